@@ -1,0 +1,159 @@
+// The launcher: options, the script, the package around one interpreter run.
+#include "launcher/launcher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "rxpack/function_table.h"
+#include "support/memory.h"
+
+namespace {
+void ShowUsage() {
+    const char *package = g_FunctionTable.PackageName;
+    std::fprintf(stderr,
+                 "\nVersion: %s %s %s %s %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
+                 "[arguments...]\n\n",
+                 package, "2.4", "02 Jan 2000", "OS/2", "mSQL", package, package);
+}
+
+// A script must be a readable regular file: a directory "opens" but cannot be run.
+bool Readable(const char *name) {
+    struct stat info;
+    return access(name, R_OK) == 0 && stat(name, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Copies standard input into a new private temporary file; its name, or "" on failure.
+std::string CopyStdinToTemporaryFile() {
+    const char *dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/dorvakXXXXXX";
+    int fd = mkstemp(name.data());  // created exclusively, mode 0600: no race on the name
+    if (fd < 0) return "";
+    FILE *out = fdopen(fd, "w");
+    if (out == nullptr) {
+        close(fd);
+        unlink(name.c_str());
+        return "";
+    }
+    for (int c; (c = std::getchar()) != EOF;) std::fputc(c, out);
+    if (std::fclose(out) != 0) {
+        unlink(name.c_str());
+        return "";
+    }
+    return name;
+}
+
+// The interpreter does not look for a bare file name in the current directory.
+std::string NameTheInterpreterFinds(const std::string &name) {
+    return name.find('/') == std::string::npos ? "./" + name : name;
+}
+}  // namespace
+
+LauncherOptions ParseLauncherOptions(int argc, char **argv) {
+    LauncherOptions options;
+    optind = 1;
+    opterr = 1;
+    for (int c; (c = getopt(argc, argv, "+Dudivh?f:")) != -1;) {
+        switch (c) {
+        case 'd': options.runFlags |= kTraceVariables; break;
+        case 'v': options.runFlags |= kTraceCalls; break;
+        case 'D': options.runFlags |= kTraceInternal; break;
+        case 'i': options.readStdin = true; break;
+        case 'u': options.action = LauncherOptions::Action::Deregister; return options;
+        case 'f':
+            if (std::strlen(optarg) > kMaxTraceFileName) {
+                options.action = LauncherOptions::Action::Fail;
+                options.error = "Trace file name is longer than " + std::to_string(kMaxTraceFileName) +
+                                " characters: " + optarg + "\n";
+                return options;
+            }
+            options.traceFile = optarg;
+            break;
+        default:  // -h, -? and anything getopt complained about
+            options.action = LauncherOptions::Action::Usage;
+            return options;
+        }
+    }
+    if (optind < argc) options.scriptIndex = optind;
+    return options;
+}
+
+std::string JoinScriptArguments(int argc, char **argv, int first) {
+    std::string joined;
+    for (int i = first; i < argc; ++i) {
+        if (i > first) joined += ' ';
+        joined += argv[i];
+    }
+    return joined;
+}
+
+int RunLauncher(int argc, char **argv) {
+    LauncherOptions options = ParseLauncherOptions(argc, argv);
+    switch (options.action) {
+    case LauncherOptions::Action::Usage: ShowUsage(); return 0;
+    case LauncherOptions::Action::Deregister: DeregisterRxFunctions(true); return 0;
+    case LauncherOptions::Action::Fail: std::fputs(options.error.c_str(), stderr); return 1;
+    case LauncherOptions::Action::Run: break;
+    }
+
+    PackageGlobals tmpl{};
+    tmpl.RunFlags = options.runFlags;
+    std::snprintf(tmpl.TraceFileName, sizeof tmpl.TraceFileName, "%s", options.traceFile.c_str());
+
+    std::string scriptName, temporaryFile;
+    int firstArgument = argc;
+    if (options.scriptIndex >= 0) {
+        scriptName = argv[options.scriptIndex];
+        firstArgument = options.scriptIndex + 1;
+        if (!Readable(scriptName.c_str())) {
+            std::fprintf(stderr, "Could not read file: %s\n", scriptName.c_str());
+            return 1;
+        }
+    } else if (options.readStdin) {
+        temporaryFile = CopyStdinToTemporaryFile();
+        if (temporaryFile.empty()) {
+            std::fputs("Could not create temporary file for stdin\n", stderr);
+            return 1;
+        }
+        scriptName = temporaryFile;
+    } else {
+        ShowUsage();
+        return 0;
+    }
+
+    RXSTRING argument{0, nullptr};
+    char *argumentBuffer = nullptr;
+    if (firstArgument < argc) {
+        std::string joined = JoinScriptArguments(argc, argv, firstArgument);
+        argumentBuffer = static_cast<char *>(MemAlloc(joined.size() + 2));
+        if (argumentBuffer == nullptr) {
+            std::fprintf(stderr, "%s: out of memory\n", argv[0]);
+            if (!temporaryFile.empty()) unlink(temporaryFile.c_str());
+            return 1;
+        }
+        std::memcpy(argumentBuffer, joined.c_str(), joined.size() + 1);
+        argument.strptr = argumentBuffer;
+        argument.strlength = joined.size();
+    }
+
+    SHORT returnCode = 0;
+    if (int rc = PackageStartup(&tmpl); rc != 0) returnCode = static_cast<SHORT>(rc);
+    else if (RegisterRxFunctions() != 0) returnCode = 1;
+    else {
+        const char *package = g_FunctionTable.PackageName;
+        EnterRexxFunction(package, 0, nullptr);
+        char resultBuffer[250];
+        RXSTRING result{sizeof resultBuffer, resultBuffer};
+        std::string runName = NameTheInterpreterFinds(scriptName);
+        RexxStart(argument.strptr ? 1 : 0, &argument, runName.c_str(), nullptr, package, RXCOMMAND, nullptr,
+                  &returnCode, &result);
+        if (result.strptr != nullptr && result.strptr != resultBuffer) RexxFreeMemory(result.strptr);
+        if (g_Package != nullptr) PackageShutdown(package, false);
+    }
+    MemFree(argumentBuffer);
+    if (!temporaryFile.empty()) unlink(temporaryFile.c_str());
+    return returnCode;
+}

@@ -1,0 +1,74 @@
+// SQLCOMMAND: one statement in one call, a query's rows into a stem.
+#include <cstring>
+
+#include "msqlclient/msql.h"
+#include "msqldriver/environment.h"
+#include "msqldriver/functions.h"
+#include "msqldriver/result_vars.h"
+#include "msqldriver/settings_table.h"
+#include "rxpack/strings.h"
+#include "rxpack/variables.h"
+#include "sqlcommon/flavour.h"
+#include "sqlcommon/identifier.h"
+#include "sqlcommon/sqlca.h"
+#include "sqlcommon/statement_text.h"
+
+namespace rexxfn {
+
+DORVAK_FUNCTION(Command) {
+    (void)queue;
+    BeginCall(name, argc, argv);
+    if (argc == 0) return kIncorrectCall;
+    Connection *connection = CurrentConnection();
+    if (connection == nullptr) return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+
+    char stem[kIdentifierSize];
+    if (argc == 1 || !RxArgGiven(argv[0])) {
+        CopyCountedString(stem, sizeof stem, g_Flavour.prefix, std::strlen(g_Flavour.prefix));
+    } else if (int rc = ValidateIdentifier(argv[0], stem, kIdentifierLimit); rc != 0) {
+        return RxReturnNumber(result, rc);
+    }
+
+    if (connection->commandStatement == nullptr) {
+        if (OpenStatement("DEFAULT", connection, &connection->commandStatement) != 0)
+            return RxReturnNumber(result, -kErrOutOfMemory);
+    }
+    Statement *statement = connection->commandStatement;
+    const RXSTRING &text = argc == 1 ? argv[0] : argv[1];
+    if (SaveSqlStatement(&statement->text, &statement->textCapacity, text.strptr, text.strptr ? text.strlength : 0) != 0)
+        return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
+
+    // A result set left behind by a command that failed half way is of no
+    // further use: it goes before the next one is stored.
+    CloseResult(statement);
+    int status = msqlQuery(connection->socket, statement->text);
+    if (status < 0) {
+        SetDBError(DV_HERE, statement->text);
+        return RxReturnNumber(result, -1);
+    }
+    statement->result = msqlStoreResult();
+    if (statement->result == nullptr) {
+        SetRowCount(status);
+        return RxReturnNumber(result, 0);
+    }
+    if (int rc = DefineExpressions(statement); rc < 0) return RxReturnNumber(result, rc);
+
+    std::uint32_t limit = static_cast<std::uint32_t>(g_RowLimit);
+    std::uint32_t rows = 0;
+    int rc = 0;
+    for (std::uint32_t n = 1; limit == 0 || n <= limit; ++n) {
+        rc = FetchRow(statement, stem, n);
+        if (rc != 0) break;
+        rows = n;
+    }
+    if (rc < 0) return RxReturnNumber(result, rc);
+    if (SetRowCountVar(statement, stem, rows) != 0) return RxReturnNumber(result, -kErrSetVariable);
+
+    CloseResult(statement);
+    SetRowCount(rows);
+    ReleaseStatement(statement);
+    connection->commandStatement = nullptr;
+    return RxReturnNumber(result, 0);
+}
+
+}  // namespace rexxfn

@@ -1,0 +1,125 @@
+// SQLCONNECT, SQLDISCONNECT, SQLDEFAULT, SQLCOMMIT and SQLROLLBACK.
+#include <cstring>
+
+#include "msqlclient/msql.h"
+#include "msqldriver/args.h"
+#include "msqldriver/environment.h"
+#include "msqldriver/functions.h"
+#include "rxpack/package.h"
+#include "rxpack/strings.h"
+#include "rxpack/variables.h"
+#include "sqlcommon/flavour.h"
+#include "sqlcommon/identifier.h"
+#include "sqlcommon/sqlca.h"
+
+void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv) {
+    EnterRexxFunction(name, argc, argv);
+    ApplyStartOfCallRule();
+}
+
+namespace rexxfn {
+
+DORVAK_FUNCTION(Connect) {
+    (void)queue;
+    BeginCall(name, argc, argv);
+    if (argc < 4 || argc > 5) return kIncorrectCall;
+    if (!RxArgGiven(argv[3])) return ReturnIntError(result, kErrNoDatabaseName, kMsgNoDatabaseName);
+    if (g_DBEnvironment == nullptr) {
+        g_DBEnvironment = AllocDBEnvironment();
+        if (g_DBEnvironment == nullptr) return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
+    }
+    MemString database, user, host;
+    if (!CopyArgument(argv[3], &database) || (RxArgGiven(argv[1]) && !CopyArgument(argv[1], &user)) ||
+        (argc == 5 && RxArgGiven(argv[4]) && !CopyArgument(argv[4], &host)))
+        return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
+
+    char connectionName[kIdentifierSize];
+    if (RxArgGiven(argv[0])) {
+        if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
+            return RxReturnNumber(result, rc);
+    } else {
+        CopyCountedString(connectionName, sizeof connectionName, g_Flavour.prefix, std::strlen(g_Flavour.prefix));
+    }
+    if (FindConnection(connectionName) != nullptr)
+        return ReturnIntError(result, kErrConnectionOpen, kMsgConnectionOpen, connectionName);
+
+    Connection *connection = nullptr;
+    if (int rc = OpenConnection(connectionName, host.get(), database.get(), user.get(), &connection); rc != 0)
+        return RxReturnNumber(result, rc);
+    g_DBEnvironment->connectionCount++;
+    g_DBEnvironment->currentConnection = connection;
+    ObjInsert(connection, g_DBEnvironment->connections, kConnectionBuckets);
+    return RxReturnNumber(result, 0);
+}
+
+DORVAK_FUNCTION(Disconnect) {
+    (void)queue;
+    BeginCall(name, argc, argv);
+    if (argc > 1) return kIncorrectCall;
+    if (g_DBEnvironment == nullptr) return RxReturnNumber(result, 0);
+    Connection *connection;
+    if (argc == 1 && RxArgGiven(argv[0])) {
+        char connectionName[kIdentifierSize];
+        if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
+            return RxReturnNumber(result, rc);
+        connection = FindConnection(connectionName);
+        if (connection == nullptr)
+            return ReturnIntError(result, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
+    } else {
+        connection = g_DBEnvironment->currentConnection;
+        if (connection == nullptr) return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    }
+    if (g_DBEnvironment->currentConnection == connection) g_DBEnvironment->currentConnection = nullptr;
+    int rc = ReleaseConnection(connection);
+    if (g_DBEnvironment->connectionCount == 0) {
+        MemFree(g_DBEnvironment);
+        g_DBEnvironment = nullptr;
+    }
+    return RxReturnNumber(result, rc);
+}
+
+DORVAK_FUNCTION(Default) {
+    (void)queue;
+    BeginCall(name, argc, argv);
+    if (argc > 1) return kIncorrectCall;
+    if (argc == 0 || !RxArgGiven(argv[0])) {
+        Connection *current = CurrentConnection();
+        return RxReturnString(result, current ? current->name : "");
+    }
+    char connectionName[kIdentifierSize];
+    if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
+        return RxReturnNumber(result, rc);
+    if (g_DBEnvironment == nullptr) return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
+    Connection *connection = FindConnection(connectionName);
+    if (connection == nullptr)
+        return ReturnIntError(result, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
+    g_DBEnvironment->currentConnection = connection;
+    if (msqlSelectDB(connection->socket, connection->database) == -1) {
+        Statement *command = connection->commandStatement;
+        SetDBError(DV_HERE, command ? command->text : nullptr);
+        return RxReturnNumber(result, -1);
+    }
+    return RxReturnNumber(result, 0);
+}
+
+// mSQL has no transactions: both only check that there is a connection to work on.
+static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result) {
+    BeginCall(name, argc, argv);
+    if (argc > 1) return kIncorrectCall;
+    if (g_DBEnvironment == nullptr) return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
+    if (g_DBEnvironment->currentConnection == nullptr)
+        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    return RxReturnNumber(result, 0);
+}
+
+DORVAK_FUNCTION(Commit) {
+    (void)queue;
+    return EndTransaction(name, argc, argv, result);
+}
+
+DORVAK_FUNCTION(Rollback) {
+    (void)queue;
+    return EndTransaction(name, argc, argv, result);
+}
+
+}  // namespace rexxfn

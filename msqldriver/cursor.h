@@ -1,0 +1,21 @@
+/*
+ * cursor.h - the lookup of named statements shared by the cursor functions
+ * and SQLDESCRIBE.
+ */
+#ifndef MSQLDRIVER_CURSOR_H
+#define MSQLDRIVER_CURSOR_H
+
+#include "msqldriver/statement.h"
+#include "rxpack/rexx_api.h"
+
+/*
+ * The named statement, with its normalised name in nameBuffer (32
+ * characters); null after reporting (with *rc the negative code) 22, 23, 51, 52 or 24, in that order of
+ * tests. No current connection is needed.
+ */
+Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc);
+
+/* Hands the statement the result set its text produced, unless it is open already. */
+void CollectPendingResult(Statement *statement);
+
+#endif

@@ -1,0 +1,77 @@
+// SQLDESCRIBE: the columns of a named statement's result set into a stem.
+#include <cstdio>
+#include <string>
+
+#include "msqlclient/msql.h"
+#include "msqldriver/cursor.h"
+#include "msqldriver/datatypes.h"
+#include "msqldriver/environment.h"
+#include "msqldriver/functions.h"
+#include "rxpack/package.h"
+#include "rxpack/variables.h"
+#include "sqlcommon/identifier.h"
+#include "sqlcommon/sqlca.h"
+
+namespace {
+int SetDescribeVariable(const char *stem, const char *attribute, const char *index, const std::string &value) {
+    std::string name = std::string(stem) + ".COLUMN." + attribute + "." + index;
+    return SetRexxVariable(name.data(), name.size(), value.data(), value.size());
+}
+}  // namespace
+
+/* Sets the six attributes of one column: 0, 1 past the last column, -16 when a variable cannot be set. */
+int GetColumn(Statement *statement, int index, const char *stem) {
+    TraceInternalCall("GetColumn", "%lx,%d,%s", TraceAddr(statement), index, stem);
+    if (index >= statement->columnCount) return 1;
+    const m_field *field = statement->columns[index];
+    const std::string values[kDescribeAttributeCount] = {
+        field->name,
+        DatatypeName(field->type),
+        std::to_string(field->length),
+        std::to_string(field->length),
+        "0",
+        (field->flags & NOT_NULL_FLAG) ? "0" : "1",
+    };
+    std::string number = std::to_string(index + 1);
+    for (int a = 0; a < kDescribeAttributeCount; ++a)
+        if (SetDescribeVariable(stem, DescribeAttributes[a], number.c_str(), values[a]) != 0) return -kErrSetVariable;
+    return 0;
+}
+
+namespace rexxfn {
+
+DORVAK_FUNCTION(Describe) {
+    (void)queue;
+    BeginCall(name, argc, argv);
+    if (argc != 1 && argc != 2) return kIncorrectCall;
+    if (CurrentConnection() == nullptr)
+        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    char statementName[kIdentifierSize];
+    int rc = 0;
+    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    if (statement == nullptr) return RxReturnNumber(result, rc);
+    char stem[kIdentifierSize];
+    if (argc == 2 && RxArgGiven(argv[1])) {
+        if ((rc = ValidateIdentifier(argv[1], stem, kIdentifierLimit)) != 0) return RxReturnNumber(result, rc);
+    } else {
+        std::snprintf(stem, sizeof stem, "%s", statementName);
+    }
+    CollectPendingResult(statement);
+    if (statement->result == nullptr) return ReturnIntError(result, kErrNotAQuery, kMsgNotAQuery, statementName);
+
+    int count = msqlNumFields(statement->result);
+    if ((rc = EnsureColumnSlots(statement, count)) != 0) return RxReturnNumber(result, rc);
+    statement->columnCount = count;
+    msqlFieldSeek(statement->result, 0);
+    for (int i = 0; i < count; ++i) {
+        statement->columns[i] = msqlFetchField(statement->result);  // names keep their case here
+        if ((rc = GetColumn(statement, i, stem)) != 0) break;
+    }
+    if (rc < 0) return RxReturnNumber(result, rc);
+    std::string countText = std::to_string(count);
+    for (const char *attribute : DescribeAttributes)
+        if (SetDescribeVariable(stem, attribute, "0", countText) != 0) return RxReturnNumber(result, -kErrSetVariable);
+    return RxReturnNumber(result, count);
+}
+
+}  // namespace rexxfn

@@ -1,0 +1,118 @@
+// The database environment and the opening and release of connections.
+#include "msqldriver/environment.h"
+
+#include <cstring>
+
+#include "msqlclient/msql.h"
+#include "msqldriver/settings_table.h"
+#include "rxpack/package.h"
+#include "rxpack/strings.h"
+#include "sqlcommon/package_init.h"
+#include "sqlcommon/sqlca.h"
+#include "support/memory.h"
+
+DBEnvironment *g_DBEnvironment = nullptr;
+
+DBEnvironment *AllocDBEnvironment() {
+    TraceInternalCall("AllocDBEnvironment", nullptr);
+    return static_cast<DBEnvironment *>(MemAllocZero(sizeof(DBEnvironment)));
+}
+
+Connection *CurrentConnection() { return g_DBEnvironment ? g_DBEnvironment->currentConnection : nullptr; }
+
+Connection *FindConnection(const char *name) {
+    if (g_DBEnvironment == nullptr) return nullptr;
+    return static_cast<Connection *>(ObjFind(name, g_DBEnvironment->connections, kConnectionBuckets));
+}
+
+Statement *FindStatement(const char *name) {
+    if (g_DBEnvironment == nullptr) return nullptr;
+    return static_cast<Statement *>(ObjFind(name, g_DBEnvironment->statements, kStatementBuckets));
+}
+
+void AddNamedStatement(Statement *statement) {
+    ObjInsert(statement, g_DBEnvironment->statements, kStatementBuckets);
+    statement->connection->statementCount++;
+}
+
+void DisposeNamedStatement(Statement *statement) {
+    Connection *owner = statement->connection;
+    ObjRemove(statement);
+    ReleaseStatement(statement);
+    owner->statementCount--;
+}
+
+static Connection *AllocConnection(const char *name) {
+    TraceInternalCall("AllocConnection", "%s", name);
+    auto *connection = static_cast<Connection *>(ObjAlloc(sizeof(Connection)));
+    if (connection != nullptr) CopyCountedString(connection->name, sizeof connection->name, name, std::strlen(name));
+    return connection;
+}
+
+int OpenConnection(const char *name, const char *host, const char *database, const char *user, Connection **out) {
+    TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database, user ? user : "",
+                      TraceAddr(out));
+    Connection *connection = AllocConnection(name);
+    if (connection == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
+    int socket = msqlUserConnect(host, user);
+    if (socket == -1) {
+        SetDBError(DV_HERE, nullptr);
+        ObjFree(connection);
+        return -1;
+    }
+    // The whole name goes to the server, which refuses one it cannot hold;
+    // nothing is cut here.
+    if (msqlSelectDB(socket, database) == -1) {
+        SetDBError(DV_HERE, nullptr);
+        msqlClose(socket);
+        ObjFree(connection);
+        return -1;
+    }
+    if (int rc = InstallConnectionSettings(connection); rc != 0) {
+        msqlClose(socket);
+        ReleaseSQLVariables(connection->settings);
+        ObjFree(connection);
+        return rc;
+    }
+    connection->socket = socket;
+    CopyCountedString(connection->database, sizeof connection->database, database, std::strlen(database));
+    *out = connection;
+    return 0;
+}
+
+int ReleaseConnection(Connection *connection) {
+    TraceInternalCall("ReleaseConnection", "%lx", TraceAddr(connection));
+    DBEnvironment *env = g_DBEnvironment;
+    ObjRemove(connection);
+    env->connectionCount--;
+    for (int i = 0; i < kStatementBuckets && connection->statementCount > 0; ++i) {
+        for (void *record = ObjFirst(i, env->statements); record != nullptr;) {
+            void *next = ObjNext(record);  // taken before the current one goes
+            auto *statement = static_cast<Statement *>(record);
+            if (statement->connection == connection) DisposeNamedStatement(statement);
+            record = next;
+        }
+    }
+    connection->settings = ReleaseSQLVariables(connection->settings);
+    if (connection->commandStatement != nullptr) ReleaseStatement(connection->commandStatement);
+    msqlClose(connection->socket);
+    ObjFree(connection);
+    return 0;
+}
+
+int ReleaseDBEnvironment() {
+    TraceInternalCall("ReleaseDBEnvironment", nullptr);
+    DBEnvironment *env = g_DBEnvironment;
+    if (env == nullptr) return 0;
+    int result = 0;
+    for (int i = 0; i < kConnectionBuckets && env->connectionCount > 0; ++i) {
+        for (void *record = ObjFirst(i, env->connections); record != nullptr;) {
+            void *next = ObjNext(record);
+            if (int rc = ReleaseConnection(static_cast<Connection *>(record)); rc != 0) result = rc;
+            record = next;
+        }
+    }
+    MemFree(env);
+    g_DBEnvironment = nullptr;
+    return result;
+}

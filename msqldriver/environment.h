@@ -1,0 +1,61 @@
+/*
+ * environment.h - the database environment, which holds every open
+ * connection and every named statement, and the connection record.
+ *
+ * The environment exists from the first SQLCONNECT that gets past its
+ * argument checks to the release of the last connection or the package end.
+ * It owns the connections; a connection owns its server connection, its
+ * settings list, its command statement and the named statements whose
+ * `connection` it is.
+ */
+#ifndef MSQLDRIVER_ENVIRONMENT_H
+#define MSQLDRIVER_ENVIRONMENT_H
+
+#include "msqldriver/object_table.h"
+#include "msqldriver/statement.h"
+#include "sqlcommon/settings.h"
+
+constexpr int kDatabaseNameSize = 256;
+
+struct Connection {
+    char name[kIdentifierSize];    /* normalised name, the key */
+    int socket;                    /* client library handle */
+    char database[kDatabaseNameSize];
+    Statement *commandStatement;   /* SQLCOMMAND's own statement, in no table */
+    int statementCount;            /* named statements of this connection */
+    SQLVariable *settings;         /* this connection's settings list */
+};
+
+struct DBEnvironment {
+    int connectionCount;
+    Connection *currentConnection;
+    ObjHeader *connections[kConnectionBuckets];
+    ObjHeader *statements[kStatementBuckets];  /* named statements of all connections */
+};
+
+extern DBEnvironment *g_DBEnvironment;
+
+DBEnvironment *AllocDBEnvironment();
+
+/* The current connection, or null (also when there is no environment). */
+Connection *CurrentConnection();
+
+/* An open connection by normalised name, or null. */
+Connection *FindConnection(const char *name);
+
+/* A named statement by normalised name, or null. */
+Statement *FindStatement(const char *name);
+
+/* Links a new named statement to its connection. */
+void AddNamedStatement(Statement *statement);
+
+/* Unlinks a named statement from the table and its connection, and releases it. */
+void DisposeNamedStatement(Statement *statement);
+
+/* Connects, selects the database and installs the connection's settings; 0 or a negative code. */
+int OpenConnection(const char *name, const char *host, const char *database, const char *user, Connection **out);
+
+/* Unlinks the connection and releases everything it owns. 0. */
+int ReleaseConnection(Connection *connection);
+
+#endif

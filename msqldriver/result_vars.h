@@ -1,0 +1,24 @@
+/*
+ * result_vars.h - turning a statement's result set into REXX variables:
+ * STEM.COLUMN.n for the rows, STEM.COLUMN.0 for their count.
+ */
+#ifndef MSQLDRIVER_RESULT_VARS_H
+#define MSQLDRIVER_RESULT_VARS_H
+
+#include <cstdint>
+
+#include "msqldriver/statement.h"
+
+/* Reads the column descriptions (names upper-cased in place); the column count, or a negative code. */
+int DefineExpressions(Statement *statement);
+
+/*
+ * The next row into STEM.COLUMN.rowNumber (STEM.COLUMN when rowNumber is 0).
+ * 0 when a row was stored, 1 when no rows remain, or a negative code.
+ */
+int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber);
+
+/* STEM.COLUMN.0 = rows for every column; 0, or -16 (nothing reported). */
+int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows);
+
+#endif

@@ -1,0 +1,145 @@
+// The package record: start-up, shutdown, the function prologue and tracing.
+#include "rxpack/package.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "rxpack/function_table.h"
+#include "sqlcommon/package_init.h"
+#include "support/memory.h"
+
+PackageGlobals *g_Package = nullptr;
+
+FILE *TraceOut() {
+    if (g_Package == nullptr) return nullptr;
+    FILE *stream = g_Package->TraceStream;
+    return stream == stdin ? nullptr : stream;  // "stdin" is read-only: its trace is dropped
+}
+
+bool PackageReady() { return g_Package != nullptr && g_Package->ReadyMarker == kReadyMarker; }
+
+static void CopyName(char *field, std::size_t size, const char *name) {
+    std::size_t length = std::strlen(name);
+    if (length >= size) length = size - 1;  // long names are cut, never overrun
+    std::memcpy(field, name, length);
+    field[length] = '\0';
+}
+
+// The value of DORVAK_DEBUG read the way atoi reads: blanks, sign, digits.
+static int DebugFlagsFromEnvironment() {
+    const char *value = std::getenv("DORVAK_DEBUG");
+    if (value == nullptr) return 0;
+    long flags = std::strtol(value, nullptr, 10);
+    if (flags > INT32_MAX) flags = INT32_MAX;
+    if (flags < INT32_MIN) flags = INT32_MIN;
+    return static_cast<int>(flags);
+}
+
+int PackageStartup(const PackageGlobals *tmpl) {
+    g_Package = nullptr;
+    auto *record = static_cast<PackageGlobals *>(MemAlloc(sizeof(PackageGlobals)));
+    if (record == nullptr) {
+        std::fputs("Unable to allocate memory for Global Data\n", stderr);
+        return 1;
+    }
+    g_Package = record;
+    if (tmpl == nullptr) {
+        std::memset(record, 0, sizeof *record);
+        RxSetTraceFile("stderr");
+    } else {
+        *record = *tmpl;
+        record->ReadyMarker = 0;
+        RxSetTraceFile(tmpl->TraceFileName);
+    }
+    record->ReadyMarker = kReadyMarker;
+    record->RunFlags |= DebugFlagsFromEnvironment();
+    return InitDorvak();
+}
+
+int PackageShutdown(const char *packageName, bool deregister) {
+    EnterRexxFunction(packageName, 0, nullptr);
+    if (deregister) {
+        TraceInternalCall("DeregisterRxFunctions", nullptr);
+        ForEachFunction([](const FunctionTableEntry &entry) { RexxDeregisterFunction(entry.ExternalName); });
+    }
+    int rc = EndDorvak();
+    if (rc != 0) return rc;
+    if (g_Package != nullptr) {
+        FILE *stream = g_Package->TraceStream;
+        if (stream != nullptr && stream != stderr && stream != stdin) std::fclose(stream);
+        MemFree(g_Package);
+        g_Package = nullptr;
+    }
+    return 0;
+}
+
+void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
+    if (!PackageReady()) PackageStartup(nullptr);
+    if (g_Package == nullptr) return;  // start-up failed: nothing to trace into
+    FILE *out = TraceOut();
+    if ((g_Package->RunFlags & kTraceCalls) && out != nullptr) {
+        std::fputs("++\n", out);
+        std::fprintf(out, "++ Call %s%s\n", name, argc == 0 ? "()" : "");
+        for (ULONG i = 0; i < argc; ++i) {
+            int shown = argv[i].strptr == nullptr ? 0 : static_cast<int>(argv[i].strlength < 60 ? argv[i].strlength : 60);
+            std::fprintf(out, "++ %3ld: \"%.*s\"\n", static_cast<long>(i + 1), shown, argv[i].strptr ? argv[i].strptr : "");
+        }
+        std::fflush(out);
+    }
+    if (std::strncmp(name, g_Package->FunctionName, kFunctionNameSize) != 0)
+        CopyName(g_Package->FunctionName, kFunctionNameSize, name);
+}
+
+void TraceInternalCall(const char *routine, const char *fmt, ...) {
+    if (!PackageReady() || !(g_Package->RunFlags & kTraceInternal)) return;
+    FILE *out = TraceOut();
+    if (out == nullptr) return;
+    std::fprintf(out, ">>>> Call %s(", routine);
+    if (fmt != nullptr) {
+        va_list args;
+        va_start(args, fmt);
+        std::vfprintf(out, fmt, args);
+        va_end(args);
+    }
+    std::fputs(")\n", out);
+    std::fflush(out);
+}
+
+void TracePrintf(const char *fmt, ...) {
+    FILE *out = TraceOut();
+    if (out == nullptr) return;
+    va_list args;
+    va_start(args, fmt);
+    std::vfprintf(out, fmt, args);
+    va_end(args);
+}
+
+int RxSetTraceFile(const char *name) {
+    TraceInternalCall("RxSetTraceFile", "%s", name);
+    if (std::strcmp(name, "stderr") == 0) {
+        g_Package->TraceStream = stderr;
+    } else if (std::strcmp(name, "stdin") == 0) {
+        // Open for reading only: whatever is traced there is lost, harmlessly.
+        g_Package->TraceStream = stdin;
+    } else {
+        FILE *stream = std::fopen(name, "w");
+        if (stream == nullptr) {
+            std::fprintf(stderr, "ERROR: Could not open trace file: %s for writing\n", name);
+            return 1;
+        }
+        g_Package->TraceStream = stream;
+    }
+    if (name != g_Package->TraceFileName) CopyName(g_Package->TraceFileName, kTraceFileNameSize, name);
+    return 0;
+}
+
+void RxSetRunFlags(int flags) {
+    TraceInternalCall("RxSetRunFlags", "%d", flags);
+    g_Package->RunFlags = flags;
+}
+
+int RxGetRunFlags() {
+    TraceInternalCall("RxGetRunFlags", nullptr);
+    return g_Package->RunFlags;
+}

@@ -1,0 +1,18 @@
+/*
+ * identifier.h - the check every name argument passes before it is used:
+ * connection, statement, setting and stem names.
+ */
+#ifndef SQLCOMMON_IDENTIFIER_H
+#define SQLCOMMON_IDENTIFIER_H
+
+#include "rxpack/rexx_api.h"
+
+/*
+ * Normalises the name into buffer (at least limit + 1 characters): blanks
+ * around it dropped, upper case, at most limit characters (longer names are
+ * cut without error). Returns 0, or -51 (empty or omitted) / -52 (garbage)
+ * after reporting that internal error.
+ */
+int ValidateIdentifier(const RXSTRING &name, char *buffer, int limit);
+
+#endif

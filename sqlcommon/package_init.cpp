@@ -1,0 +1,22 @@
+// Package initialisation and termination at the SQL level.
+#include "sqlcommon/package_init.h"
+
+#include "rxpack/package.h"
+#include "sqlcommon/flavour.h"
+#include "sqlcommon/settings.h"
+#include "sqlcommon/sqlca.h"
+
+int InitDorvak() {
+    SetDefaultSettings();
+    PrimeSQLCA();
+    TraceInternalCall("InitDorvak", "%s,%d", g_Flavour.packageName, 0);
+    if (int rc = InstallSQLVariables(); rc != 0) return rc;
+    if (int rc = DBInitialise(); rc != 0) return rc;
+    return 0;
+}
+
+int EndDorvak() {
+    EnterRexxFunction(g_Flavour.packageName, 0, nullptr);
+    if (ReleaseDBEnvironment() == 0) g_GlobalSettings = ReleaseSQLVariables(g_GlobalSettings);
+    return 0;
+}

@@ -1,0 +1,124 @@
+// The communication-area stem and the package's error reporting.
+#include "sqlcommon/sqlca.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "msqlclient/msql.h"
+#include "rxpack/guard.h"
+#include "rxpack/package.h"
+#include "rxpack/variables.h"
+#include "sqlcommon/flavour.h"
+
+namespace {
+// What the stem holds now, so that it is written only when it changes.
+long g_recordedSqlCode = -1;
+long g_recordedRowCount = -1;
+long g_recordedIntCode = -1;
+
+void SetCAVariable(const char *tail, const char *value) {
+    std::string name = std::string(g_Flavour.caStem) + "." + tail;
+    SetRexxVariable(name.c_str(), value);  // failures writing the stem are ignored
+}
+
+void SetCANumber(const char *tail, const char *fmt, long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, fmt, value);
+    SetCAVariable(tail, text);
+}
+
+std::string FormatMessage(const char *fmt, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, fmt, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, fmt, args);
+    return text;
+}
+
+int SetIntErrorV(const char *file, int line, int code, const char *fmt, va_list args) {
+    std::string message = FormatMessage(fmt, args);
+    TraceInternalCall("SetIntError", "%s,%d,%d,%s", file, line, code, message.c_str());
+    g_recordedIntCode = -code;
+    int flags = g_Package != nullptr ? RxGetRunFlags() : 0;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "DORVAK-%02d: ", code);
+    std::string text = prefix + message;
+    if (flags == 10) text += " [" + std::string(file) + ":" + std::to_string(line) + "]";
+    SetCAVariable("INTERRM", text.c_str());
+    SetCANumber("INTCODE", "%ld", g_recordedIntCode);
+    return -code;
+}
+}  // namespace
+
+void PrimeSQLCA() {
+    g_recordedSqlCode = -1;
+    g_recordedRowCount = -1;
+    g_recordedIntCode = -1;
+}
+
+void ApplyStartOfCallRule() {
+    if (g_recordedSqlCode != 0) ClearDBError();
+    if (g_recordedIntCode != 0) ClearIntError();
+}
+
+void SetSQLCA(long sqlCode, const char *sqlState, const char *message, const char *statementText) {
+    TraceInternalCall("SetSQLCA", "%ld,%s,%s,%s", sqlCode, sqlState, message, statementText);
+    g_recordedSqlCode = sqlCode;
+    SetCANumber("SQLCODE", "%ld", sqlCode);
+    SetCAVariable("SQLERRM", message);
+    SetCAVariable("SQLTEXT", statementText);
+    SetCAVariable("SQLSTATE", sqlState);
+    if (sqlCode != 0 || *sqlState != '\0' || *message != '\0') {
+        g_recordedIntCode = -1;
+        SetCAVariable("INTCODE", "-1");
+        SetCAVariable("INTERRM", "DORVAK-1: Database Error");
+    }
+}
+
+void ClearDBError() {
+    TraceInternalCall("ClearDBError", nullptr);
+    SetRowCount(0);
+    SetSQLCA(0, "", "", "");
+}
+
+void SetRowCount(long count) {
+    TraceInternalCall("SetRowCount", "%ld", count);
+    if (count == g_recordedRowCount) return;
+    g_recordedRowCount = count;
+    SetCANumber("ROWCOUNT", "%lu", count);
+}
+
+void ClearIntError() {
+    TraceInternalCall("ClearIntError", nullptr);
+    g_recordedIntCode = 0;
+    SetCAVariable("INTERRM", "");
+    SetCAVariable("INTCODE", "0");
+}
+
+int SetIntError(const char *file, int line, int code, const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    int rc = SetIntErrorV(file, line, code, fmt, args);
+    va_end(args);
+    return rc;
+}
+
+APIRET ReturnIntErrorAt(const char *file, int line, PRXSTRING result, int code, const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    int rc = SetIntErrorV(file, line, code, fmt, args);
+    va_end(args);
+    RxReturnNumber(result, rc);
+    return 0;
+}
+
+APIRET ReturnOutOfMemory(PRXSTRING result) { return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory); }
+
+void SetDBError(const char *file, int line, const char *statementText) {
+    TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statementText));
+    const char *message = msqlGetErrMsg(nullptr);
+    SetSQLCA(-1, "ZZZZZ", message ? message : "", statementText ? statementText : "");
+}
