@@ -1,0 +1,69 @@
+// data_dir.cpp - data directory resolution and database-name checks.
+#include "msqlclient/data_dir.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace msql {
+namespace {
+
+// An environment variable, or null when unset or empty.
+const char *Variable(const char *name) {
+    const char *value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+bool IsNameCharacter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == '-';
+}
+
+}  // namespace
+
+bool ResolveDataDirectory(std::string &directory, std::string &error) {
+    if (const char *dir = Variable("MSQL_DATA_DIR")) {
+        directory = dir;
+        return true;
+    }
+    if (const char *xdg = Variable("XDG_DATA_HOME")) {
+        directory = std::string(xdg) + "/msql";
+        return true;
+    }
+    const char *home = Variable("HOME");
+    if (!home) {
+        // A service started without HOME still has a passwd entry.
+        if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+            home = entry->pw_dir;
+    }
+    if (!home) {
+        error = "Cannot find the data directory: set MSQL_DATA_DIR";
+        return false;
+    }
+    directory = std::string(home) + "/.local/share/msql";
+    return true;
+}
+
+std::optional<std::string> CheckDatabaseName(std::string_view name) {
+    if (name.empty()) return std::string("Database name is empty");
+    if (name.size() > kMaxDatabaseNameLength)
+        return "Database name is longer than " + std::to_string(kMaxDatabaseNameLength) +
+               " characters";
+    for (unsigned char c : name) {
+        if (!IsNameCharacter(c))
+            return "Invalid database name \"" + std::string(name) +
+                   "\": only letters, digits, '_' and '-' are allowed";
+    }
+    return std::nullopt;
+}
+
+std::string DatabaseFile(const std::string &directory, std::string_view name) {
+    std::string file = directory;
+    if (!file.empty() && file.back() != '/') file += '/';
+    file += name;
+    file += kDatabaseSuffix;
+    return file;
+}
+
+}  // namespace msql

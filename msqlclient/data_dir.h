@@ -1,0 +1,41 @@
+// data_dir.h - where the embedded engine keeps its databases, and which
+// database names are acceptable. Shared by the library and msqladmin so that
+// both resolve the same directory and refuse the same names.
+#ifndef MSQLCLIENT_DATA_DIR_H
+#define MSQLCLIENT_DATA_DIR_H
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace msql {
+
+// Longest acceptable database name.
+inline constexpr std::size_t kMaxDatabaseNameLength = 255;
+
+// Longest name whose files fit the usual 255-byte file-name limit: the
+// database lives in NAME.db and SQLite adds "-wal" and "-shm" beside it, so
+// seven bytes of the limit are taken. Longer (but valid) names can be asked
+// for, yet no database can be created under them.
+inline constexpr std::size_t kMaxStoredNameLength = 255 - 7;
+
+// The data directory: $MSQL_DATA_DIR, else $XDG_DATA_HOME/msql, else
+// ~/.local/share/msql. Empty variables count as unset. Returns false, with
+// the reason in `error`, when not even a home directory is known.
+bool ResolveDataDirectory(std::string &directory, std::string &error);
+
+// Null when `name` is a valid database name (1 to 255 letters, digits, '_'
+// or '-'), otherwise the text telling why it is refused. Since '.' and '/'
+// are refused, a valid name can never reach outside the data directory.
+std::optional<std::string> CheckDatabaseName(std::string_view name);
+
+// The file holding database `name` (already checked) in `directory`.
+std::string DatabaseFile(const std::string &directory, std::string_view name);
+
+// The file-name ending of database files.
+inline constexpr std::string_view kDatabaseSuffix = ".db";
+
+}  // namespace msql
+
+#endif

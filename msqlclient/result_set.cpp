@@ -1,0 +1,176 @@
+// result_set.cpp - building, reading and freeing stored results.
+#include "msqlclient/result_set.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "support/memory.h"
+
+namespace msql {
+
+ResultBuilder::~ResultBuilder() {
+    MemFree(values_);
+    MemFree(nulls_);
+}
+
+bool ResultBuilder::Grow(std::size_t needed) {
+    // Doubling keeps appends amortised constant; Finish gives the slack back.
+    std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_;
+    while (capacity < needed) {
+        if (capacity > SIZE_MAX / 2) return false;
+        capacity *= 2;
+    }
+    void *grown = MemRealloc(values_, capacity);
+    if (!grown) return false;
+    values_ = static_cast<char *>(grown);
+    capacity_ = capacity;
+    return true;
+}
+
+char *ResultBuilder::ReserveValue(std::size_t maxLength) {
+    if (maxLength >= SIZE_MAX - size_) return nullptr;
+    std::size_t needed = size_ + maxLength + 1;
+    if (needed > capacity_ && !Grow(needed)) return nullptr;
+    return values_ + size_;
+}
+
+void ResultBuilder::CommitValue(std::size_t length) {
+    values_[size_ + length] = '\0';
+    size_ += length + 1;
+    textBytes_ += length;
+    ++cellCount_;
+}
+
+bool ResultBuilder::AppendValue(const char *text, std::size_t length) {
+    char *place = ReserveValue(length);
+    if (!place) return false;
+    if (length) std::memcpy(place, text, length);
+    CommitValue(length);
+    return true;
+}
+
+bool ResultBuilder::AppendNull() {
+    std::size_t byte = cellCount_ / 8;
+    if (byte >= nullsCapacity_) {
+        // Sized for all cells so far, so a NULL late in a large result costs
+        // one allocation; then doubled like the values.
+        std::size_t capacity = nullsCapacity_ ? nullsCapacity_ * 2 : byte + 64;
+        if (capacity <= byte) capacity = byte + 64;
+        void *grown = MemRealloc(nulls_, capacity);
+        if (!grown) return false;
+        nulls_ = static_cast<unsigned char *>(grown);
+        std::memset(nulls_ + nullsCapacity_, 0, capacity - nullsCapacity_);
+        nullsCapacity_ = capacity;
+    }
+    nulls_[byte] |= static_cast<unsigned char>(1u << (cellCount_ % 8));
+    ++cellCount_;
+    return true;
+}
+
+m_result *ResultBuilder::Finish(const std::vector<FieldSpec> &fields) {
+    std::size_t textSize = 0;
+    for (const FieldSpec &field : fields) textSize += field.name.size() + field.table.size() + 2;
+    std::size_t count = fields.size();
+
+    auto *result = static_cast<m_result *>(MemAllocZero(sizeof(m_result)));
+    if (!result) return nullptr;
+    result->fields = static_cast<m_field *>(MemAllocZero(count * sizeof(m_field)));
+    result->fieldText = static_cast<char *>(MemAlloc(textSize));
+    result->row = static_cast<char **>(MemAllocZero(count * sizeof(char *)));
+    if (!result->fields || !result->fieldText || !result->row) {
+        FreeResult(result);
+        return nullptr;
+    }
+    char *text = result->fieldText;
+    for (std::size_t i = 0; i < count; ++i) {
+        const FieldSpec &spec = fields[i];
+        m_field &field = result->fields[i];
+        field.name = text;
+        std::memcpy(text, spec.name.c_str(), spec.name.size() + 1);
+        text += spec.name.size() + 1;
+        field.table = text;
+        std::memcpy(text, spec.table.c_str(), spec.table.size() + 1);
+        text += spec.table.size() + 1;
+        field.type = spec.type;
+        field.length = spec.length;
+        field.flags = spec.flags;
+    }
+
+    // Hand back the growth slack; a failed shrink leaves the block as it was.
+    if (values_ && size_ < capacity_) {
+        if (void *shrunk = MemRealloc(values_, size_ ? size_ : 1)) {
+            values_ = static_cast<char *>(shrunk);
+            capacity_ = size_;
+        }
+    }
+    // The bitmap must cover every cell, also those after the last NULL.
+    std::size_t nullsSize = (cellCount_ + 7) / 8;
+    if (nulls_ && nullsSize != nullsCapacity_) {
+        void *resized = MemRealloc(nulls_, nullsSize);
+        if (resized) {
+            nulls_ = static_cast<unsigned char *>(resized);
+            if (nullsSize > nullsCapacity_)
+                std::memset(nulls_ + nullsCapacity_, 0, nullsSize - nullsCapacity_);
+            nullsCapacity_ = nullsSize;
+        } else if (nullsSize > nullsCapacity_) {
+            FreeResult(result);
+            return nullptr;
+        }
+    }
+
+    result->values = values_;
+    result->valuesSize = size_;
+    result->nulls = nulls_;
+    values_ = nullptr;
+    nulls_ = nullptr;
+    result->rowCount = rowCount_;
+    result->fieldCount = static_cast<int>(count);
+    result->textBytes = textBytes_;
+    result->storedBytes = sizeof(m_result) + count * (sizeof(m_field) + sizeof(char *)) +
+                          textSize + capacity_ + nullsCapacity_;
+    return result;
+}
+
+void FreeResult(m_result *result) {
+    if (!result) return;
+    MemFree(result->values);
+    MemFree(result->nulls);
+    MemFree(result->fields);
+    MemFree(result->fieldText);
+    MemFree(result->row);
+    MemFree(result);
+}
+
+m_row FetchRow(m_result *result) {
+    if (!result || result->nextRow >= result->rowCount) return nullptr;
+    const int fieldCount = result->fieldCount;
+    const unsigned char *nulls = result->nulls;
+    std::size_t cell = result->nextRow * static_cast<std::size_t>(fieldCount);
+    char *value = result->values + result->nextOffset;
+    char **row = result->row;
+    for (int i = 0; i < fieldCount; ++i, ++cell) {
+        if (nulls && (nulls[cell / 8] & (1u << (cell % 8)))) {
+            row[i] = nullptr;
+        } else {
+            row[i] = value;
+            value += std::strlen(value) + 1;
+        }
+    }
+    result->nextOffset = static_cast<std::size_t>(value - result->values);
+    ++result->nextRow;
+    return row;
+}
+
+m_field *FetchField(m_result *result) {
+    if (!result || result->fieldCursor >= result->fieldCount) return nullptr;
+    return &result->fields[result->fieldCursor++];
+}
+
+void SeekField(m_result *result, int position) {
+    if (!result) return;
+    if (position < 0) position = 0;
+    if (position > result->fieldCount) position = result->fieldCount;
+    result->fieldCursor = position;
+}
+
+}  // namespace msql

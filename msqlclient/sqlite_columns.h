@@ -1,0 +1,48 @@
+// sqlite_columns.h - turning the columns of an SQLite statement into mSQL
+// fields: their descriptions (name, table, type, length, flags) and the text
+// of their values, row by row, into a ResultBuilder.
+#ifndef MSQLCLIENT_SQLITE_COLUMNS_H
+#define MSQLCLIENT_SQLITE_COLUMNS_H
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "msqlclient/field_types.h"
+#include "msqlclient/result_set.h"
+
+namespace msql {
+
+class ColumnReader {
+public:
+    // Reads what the prepared `statement` tells about its columns, looking
+    // up NOT NULL and unique constraints of the tables they come from.
+    ColumnReader(sqlite3 *db, sqlite3_stmt *statement);
+
+    int Count() const { return static_cast<int>(columns_.size()); }
+
+    // Adds the current row of the statement to `builder`; false when out of
+    // memory.
+    bool StoreRow(ResultBuilder &builder);
+
+    // The field descriptions, once every row is stored (lengths and types
+    // of undeclared columns come from the values).
+    std::vector<FieldSpec> Fields() const;
+
+private:
+    struct Column {
+        FieldSpec field;
+        DeclaredType declared;
+        bool money;  // MONEY values are shown with two decimals
+        ValueSummary values;
+    };
+
+    bool StoreValue(int index, Column &column, ResultBuilder &builder);
+
+    sqlite3_stmt *statement_;
+    std::vector<Column> columns_;
+};
+
+}  // namespace msql
+
+#endif

@@ -1,0 +1,49 @@
+// sqlite_engine.h - the embedded engine: each database is one SQLite file in
+// the data directory, opened by the client process itself.
+#ifndef MSQLCLIENT_SQLITE_ENGINE_H
+#define MSQLCLIENT_SQLITE_ENGINE_H
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "msqlclient/engine.h"
+
+namespace msql {
+
+class SqliteEngine final : public Engine {
+public:
+    // How long a statement waits for a database another process holds locked.
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    bool SelectDatabase(std::string_view name) override;
+    long long Execute(const char *text, ResultPtr &result) override;
+    std::string ServerInfo() const override { return VersionText(); }
+    const std::string &LastError() const override { return error_; }
+
+    // "SQLite 3.x.y", the version of the linked library.
+    static std::string VersionText();
+
+    // Makes the new, empty file at `path` a database in the journal mode the
+    // engine uses. False, with the reason, on failure.
+    static bool InitializeDatabaseFile(const std::string &path, std::string &error);
+
+private:
+    struct Closer {
+        void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+    };
+
+    long long Fail(std::string message);
+    long long FailFromEngine(int code);
+    long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
+
+    std::unique_ptr<sqlite3, Closer> db_;
+    std::string name_;   // the selected database
+    std::string error_;
+};
+
+}  // namespace msql
+
+#endif

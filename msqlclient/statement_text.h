@@ -1,0 +1,17 @@
+// statement_text.h - reading SQL text around the statement proper: the
+// blanks, comments and empty statements that may come before or after the
+// one statement a query is allowed to hold.
+#ifndef MSQLCLIENT_STATEMENT_TEXT_H
+#define MSQLCLIENT_STATEMENT_TEXT_H
+
+namespace msql {
+
+// The first character of `text` that is not a blank, a ';' or part of an SQL
+// comment ("-- ..." to the end of the line, "/* ... */", an unclosed block
+// comment running to the end). Points at the terminating NUL when there is
+// nothing else.
+const char *SkipFiller(const char *text);
+
+}  // namespace msql
+
+#endif
