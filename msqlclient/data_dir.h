@@ -15,10 +15,11 @@ namespace msql {
 inline constexpr std::size_t kMaxDatabaseNameLength = 255;
 
 // Longest name whose files fit the usual 255-byte file-name limit: the
-// database lives in NAME.db and SQLite adds "-wal" and "-shm" beside it, so
-// seven bytes of the limit are taken. Longer (but valid) names can be asked
-// for, yet no database can be created under them.
-inline constexpr std::size_t kMaxStoredNameLength = 255 - 7;
+// database lives in NAME.db, and SQLite puts "-journal" (while the file is
+// made), "-wal" and "-shm" beside it, so eleven bytes of the limit are
+// taken. Longer (but valid) names can be asked for, yet no database can be
+// created under them.
+inline constexpr std::size_t kMaxStoredNameLength = 255 - 11;
 
 // The data directory: $MSQL_DATA_DIR, else $XDG_DATA_HOME/msql, else
 // ~/.local/share/msql. Empty variables count as unset. Returns false, with

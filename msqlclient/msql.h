@@ -15,6 +15,12 @@
  * The engine behind a connection is chosen at connect time: a null or empty
  * host selects the embedded engine (one SQLite file per database in the data
  * directory, MSQL_DATA_DIR).
+ *
+ * msqlConnect, msqlSelectDB and msqlQuery clear the last error when they
+ * succeed, so msqlGetErrMsg() returns "" after a successful call. Every
+ * msqlQuery() frees a result still pending from the query before it. The
+ * functions may be called from several threads; a result set is used by one
+ * thread at a time.
  */
 #ifndef MSQLCLIENT_MSQL_H
 #define MSQLCLIENT_MSQL_H

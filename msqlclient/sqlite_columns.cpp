@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,15 +27,17 @@ std::set<std::string> UniqueColumns(sqlite3 *db, const std::string &schema,
         "SELECT ii.name FROM pragma_index_list(?1, ?2) AS il, pragma_index_info(il.name, ?2) AS ii"
         " WHERE il.\"unique\"";
     std::set<std::string> columns;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, kQuery, -1, &statement, nullptr) != SQLITE_OK) return columns;
-    sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(statement, 2, schema.c_str(), -1, SQLITE_STATIC);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        if (const unsigned char *name = sqlite3_column_text(statement, 0))
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, kQuery, -1, &raw, nullptr) != SQLITE_OK) return columns;
+    // Finalized also when an insert throws: an unfinalized statement would
+    // keep the whole connection from closing.
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(raw, 2, schema.c_str(), -1, SQLITE_STATIC);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        if (const unsigned char *name = sqlite3_column_text(raw, 0))
             columns.insert(reinterpret_cast<const char *>(name));
     }
-    sqlite3_finalize(statement);
     return columns;
 }
 

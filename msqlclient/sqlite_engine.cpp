@@ -27,6 +27,9 @@ struct Finalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
+// Longest error text handed on from the engine.
+constexpr std::size_t kMaxErrorLength = 1000;
+
 bool IsBusy(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -81,7 +84,14 @@ long long SqliteEngine::Fail(std::string message) {
 long long SqliteEngine::FailFromEngine(int code) {
     if (IsBusy(code)) return Fail(BusyMessage(name_));
     const char *message = sqlite3_errmsg(db_.get());
-    return Fail(message && *message ? message : sqlite3_errstr(code));
+    std::string text = message && *message ? message : sqlite3_errstr(code);
+    // The engine quotes offending tokens whole, which for a runaway literal
+    // can be megabytes; the start says enough.
+    if (text.size() > kMaxErrorLength) {
+        text.resize(kMaxErrorLength - 3);
+        text += "...";
+    }
+    return Fail(std::move(text));
 }
 
 bool SqliteEngine::SelectDatabase(std::string_view name) {

@@ -39,12 +39,16 @@ int Usage(const std::string &message) {
     return kUsage;
 }
 
-// True when the user answers Y or y to the question.
+// True when the user answers Y or y (blanks aside) to the question.
 bool Confirmed(const std::string &name) {
     std::cout << "Do you really want to drop the \"" << name << "\" database?  [Y/N] " << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer)) return false;
-    return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
+    // Only a plain Y: dropping cannot be undone, so anything else means no.
+    std::size_t first = answer.find_first_not_of(" \t\r");
+    std::size_t last = answer.find_last_not_of(" \t\r");
+    if (first == std::string::npos || first != last) return false;
+    return answer[first] == 'Y' || answer[first] == 'y';
 }
 
 int Create(const std::string &name) {

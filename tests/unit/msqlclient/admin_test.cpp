@@ -1,0 +1,193 @@
+// admin_test.cpp - msqladmin, run as the built program: its commands, its
+// question before dropping, and its failures.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace msqltest {
+namespace {
+
+struct Ran {
+    int status;  // exit code, or -1 when it did not exit normally
+    std::string out, err;
+};
+
+std::string Slurp(const std::string &path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs msqladmin with `args`, feeding `input` to its standard input.
+Ran Admin(const std::vector<std::string> &args, const std::string &input = "") {
+    std::string out = (std::filesystem::temp_directory_path() / "msqladmin-out-XXXXXX").string();
+    std::string err = (std::filesystem::temp_directory_path() / "msqladmin-err-XXXXXX").string();
+    int outFd = mkstemp(out.data());
+    int errFd = mkstemp(err.data());
+    int in[2];
+    if (outFd < 0 || errFd < 0 || pipe(in) != 0) return {-1, "", "cannot set up"};
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        close(in[1]);
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(MSQLADMIN_PATH));
+        for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(MSQLADMIN_PATH, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    if (!input.empty()) (void)!write(in[1], input.data(), input.size());
+    close(in[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(outFd);
+    close(errFd);
+    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    unlink(out.c_str());
+    unlink(err.c_str());
+    return ran;
+}
+
+using AdminTest = ClientTest;
+
+TEST_F(AdminTest, CreateListDrop) {
+    for (const char *name : {"beta", "alpha", "gamma"}) {
+        Ran created = Admin({"create", name});
+        EXPECT_EQ(created.status, 0) << created.err;
+        EXPECT_EQ(created.out, "Database \"" + std::string(name) + "\" created.\n");
+    }
+    EXPECT_EQ(Admin({"list"}).out, "alpha\nbeta\ngamma\n");
+    Ran dropped = Admin({"-f", "drop", "beta"});
+    EXPECT_EQ(dropped.status, 0) << dropped.err;
+    EXPECT_EQ(dropped.out, "Database \"beta\" dropped\n");
+    Ran listed = Admin({"list"});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "alpha\ngamma\n");
+}
+
+TEST_F(AdminTest, CreatedDatabaseIsAPlainWalFile) {
+    ASSERT_EQ(Admin({"create", "plain"}).status, 0);
+    int sock = Open("plain");
+    EXPECT_EQ(Exec(sock, "CREATE TABLE t (a INT)"), 0);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((DataDir() + "/plain.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "wal");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST_F(AdminTest, DropAsksFirst) {
+    struct Case {
+        const char *answer;
+        bool drops;
+    };
+    const Case cases[] = {
+        {"y\n", true}, {"Y\n", true}, {" y \n", true}, {"n\n", false}, {"N\n", false},
+        {"\n", false}, {"", false},   {"yes\n", false}, {"maybe\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_EQ(Admin({"create", "victim"}).status, 0);
+        Ran ran = Admin({"drop", "victim"}, c.answer);
+        const std::string question = "Do you really want to drop the \"victim\" database?  [Y/N] ";
+        EXPECT_EQ(ran.out.substr(0, question.size()), question);
+        bool gone = !std::filesystem::exists(DataDir() + "/victim.db");
+        EXPECT_EQ(gone, c.drops);
+        EXPECT_EQ(ran.status, c.drops ? 0 : 1);
+        EXPECT_EQ(ran.out.substr(question.size()),
+                  c.drops ? "Database \"victim\" dropped\n" : "Database \"victim\" not dropped.\n");
+        if (!gone) {
+            ASSERT_EQ(Admin({"-f", "drop", "victim"}).status, 0);
+        }
+    }
+}
+
+TEST_F(AdminTest, DropRemovesCompanionFiles) {
+    int sock = Open("busy");
+    Exec(sock, "CREATE TABLE t (a INT)");
+    Exec(sock, "INSERT INTO t VALUES (1)");
+    std::string file = DataDir() + "/busy.db";
+    ASSERT_TRUE(std::filesystem::exists(file + "-wal"));  // kept while a connection is open
+    ASSERT_TRUE(std::filesystem::exists(file + "-shm"));
+    EXPECT_EQ(Admin({"-f", "drop", "busy"}).status, 0);
+    for (const char *suffix : {"", "-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(file + suffix)) << suffix;
+    EXPECT_EQ(msqlSelectDB(sock, "busy"), -1);
+    EXPECT_EQ(ErrorText(), "Unknown database \"busy\"");
+}
+
+TEST_F(AdminTest, Failures) {
+    ASSERT_EQ(Admin({"create", "exists"}).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char *error;  // a part of standard error
+    };
+    const Case cases[] = {
+        {{}, 2, "no command given"},
+        {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
+        {{"-x", "list"}, 2, "unknown option -x"},
+        {{"create"}, 2, "command \"create\" needs a database name"},
+        {{"drop"}, 2, "command \"drop\" needs a database name"},
+        {{"list", "extra"}, 2, "too many arguments for \"list\""},
+        {{"create", "a", "b"}, 2, "too many arguments"},
+        {{"create", "exists"}, 1, "Database \"exists\" already exists"},
+        {{"create", "../escape"}, 1, "Invalid database name \"../escape\""},
+        {{"create", ""}, 1, "Database name is empty"},
+        {{"create", std::string(256, 'x')}, 1, "longer than 255 characters"},
+        {{"drop", "nosuch"}, 1, "Unknown database \"nosuch\""},
+        {{"-f", "drop", "bad/name"}, 1, "Invalid database name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args[0]);
+        Ran ran = Admin(c.args);
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_NE(ran.err.find(c.error), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.out, "");
+        if (c.status == 2) {
+            EXPECT_NE(ran.err.find("Usage: msqladmin"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(DataDir()).parent_path() / "escape.db"));
+}
+
+TEST_F(AdminTest, VersionAndHelp) {
+    Ran version = Admin({"version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find(std::string("SQLite ") + sqlite3_libversion()), std::string::npos);
+    EXPECT_NE(version.out.find("mSQL client"), std::string::npos);
+    Ran help = Admin({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: msqladmin"), std::string::npos);
+}
+
+TEST_F(AdminTest, HonoursDataDirectoryAndMakesIt) {
+    std::string nested = DataDir() + "/nested/deeper";
+    setenv("MSQL_DATA_DIR", nested.c_str(), 1);
+    EXPECT_EQ(Admin({"list"}).out, "");  // not there yet: no databases
+    EXPECT_EQ(Admin({"create", "inner"}).status, 0);
+    EXPECT_TRUE(std::filesystem::exists(nested + "/inner.db"));
+    EXPECT_EQ(Admin({"list"}).out, "inner\n");
+    setenv("MSQL_DATA_DIR", DataDir().c_str(), 1);
+    EXPECT_EQ(Admin({"list"}).out, "");
+}
+
+}  // namespace
+}  // namespace msqltest

@@ -1,0 +1,181 @@
+// connect_test.cpp - connecting, selecting databases, handles and the texts
+// of their errors.
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "msqlclient/admin.h"
+#include "test_support.h"
+
+namespace msqltest {
+namespace {
+
+using ConnectTest = ClientTest;
+
+TEST_F(ConnectTest, EmbeddedEngineForNullOrEmptyHost) {
+    int a = msqlConnect(nullptr);
+    int b = msqlConnect("");
+    int c = msqlUserConnect(nullptr, "someone");
+    EXPECT_GE(a, 1);
+    EXPECT_GE(b, 1);
+    EXPECT_GE(c, 1);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    EXPECT_STREQ(msqlGetErrMsg(nullptr), "");
+    // A closed handle is handed out again, as file descriptors are.
+    msqlClose(b);
+    EXPECT_EQ(msqlConnect(nullptr), b);
+    msqlClose(a);
+    msqlClose(b);
+    msqlClose(c);
+}
+
+TEST_F(ConnectTest, GivenHostFailsWithoutNetworkEngine) {
+    EXPECT_EQ(msqlConnect("db.example.org"), -1);
+    EXPECT_EQ(ErrorText(), "Can't connect to mSQL server on db.example.org");
+    EXPECT_EQ(msqlUserConnect("localhost", "me"), -1);
+    EXPECT_EQ(ErrorText(), "Can't connect to mSQL server on localhost");
+}
+
+TEST_F(ConnectTest, SelectsExistingDatabaseOnly) {
+    Create("present");
+    int sock = msqlConnect(nullptr);
+    connections_.push_back(sock);
+    EXPECT_EQ(msqlSelectDB(sock, "present"), 0);
+    EXPECT_EQ(msqlSelectDB(sock, "absent"), -1);
+    EXPECT_EQ(ErrorText(), "Unknown database \"absent\"");
+    EXPECT_FALSE(std::filesystem::exists(DataDir() + "/absent.db"));
+    // A failed select leaves no database selected.
+    EXPECT_EQ(Query(sock, "SELECT 1").error, "No database selected");
+}
+
+TEST_F(ConnectTest, QueryBeforeSelect) {
+    int sock = msqlConnect(nullptr);
+    connections_.push_back(sock);
+    Outcome outcome = Query(sock, "SELECT 1");
+    EXPECT_EQ(outcome.code, -1);
+    EXPECT_EQ(outcome.error, "No database selected");
+}
+
+TEST_F(ConnectTest, RefusesBadNames) {
+    // A database beside the data directory must stay out of reach.
+    std::string outside = std::filesystem::path(DataDir()).parent_path().string() + "/" +
+                          std::filesystem::path(DataDir()).filename().string() + "-outside.db";
+    {
+        std::ofstream file(outside);
+    }
+    std::string escaping = "../" + std::filesystem::path(DataDir()).filename().string() + "-outside";
+
+    struct Case {
+        std::string name;
+        const char *error;  // a part of the message
+    };
+    const Case cases[] = {
+        {"", "Database name is empty"},
+        {"a/b", "Invalid database name \"a/b\""},
+        {"..", "Invalid database name \"..\""},
+        {escaping, "only letters, digits, '_' and '-' are allowed"},
+        {"/etc/passwd", "Invalid database name"},
+        {"a b", "Invalid database name"},
+        {" test", "Invalid database name"},
+        {"test\n", "Invalid database name"},
+        {"name.db", "Invalid database name"},
+        {"caf\xc3\xa9", "Invalid database name"},
+        {"*", "Invalid database name"},
+        {std::string(256, 'a'), "Database name is longer than 255 characters"},
+    };
+    int sock = msqlConnect(nullptr);
+    connections_.push_back(sock);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(msqlSelectDB(sock, c.name.c_str()), -1);
+        EXPECT_NE(ErrorText().find(c.error), std::string::npos) << ErrorText();
+    }
+    EXPECT_EQ(msqlSelectDB(sock, nullptr), -1);
+    EXPECT_EQ(ErrorText(), "No database name given");
+    std::filesystem::remove(outside);
+}
+
+TEST_F(ConnectTest, AcceptsEveryNameCharacterAndLongNames) {
+    int sock = msqlConnect(nullptr);
+    connections_.push_back(sock);
+    for (std::string name : {std::string("a"), std::string("Az_09-x"), std::string(244, 'n')}) {
+        SCOPED_TRACE(name);
+        Create(name);
+        EXPECT_EQ(msqlSelectDB(sock, name.c_str()), 0) << ErrorText();
+        EXPECT_EQ(Exec(sock, "CREATE TABLE t (a INT)"), 0);
+    }
+    // Valid, but too long for its files to fit a file name.
+    for (std::size_t length : {245u, 255u}) {
+        std::string name(length, 'n');
+        EXPECT_EQ(msqlSelectDB(sock, name.c_str()), -1);
+        EXPECT_EQ(ErrorText(), "Unknown database \"" + name + "\"");
+        std::string error;
+        EXPECT_FALSE(msql::CreateDatabase(name, error));
+        EXPECT_EQ(error, "Database name is too long to be stored: at most 244 characters");
+    }
+}
+
+TEST_F(ConnectTest, BadHandles) {
+    for (int sock : {0, -1, 7, 1000000}) {
+        SCOPED_TRACE(sock);
+        EXPECT_EQ(msqlSelectDB(sock, "test"), -1);
+        EXPECT_EQ(ErrorText(), "Bad connection handle " + std::to_string(sock));
+        EXPECT_EQ(msqlQuery(sock, "SELECT 1"), -1);
+        EXPECT_EQ(ErrorText(), "Bad connection handle " + std::to_string(sock));
+        msqlClose(sock);  // ignored
+    }
+    int sock = Open();
+    msqlClose(sock);
+    msqlClose(sock);  // twice is harmless
+    EXPECT_EQ(msqlQuery(sock, "SELECT 1"), -1);
+    EXPECT_EQ(ErrorText(), "Bad connection handle " + std::to_string(sock));
+}
+
+TEST_F(ConnectTest, SelectAgainChecksAgain) {
+    int sock = Open("first");
+    Create("second");
+    Exec(sock, "CREATE TABLE only_in_first (a INT)");
+    EXPECT_EQ(msqlSelectDB(sock, "second"), 0);
+    EXPECT_EQ(Query(sock, "SELECT * FROM only_in_first").error, "no such table: only_in_first");
+    EXPECT_EQ(msqlSelectDB(sock, "first"), 0);
+    EXPECT_EQ(Exec(sock, "SELECT * FROM only_in_first"), 0);
+
+    std::string error;
+    ASSERT_TRUE(msql::DropDatabase("first", error)) << error;
+    EXPECT_EQ(msqlSelectDB(sock, "first"), -1);
+    EXPECT_EQ(ErrorText(), "Unknown database \"first\"");
+}
+
+TEST_F(ConnectTest, FileThatIsNoDatabase) {
+    {
+        std::ofstream file(DataDir() + "/junk.db");
+        file << std::string(8192, 'x');
+    }
+    int sock = msqlConnect(nullptr);
+    connections_.push_back(sock);
+    EXPECT_EQ(msqlSelectDB(sock, "junk"), -1);
+    EXPECT_EQ(ErrorText(), "Cannot open database \"junk\": file is not a database");
+}
+
+TEST_F(ConnectTest, ErrorTextLastsUntilNextCall) {
+    int sock = Open();
+    EXPECT_EQ(msqlQuery(sock, "SELECT * FROM nowhere"), -1);
+    EXPECT_EQ(ErrorText(), "no such table: nowhere");
+    EXPECT_EQ(ErrorText(), "no such table: nowhere");  // reading does not clear it
+    EXPECT_EQ(Exec(sock, "SELECT 1"), 1);
+    EXPECT_EQ(ErrorText(), "");
+}
+
+TEST_F(ConnectTest, ServerInfoNamesTheEngine) {
+    std::string info = msqlGetServerInfo();
+    EXPECT_EQ(info, std::string("SQLite ") + sqlite3_libversion());
+    EXPECT_LT(info.size(), 52u);
+    Open();
+    EXPECT_EQ(std::string(msqlGetServerInfo()), info);
+}
+
+}  // namespace
+}  // namespace msqltest

@@ -1,0 +1,236 @@
+// fields_test.cpp - field descriptions: type codes and lengths for every
+// declared type and for expressions, NOT NULL and unique flags, names and
+// tables, and the field cursor.
+#include "msqlclient/field_types.h"
+#include "test_support.h"
+
+namespace msqltest {
+namespace {
+
+using FieldsTest = ClientTest;
+
+struct FieldInfo {
+    std::string name, table;
+    int type, length, flags;
+};
+
+std::vector<FieldInfo> Fields(int sock, const std::string &text) {
+    std::vector<FieldInfo> fields;
+    EXPECT_GE(msqlQuery(sock, text.c_str()), 0) << text << ": " << ErrorText();
+    m_result *result = msqlStoreResult();
+    EXPECT_NE(result, nullptr);
+    if (!result) return fields;
+    while (m_field *field = msqlFetchField(result))
+        fields.push_back({field->name, field->table, field->type, field->length, field->flags});
+    EXPECT_EQ(static_cast<int>(fields.size()), msqlNumFields(result));
+    msqlFreeResult(result);
+    return fields;
+}
+
+TEST_F(FieldsTest, DeclaredTypes) {
+    struct Case {
+        const char *declared;
+        const char *value;  // SQL literal stored in the column
+        int type, length;
+    };
+    const Case cases[] = {
+        {"INT", "1", INT_TYPE, 4},
+        {"INTEGER", "1", INT_TYPE, 4},
+        {"SMALLINT", "1", INT_TYPE, 4},
+        {"BIGINT", "1", INT_TYPE, 4},
+        {"CHAR(10)", "'abc'", CHAR_TYPE, 10},
+        {"VARCHAR(30)", "'abc'", CHAR_TYPE, 30},
+        {"varchar ( 5 )", "'abc'", CHAR_TYPE, 5},
+        {"REAL", "1.5", REAL_TYPE, 8},
+        {"FLOAT", "1.5", REAL_TYPE, 8},
+        {"DOUBLE", "1.5", REAL_TYPE, 8},
+        {"IDENT", "1", IDENT_TYPE, 4},
+        {"TEXT", "'seven c'", TEXT_TYPE, 7},
+        {"TEXT(100)", "'abc'", TEXT_TYPE, 100},
+        {"DATE", "'2024-01-31'", DATE_TYPE, 4},
+        {"UINT", "7", UINT_TYPE, 4},
+        {"MONEY", "9.99", MONEY_TYPE, 4},
+        {"TIME", "'12:30:00'", TIME_TYPE, 4},
+    };
+    int sock = Open();
+    std::string columns, values;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        columns += (i ? ", c" : "c") + std::to_string(i) + " " + cases[i].declared;
+        values += (i ? ", " : "") + std::string(cases[i].value);
+    }
+    Exec(sock, "CREATE TABLE typed (" + columns + ")");
+    Exec(sock, "INSERT INTO typed VALUES (" + values + ")");
+    std::vector<FieldInfo> fields = Fields(sock, "SELECT * FROM typed");
+    ASSERT_EQ(fields.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].declared);
+        EXPECT_EQ(fields[i].name, "c" + std::to_string(i));
+        EXPECT_EQ(fields[i].table, "typed");
+        EXPECT_EQ(fields[i].type, cases[i].type);
+        EXPECT_EQ(fields[i].length, cases[i].length);
+        EXPECT_EQ(fields[i].flags, 0);
+    }
+}
+
+TEST(FieldTypes, OtherDeclarationsFollowSqliteAffinity) {
+    struct Case {
+        const char *declared;
+        int type, length;
+        bool lengthFromValues, fromValues;
+    };
+    const Case cases[] = {
+        {"NVARCHAR(9)", CHAR_TYPE, 9, false, false},
+        {"CHAR", CHAR_TYPE, 0, true, false},
+        {"UNSIGNED BIG INT", INT_TYPE, 4, false, false},
+        {"CLOB", CHAR_TYPE, 0, true, false},
+        {"DOUBLE PRECISION", REAL_TYPE, 8, false, false},
+        {"money", MONEY_TYPE, 4, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.declared);
+        msql::DeclaredType mapped = msql::MapDeclaredType(c.declared);
+        EXPECT_EQ(mapped.fromValues, c.fromValues);
+        EXPECT_EQ(mapped.type, c.type);
+        EXPECT_EQ(mapped.lengthFromValues, c.lengthFromValues);
+        if (!c.lengthFromValues) {
+            EXPECT_EQ(mapped.length, c.length);
+        }
+    }
+    for (const char *declared : {static_cast<const char *>(nullptr), "", "BLOB", "NUMERIC",
+                                 "DATETIME", "BOOLEAN"}) {
+        SCOPED_TRACE(declared ? declared : "(null)");
+        EXPECT_TRUE(msql::MapDeclaredType(declared).fromValues);
+    }
+}
+
+TEST_F(FieldsTest, ExpressionsTakeTheirTypeFromValues) {
+    struct Case {
+        const char *text;
+        int type, length;
+    };
+    const Case cases[] = {
+        {"SELECT 1 + 1", INT_TYPE, 4},
+        {"SELECT 2.5", REAL_TYPE, 8},
+        {"SELECT 'abc' || 'de'", CHAR_TYPE, 5},
+        {"SELECT NULL", NULL_TYPE, 0},
+        {"SELECT 1 UNION ALL SELECT 2.5", REAL_TYPE, 8},
+        {"SELECT 1 UNION ALL SELECT 'long text'", CHAR_TYPE, 9},
+        {"SELECT 'ab' UNION ALL SELECT NULL UNION ALL SELECT 'abcd'", CHAR_TYPE, 4},
+        {"SELECT 1 WHERE 0", NULL_TYPE, 0},
+        {"SELECT x'414243'", CHAR_TYPE, 3},
+    };
+    int sock = Open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<FieldInfo> fields = Fields(sock, c.text);
+        ASSERT_EQ(fields.size(), 1u);
+        EXPECT_EQ(fields[0].type, c.type);
+        EXPECT_EQ(fields[0].length, c.length);
+        EXPECT_EQ(fields[0].table, "");
+        EXPECT_EQ(fields[0].flags, 0);
+    }
+    // A column without a declared type is typed by its values too.
+    Exec(sock, "CREATE TABLE loose (a, b BLOB)");
+    Exec(sock, "INSERT INTO loose VALUES (3, 'xyz')");
+    std::vector<FieldInfo> fields = Fields(sock, "SELECT a, b FROM loose");
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].type, INT_TYPE);
+    EXPECT_EQ(fields[1].type, CHAR_TYPE);
+    EXPECT_EQ(fields[1].length, 3);
+    EXPECT_EQ(fields[1].table, "loose");
+}
+
+TEST_F(FieldsTest, NotNullAndUniqueFlags) {
+    int sock = Open();
+    Exec(sock,
+        "CREATE TABLE f (id INTEGER PRIMARY KEY, code CHAR(5) NOT NULL UNIQUE, "
+        "name TEXT NOT NULL, note TEXT, serial INT, a INT, b INT, UNIQUE (a, b))");
+    Exec(sock, "CREATE UNIQUE INDEX f_serial ON f (serial)");
+    Exec(sock, "CREATE INDEX f_note ON f (note)");  // not unique
+    Exec(sock, "CREATE TABLE pair (x INT, y INT NOT NULL, PRIMARY KEY (x, y)) WITHOUT ROWID");
+    struct Case {
+        const char *text;
+        int flags;
+    };
+    const Case cases[] = {
+        {"SELECT id FROM f", UNIQUE_FLAG},
+        {"SELECT code FROM f", NOT_NULL_FLAG | UNIQUE_FLAG},
+        {"SELECT name FROM f", NOT_NULL_FLAG},
+        {"SELECT note FROM f", 0},
+        {"SELECT serial FROM f", UNIQUE_FLAG},
+        {"SELECT a FROM f", UNIQUE_FLAG},
+        {"SELECT x FROM pair", NOT_NULL_FLAG | UNIQUE_FLAG},  // WITHOUT ROWID keys are NOT NULL
+        {"SELECT y FROM pair", NOT_NULL_FLAG | UNIQUE_FLAG},
+        {"SELECT id + 0 FROM f", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<FieldInfo> fields = Fields(sock, c.text);
+        ASSERT_EQ(fields.size(), 1u);
+        EXPECT_EQ(fields[0].flags, c.flags);
+    }
+}
+
+TEST_F(FieldsTest, NamesAndTablesAsTheEngineReports) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE Items (MixedCase INT, plain TEXT)");
+    Exec(sock, "CREATE VIEW item_view AS SELECT plain FROM Items");
+    struct Case {
+        const char *text, *name, *table;
+    };
+    const Case cases[] = {
+        {"SELECT MixedCase FROM Items", "MixedCase", "Items"},
+        // A bare column keeps the case of its declaration.
+        {"SELECT mixedcase FROM items", "MixedCase", "Items"},
+        {"SELECT mixedcase AS lower FROM items", "lower", "Items"},
+        {"SELECT x.plain AS Label FROM Items AS x", "Label", "Items"},
+        {"SELECT plain FROM item_view", "plain", "Items"},
+        {"SELECT count(*) FROM Items", "count(*)", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<FieldInfo> fields = Fields(sock, c.text);
+        ASSERT_EQ(fields.size(), 1u);
+        EXPECT_EQ(fields[0].name, c.name);
+        EXPECT_EQ(fields[0].table, c.table);
+    }
+}
+
+TEST_F(FieldsTest, FieldCursor) {
+    int sock = Open();
+    Exec(sock, "SELECT 1 AS a, 2 AS b, 3 AS c");
+    m_result *result = msqlStoreResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(msqlNumFields(result), 3);
+    EXPECT_STREQ(msqlFetchField(result)->name, "a");
+    EXPECT_STREQ(msqlFetchField(result)->name, "b");
+    EXPECT_STREQ(msqlFetchField(result)->name, "c");
+    EXPECT_EQ(msqlFetchField(result), nullptr);
+    msqlFieldSeek(result, 1);
+    EXPECT_STREQ(msqlFetchField(result)->name, "b");
+    msqlFieldSeek(result, 0);
+    EXPECT_STREQ(msqlFetchField(result)->name, "a");
+    msqlFieldSeek(result, 3);
+    EXPECT_EQ(msqlFetchField(result), nullptr);
+    msqlFieldSeek(result, 99);
+    EXPECT_EQ(msqlFetchField(result), nullptr);
+    msqlFieldSeek(result, -5);
+    EXPECT_STREQ(msqlFetchField(result)->name, "a");
+    // The field cursor does not move the row cursor.
+    m_row row = msqlFetchRow(result);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row[2], "3");
+    msqlFreeResult(result);
+}
+
+TEST(NullResult, EveryFunctionAcceptsIt) {
+    EXPECT_EQ(msqlFetchRow(nullptr), nullptr);
+    EXPECT_EQ(msqlFetchField(nullptr), nullptr);
+    EXPECT_EQ(msqlNumRows(nullptr), 0);
+    EXPECT_EQ(msqlNumFields(nullptr), 0);
+    msqlFieldSeek(nullptr, 1);
+    msqlFreeResult(nullptr);
+}
+
+}  // namespace
+}  // namespace msqltest

@@ -1,0 +1,45 @@
+// oom_probe.cpp - a short client session for the out-of-memory test. Run
+// with DORVAK_FAIL_ALLOC=n in a fault-injection build, it goes through the
+// C interface until a call fails, then exits 3 when that failure was
+// reported as "out of memory" (anything else exits 4); 0 when every call
+// succeeded. It allocates nothing itself, so each injected failure lands in
+// the library. MSQL_DATA_DIR must name a directory holding database "probe".
+#include <cstdio>
+#include <cstring>
+
+#include "msqlclient/msql.h"
+
+namespace {
+
+int Failed(const char *step) {
+    const char *error = msqlGetErrMsg(nullptr);
+    std::printf("%s: %s\n", step, error);
+    return std::strcmp(error, "out of memory") == 0 ? 3 : 4;
+}
+
+}  // namespace
+
+int main() {
+    int sock = msqlConnect(nullptr);
+    if (sock < 0) return Failed("connect");
+    if (msqlSelectDB(sock, "probe") < 0) return Failed("select");
+    if (msqlQuery(sock, "CREATE TABLE IF NOT EXISTS t (k INT NOT NULL UNIQUE, v TEXT, m MONEY)") < 0)
+        return Failed("create");
+    if (msqlQuery(sock, "DELETE FROM t") < 0) return Failed("delete");
+    if (msqlQuery(sock, "INSERT INTO t VALUES (1, 'one', 1.5), (2, NULL, 2), (3, 'three', NULL)") != 3)
+        return Failed("insert");
+    if (msqlQuery(sock, "SELECT k, v, m, k * 1.5 FROM t ORDER BY k") != 3) return Failed("select rows");
+    m_result *result = msqlStoreResult();
+    if (!result) return Failed("store");
+    int rows = 0;
+    while (m_row row = msqlFetchRow(result)) rows += row[0] != nullptr;
+    int fields = 0;
+    while (msqlFetchField(result)) ++fields;
+    msqlFreeResult(result);
+    if (rows != 3 || fields != 4) return 5;
+    if (msqlQuery(sock, "SELECT missing FROM t") >= 0) return 5;
+    if (std::strcmp(msqlGetErrMsg(nullptr), "no such column: missing") != 0)
+        return Failed("expected error");
+    msqlClose(sock);
+    return 0;
+}

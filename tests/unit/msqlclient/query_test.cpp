@@ -1,0 +1,181 @@
+// query_test.cpp - what msqlQuery returns for each kind of statement, the
+// pending result and its store-once rule, the one-statement rule, empty
+// texts and engine errors.
+#include "test_support.h"
+
+namespace msqltest {
+namespace {
+
+using QueryTest = ClientTest;
+
+TEST_F(QueryTest, ReturnValueOfEachKind) {
+    int sock = Open();
+    struct Case {
+        const char *text;
+        int expected;
+        bool rows;  // yields a result set
+    };
+    const Case cases[] = {
+        {"CREATE TABLE t (k INT, v TEXT)", 0, false},
+        {"INSERT INTO t VALUES (1, 'a')", 1, false},
+        {"INSERT INTO t VALUES (2, 'b'), (3, 'c'), (4, 'd')", 3, false},
+        {"UPDATE t SET v = 'z' WHERE k > 1", 3, false},
+        {"UPDATE t SET v = 'y' WHERE k > 100", 0, false},
+        // Not the row count of the UPDATE before.
+        {"CREATE INDEX t_k ON t (k)", 0, false},
+        {"SELECT * FROM t", 4, true},
+        {"SELECT * FROM t WHERE k > 100", 0, true},
+        {"SELECT count(*) FROM t", 1, true},
+        {"PRAGMA table_info(t)", 2, true},
+        {"PRAGMA user_version = 7", 0, false},
+        {"DELETE FROM t WHERE k <= 2", 2, false},
+        {"INSERT INTO t VALUES (9, 'r') RETURNING k", 1, true},
+        {"DROP TABLE t", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Exec(sock, c.text), c.expected);
+        m_result *result = msqlStoreResult();
+        EXPECT_EQ(result != nullptr, c.rows);
+        if (result) {
+            EXPECT_EQ(msqlNumRows(result), c.expected);
+        }
+        msqlFreeResult(result);
+    }
+}
+
+TEST_F(QueryTest, ResultIsStoredOnce) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT)");
+    EXPECT_EQ(msqlStoreResult(), nullptr);  // CREATE has no rows
+    Exec(sock, "INSERT INTO t VALUES (5)");
+    EXPECT_EQ(msqlStoreResult(), nullptr);
+
+    EXPECT_EQ(Exec(sock, "SELECT k FROM t"), 1);
+    m_result *result = msqlStoreResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(msqlStoreResult(), nullptr);
+    m_row row = msqlFetchRow(result);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row[0], "5");
+    EXPECT_EQ(msqlFetchRow(result), nullptr);
+    EXPECT_EQ(msqlFetchRow(result), nullptr);
+    msqlFreeResult(result);
+
+    // A failed query leaves nothing to store.
+    EXPECT_EQ(Exec(sock, "SELECT k FROM t"), 1);
+    EXPECT_EQ(msqlQuery(sock, "SELECT nope FROM t"), -1);
+    EXPECT_EQ(msqlStoreResult(), nullptr);
+}
+
+TEST_F(QueryTest, NewQueryDiscardsPendingResult) {
+    int sock = Open();
+    Exec(sock, "SELECT 'first'");
+    Exec(sock, "SELECT 'second'");
+    m_result *result = msqlStoreResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(msqlFetchRow(result)[0], "second");
+    msqlFreeResult(result);
+}
+
+TEST_F(QueryTest, StoredResultOutlivesConnection) {
+    int sock = Open();
+    Exec(sock, "SELECT 'kept'");
+    m_result *result = msqlStoreResult();
+    msqlClose(sock);
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(msqlFetchRow(result)[0], "kept");
+    msqlFreeResult(result);
+}
+
+TEST_F(QueryTest, OneStatementPerQuery) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT)");
+    const char *refused[] = {
+        "INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)",
+        "INSERT INTO t VALUES (1);DROP TABLE t",
+        "INSERT INTO t VALUES (1); this is not sql",
+        "SELECT 1; SELECT 2;",
+    };
+    for (const char *text : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(msqlQuery(sock, text), -1);
+        EXPECT_EQ(ErrorText(), "Only one statement can be sent in a query");
+    }
+    // Nothing of a refused text ran.
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM t"), "0");
+
+    const char *accepted[] = {
+        "SELECT 1;",
+        "SELECT 1 ;  \n\t",
+        "SELECT 1; -- done",
+        "SELECT 1 /* one */ ;; /* two */",
+        "  ; SELECT 1",
+        "SELECT ';' -- ; SELECT 2",
+        "-- leading comment\nSELECT 1",
+    };
+    for (const char *text : accepted) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Exec(sock, text), 1);
+    }
+}
+
+TEST_F(QueryTest, EmptyTextIsAnError) {
+    int sock = Open();
+    const char *texts[] = {"", "   ", "\n\t ", ";", " ; ; ", "-- only a comment", "/* */",
+                           "/* unclosed", nullptr};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text ? text : "(null)");
+        EXPECT_EQ(msqlQuery(sock, text), -1);
+        EXPECT_EQ(ErrorText(), "Query is empty");
+    }
+}
+
+TEST_F(QueryTest, EngineMessagesAreTheErrorText) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT NOT NULL UNIQUE)");
+    Exec(sock, "INSERT INTO t VALUES (1)");
+    struct Case {
+        const char *text, *error;
+    };
+    const Case cases[] = {
+        {"SELEC 1", "near \"SELEC\": syntax error"},
+        {"SELECT * FROM nope", "no such table: nope"},
+        {"SELECT nope FROM t", "no such column: nope"},
+        {"INSERT INTO t VALUES (NULL)", "NOT NULL constraint failed: t.k"},
+        {"INSERT INTO t VALUES (1)", "UNIQUE constraint failed: t.k"},
+        {"CREATE TABLE t (x INT)", "table t already exists"},
+        {"COMMIT", "cannot commit - no transaction is active"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(msqlQuery(sock, c.text), -1);
+        EXPECT_EQ(ErrorText(), c.error);
+    }
+}
+
+TEST_F(QueryTest, TransactionsAreRefused) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT)");
+    for (const char *text : {"BEGIN", "BEGIN IMMEDIATE", "SAVEPOINT s"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(msqlQuery(sock, text), -1);
+        EXPECT_EQ(ErrorText(),
+                  "Transactions are not supported: every statement is committed by itself");
+    }
+    // Still committing each statement: another connection sees it at once.
+    Exec(sock, "INSERT INTO t VALUES (1)");
+    int other = Open();
+    EXPECT_EQ(Scalar(other, "SELECT count(*) FROM t"), "1");
+}
+
+TEST_F(QueryTest, ConnectionsShareTheDatabase) {
+    int writer = Open("shared");
+    int reader = Open("shared");
+    Exec(writer, "CREATE TABLE t (k INT)");
+    Exec(writer, "INSERT INTO t VALUES (42)");
+    EXPECT_EQ(Scalar(reader, "SELECT k FROM t"), "42");
+}
+
+}  // namespace
+}  // namespace msqltest
