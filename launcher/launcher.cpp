@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "rxpack/function_table.h"
 #include "support/memory.h"
@@ -50,6 +51,16 @@ std::string CopyStdinToTemporaryFile() {
 std::string NameTheInterpreterFinds(const std::string &name) {
     return name.find('/') == std::string::npos ? "./" + name : name;
 }
+
+// The file made for -i, removed however the run ends.
+struct TemporaryFile {
+    std::string name;
+    ~TemporaryFile() {
+        if (!name.empty()) unlink(name.c_str());
+    }
+};
+
+int Run(int argc, char **argv);
 }  // namespace
 
 LauncherOptions ParseLauncherOptions(int argc, char **argv) {
@@ -90,7 +101,19 @@ std::string JoinScriptArguments(int argc, char **argv, int first) {
     return joined;
 }
 
+// A shortage in the launcher's own strings ends the program the way a
+// failed argument string does, with nothing started or left behind.
 int RunLauncher(int argc, char **argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "%s: out of memory\n", argc > 0 && argv[0] ? argv[0] : "");
+        return 1;
+    }
+}
+
+namespace {
+int Run(int argc, char **argv) {
     LauncherOptions options = ParseLauncherOptions(argc, argv);
     switch (options.action) {
     case LauncherOptions::Action::Usage: ShowUsage(); return 0;
@@ -103,7 +126,8 @@ int RunLauncher(int argc, char **argv) {
     tmpl.RunFlags = options.runFlags;
     std::snprintf(tmpl.TraceFileName, sizeof tmpl.TraceFileName, "%s", options.traceFile.c_str());
 
-    std::string scriptName, temporaryFile;
+    std::string scriptName;
+    TemporaryFile temporaryFile;
     int firstArgument = argc;
     if (options.scriptIndex >= 0) {
         scriptName = argv[options.scriptIndex];
@@ -113,16 +137,20 @@ int RunLauncher(int argc, char **argv) {
             return 1;
         }
     } else if (options.readStdin) {
-        temporaryFile = CopyStdinToTemporaryFile();
-        if (temporaryFile.empty()) {
+        temporaryFile.name = CopyStdinToTemporaryFile();
+        if (temporaryFile.name.empty()) {
             std::fputs("Could not create temporary file for stdin\n", stderr);
             return 1;
         }
-        scriptName = temporaryFile;
+        scriptName = temporaryFile.name;
     } else {
         ShowUsage();
         return 0;
     }
+
+    // Formed before anything is allocated that a failure here would leave
+    // behind, and before the package starts.
+    std::string runName = NameTheInterpreterFinds(scriptName);
 
     RXSTRING argument{0, nullptr};
     char *argumentBuffer = nullptr;
@@ -131,7 +159,6 @@ int RunLauncher(int argc, char **argv) {
         argumentBuffer = static_cast<char *>(MemAlloc(joined.size() + 2));
         if (argumentBuffer == nullptr) {
             std::fprintf(stderr, "%s: out of memory\n", argv[0]);
-            if (!temporaryFile.empty()) unlink(temporaryFile.c_str());
             return 1;
         }
         std::memcpy(argumentBuffer, joined.c_str(), joined.size() + 1);
@@ -147,13 +174,12 @@ int RunLauncher(int argc, char **argv) {
         EnterRexxFunction(package, 0, nullptr);
         char resultBuffer[250];
         RXSTRING result{sizeof resultBuffer, resultBuffer};
-        std::string runName = NameTheInterpreterFinds(scriptName);
         RexxStart(argument.strptr ? 1 : 0, &argument, runName.c_str(), nullptr, package, RXCOMMAND, nullptr,
                   &returnCode, &result);
         if (result.strptr != nullptr && result.strptr != resultBuffer) RexxFreeMemory(result.strptr);
         if (g_Package != nullptr) PackageShutdown(package, false);
     }
     MemFree(argumentBuffer);
-    if (!temporaryFile.empty()) unlink(temporaryFile.c_str());
     return returnCode;
 }
+}  // namespace
