@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "rxpack/function_table.h"
 #include "sqlcommon/package_init.h"
@@ -36,6 +37,15 @@ static int DebugFlagsFromEnvironment() {
     return static_cast<int>(flags);
 }
 
+// Closes the trace file and frees the record, if there is one.
+static void FreeRecord() {
+    if (g_Package == nullptr) return;
+    FILE *stream = g_Package->TraceStream;
+    if (stream != nullptr && stream != stderr && stream != stdin) std::fclose(stream);
+    MemFree(g_Package);
+    g_Package = nullptr;
+}
+
 int PackageStartup(const PackageGlobals *tmpl) {
     g_Package = nullptr;
     auto *record = static_cast<PackageGlobals *>(MemAlloc(sizeof(PackageGlobals)));
@@ -54,7 +64,9 @@ int PackageStartup(const PackageGlobals *tmpl) {
     }
     record->ReadyMarker = kReadyMarker;
     record->RunFlags |= DebugFlagsFromEnvironment();
-    return InitDorvak();
+    int rc = InitDorvak();
+    if (rc != 0) FreeRecord();  // a package that could not initialise does not exist: the next call starts afresh
+    return rc;
 }
 
 int PackageShutdown(const char *packageName, bool deregister) {
@@ -65,18 +77,15 @@ int PackageShutdown(const char *packageName, bool deregister) {
     }
     int rc = EndDorvak();
     if (rc != 0) return rc;
-    if (g_Package != nullptr) {
-        FILE *stream = g_Package->TraceStream;
-        if (stream != nullptr && stream != stderr && stream != stdin) std::fclose(stream);
-        MemFree(g_Package);
-        g_Package = nullptr;
-    }
+    FreeRecord();
     return 0;
 }
 
 void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
-    if (!PackageReady()) PackageStartup(nullptr);
-    if (g_Package == nullptr) return;  // start-up failed: nothing to trace into
+    // Only an external function finds the package gone (after SQLDROPFUNCS),
+    // and it runs inside its guard, which reports a start that failed for
+    // want of memory as internal error 10; the next call tries again.
+    if (!PackageReady() && PackageStartup(nullptr) != 0) throw std::bad_alloc();
     FILE *out = TraceOut();
     if ((g_Package->RunFlags & kTraceCalls) && out != nullptr) {
         std::fputs("++\n", out);
