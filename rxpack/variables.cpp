@@ -5,8 +5,16 @@
 #include <cstring>
 
 #include "rxpack/package.h"
+#include "support/memory.h"
 
 static int Shown(std::size_t length) { return static_cast<int>(length < 49 ? length : 49); }
+
+// The interpreter's allocator, which a fault-injection build can make fail
+// like the package's own, so that the shortage of a long result is tested.
+static void *AllocateResult(std::size_t size) {
+    if (MemShouldFail()) return nullptr;
+    return RexxAllocateMemory(static_cast<ULONG>(size));
+}
 
 int SetRexxVariable(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength) {
     TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
@@ -34,7 +42,7 @@ int SetRexxVariable(const char *name, const char *value) {
 int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
     TraceInternalCall("RxReturnString", "%lx,%.*s", TraceAddr(result), static_cast<int>(length), text);
     if (length > kRexxResultBufferSize || result->strptr == nullptr) {
-        auto *block = static_cast<char *>(RexxAllocateMemory(static_cast<ULONG>(length + 1)));
+        auto *block = static_cast<char *>(AllocateResult(length + 1));
         if (block == nullptr) {
             std::fprintf(stderr, "Unable to allocate %d bytes for return string \"%.*s\"\n", static_cast<int>(length),
                          static_cast<int>(length), text);

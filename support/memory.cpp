@@ -1,6 +1,10 @@
 // The package's allocator: plain malloc, with an optional failure schedule.
 #include "support/memory.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,11 +22,29 @@ long FailAt() {
     }
     return g_failAt;
 }
+
+// With DORVAK_FAIL_ALLOC_LOG naming a file, the failure, once made, is noted
+// there, so that a test driving n upwards knows when a run got past the
+// last allocation. Written with plain system calls: memory is short.
+void NoteFailure(long count) {
+    const char *log = std::getenv("DORVAK_FAIL_ALLOC_LOG");
+    if (log == nullptr || *log == '\0') return;
+    int fd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) return;
+    char line[48];
+    int length = std::snprintf(line, sizeof line, "failed allocation %ld\n", count);
+    if (write(fd, line, static_cast<std::size_t>(length)) < 0) {
+        // Nothing to be done: the note is for tests only.
+    }
+    close(fd);
+}
 }  // namespace
 
 bool MemShouldFail() {
     long failAt = FailAt();
-    return failAt > 0 && ++g_allocationCount == failAt;
+    if (failAt <= 0 || ++g_allocationCount != failAt) return false;
+    NoteFailure(g_allocationCount);
+    return true;
 }
 
 // operator new shares the schedule, so that failures inside the standard

@@ -6,7 +6,9 @@
  * In a build with DORVAK_FAULT_INJECTION, the environment variable
  * DORVAK_FAIL_ALLOC=n makes the n-th allocation (counted from 1 over MemAlloc,
  * MemRealloc and the C++ operator new) fail, so that every out-of-memory path
- * can be reached by a test. Blocks from MemAlloc are released with MemFree.
+ * can be reached by a test; when DORVAK_FAIL_ALLOC_LOG names a file, the
+ * failure, once made, is noted there. Blocks from MemAlloc are released with
+ * MemFree.
  */
 #ifndef SUPPORT_MEMORY_H
 #define SUPPORT_MEMORY_H
