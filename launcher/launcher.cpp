@@ -65,7 +65,9 @@ int Run(int argc, char **argv);
 
 LauncherOptions ParseLauncherOptions(int argc, char **argv) {
     LauncherOptions options;
-    optind = 1;
+    // 0, not 1: only then does getopt start afresh and forget a group of
+    // letters an earlier parse stopped in the middle of (-uv, -hd).
+    optind = 0;
     opterr = 1;
     for (int c; (c = getopt(argc, argv, "+Dudivh?f:")) != -1;) {
         switch (c) {
