@@ -113,6 +113,7 @@ QueryWide: procedure
 Inserts: procedure
   parse arg n
   failed = 0
+  call sqlcommand 'DELETE FROM ins'  /* empty for every run */
   call time 'R'
   do i = 1 to n
     if sqlcommand("INSERT INTO ins VALUES (" || i || ", 'name " || i || "', " ,

@@ -118,27 +118,30 @@ class Bench:
         a = self.args
         argv = [a.dorvak, SCRIPT, DATABASE, str(a.small), str(a.large), str(a.wide),
                 str(a.inserts), str(a.fetch), str(a.block)]
-        start = time.perf_counter()
-        try:
-            done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                  env=self.env, timeout=a.timeout)
-        except subprocess.TimeoutExpired:
-            sys.exit(f"rexx_bench: dorvak did not finish within {a.timeout} s "
-                     "(use smaller row counts)")
-        wall = time.perf_counter() - start
-        figures, checks = {}, []
-        for line in done.stdout.splitlines():
-            word, _, rest = line.partition(" ")
-            if word == "FIGURE":
-                key, value = rest.split()
-                figures[key] = float(value)
-            elif word == "CHECK":
-                checks.append(rest)
-            else:
-                checks.append("unexpected output: " + line)
-        if done.returncode != 0 or done.stderr.strip():
-            checks.append(f"dorvak exit code {done.returncode}: {done.stderr.strip()}")
-        return figures, checks, wall
+        figures, checks, walls = {}, [], []
+        for _ in range(a.repeat):
+            start = time.perf_counter()
+            try:
+                done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      text=True, env=self.env, timeout=a.timeout)
+            except subprocess.TimeoutExpired:
+                sys.exit(f"rexx_bench: dorvak did not finish within {a.timeout} s "
+                         "(use smaller row counts)")
+            walls.append(time.perf_counter() - start)
+            for line in done.stdout.splitlines():
+                word, _, rest = line.partition(" ")
+                if word == "FIGURE":
+                    key, value = rest.split()
+                    figures[key] = min(float(value), figures.get(key, float("inf")))
+                elif word == "CHECK":
+                    checks.append(rest)
+                else:
+                    checks.append("unexpected output: " + line)
+            if done.returncode != 0 or done.stderr.strip():
+                checks.append(f"dorvak exit code {done.returncode}: {done.stderr.strip()}")
+            if checks:
+                break
+        return figures, checks, walls
 
 
 def ratio(a, b):
@@ -164,7 +167,8 @@ def main():
     p.add_argument("--inserts", type=int, default=10000, help="single-row INSERTs")
     p.add_argument("--fetch", type=int, default=100000, help="rows read with SQLFETCH")
     p.add_argument("--block", type=int, default=1000, help="rows per SQLFETCH block")
-    p.add_argument("--repeat", type=int, default=3, help="sqlite3 runs; the best counts")
+    p.add_argument("--repeat", type=int, default=3,
+                   help="runs of dorvak and of each sqlite3 command; the best counts")
     p.add_argument("--timeout", type=float, default=600, help="seconds dorvak may take")
     a = p.parse_args()
 
@@ -173,7 +177,7 @@ def main():
         bench = Bench(a, workdir)
         bench.prepare()
         lite = bench.sqlite_figures()
-        rexx, checks, wall = bench.rexx_figures()
+        rexx, checks, walls = bench.rexx_figures()
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
@@ -201,7 +205,9 @@ def main():
         print(f"{label:<36} {fmt_s(d):>8} {fmt_s(r):>8} {fmt_x(ratio(d, r)):>8} "
               f"{fmt_s(lite_s):>8} {fmt_x(ratio(d, lite_s)):>9}")
     print(f"(sqlite3 times include its start, {fmt_s(lite['start'])} s; REXX for INSERTs is "
-          f"building the texts only; dorvak run {wall:.1f} s in all)")
+          f"building the texts only)")
+    print(f"best of {a.repeat} runs; dorvak runs took "
+          + ", ".join(f"{w:.1f}" for w in walls) + " s")
 
     scale = a.large / a.small
     growth_d = ratio(rexx.get("query4.large.sqlcommand"), rexx.get("query4.small.sqlcommand"))
