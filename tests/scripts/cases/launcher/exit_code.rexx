@@ -1,0 +1,2 @@
+say "hello"
+exit 3
