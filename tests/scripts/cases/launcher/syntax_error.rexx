@@ -1,0 +1,3 @@
+/* The interpreter refuses the script before running any of it. */
+say 'before'
+say 3 +
