@@ -12,8 +12,8 @@ call try "SQLDESCRIBE('')"
 call try "SQLDESCRIBE('a b')"
 call try "SQLPREPARE('q', 'select id, name from items')"
 call try "SQLDESCRIBE('q', 'a b')"
-call try "SQLDESCRIBE('q', 'stem.part')"
-say '   STEM.PART.COLUMN.NAME.1' stem.part.column.name.1
+call try "SQLDESCRIBE('q', 'stem.sub')"
+say '   STEM.SUB.COLUMN.NAME.1' stem.sub.column.name.1
 call try "SQLDESCRIBE('q', '')"
 say '   Q.COLUMN.NAME.2' q.column.name.2
 call try "SQLDESCRIBE('Q', 'lower')"
