@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rxpack/function_table.h"
+#include "rxpack/tail_table.h"
 #include "sqlcommon/package_init.h"
 #include "support/memory.h"
 
@@ -76,6 +77,7 @@ int PackageShutdown(const char *packageName, bool deregister) {
 
 void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
     if (!PackageReady()) PackageStartup(nullptr);
+    ResetTailCounts();
     if (g_Package == nullptr) return;  // start-up failed: nothing to trace into
     FILE *out = TraceOut();
     if ((g_Package->RunFlags & kTraceCalls) && out != nullptr) {
@@ -83,7 +85,9 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
         std::fprintf(out, "++ Call %s%s\n", name, argc == 0 ? "()" : "");
         for (ULONG i = 0; i < argc; ++i) {
             int shown = argv[i].strptr == nullptr ? 0 : static_cast<int>(argv[i].strlength < 60 ? argv[i].strlength : 60);
-            std::fprintf(out, "++ %3ld: \"%.*s\"\n", static_cast<long>(i + 1), shown, argv[i].strptr ? argv[i].strptr : "");
+            const char *text = argv[i].strptr ? argv[i].strptr : "";
+            if (shown > 0 && IsSecretArgument(name, i)) text = "********", shown = 8;  // passwords never in the clear
+            std::fprintf(out, "++ %3ld: \"%.*s\"\n", static_cast<long>(i + 1), shown, text);
         }
         std::fflush(out);
     }

@@ -1,4 +1,6 @@
 // Registration and deregistration of the function table with the interpreter.
+#include <strings.h>
+
 #include <cstdio>
 
 #include "rxpack/function_table.h"
@@ -22,4 +24,10 @@ int DeregisterRxFunctions(bool report) {
         if (report) std::fprintf(stderr, "Deregistering...%s - %d\n", entry.ExternalName, static_cast<int>(rc));
     });
     return 0;
+}
+
+bool IsSecretArgument(const char *name, unsigned long index) {
+    for (const SecretArgument *secret = g_SecretArguments; secret->ExternalName != nullptr; ++secret)
+        if (secret->Index == index && strcasecmp(secret->ExternalName, name) == 0) return true;
+    return false;
 }
