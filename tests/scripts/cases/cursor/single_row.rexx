@@ -17,6 +17,9 @@ call try "SQLPREPARE('s1', 'select id, name from items order by id desc')"
 call try "SQLOPEN('s1')"
 call try "SQLFETCH('s1', '')"
 say '   S1.ID' s1.id 'S1.NAME' s1.name 'S1.ID.1' symbol('S1.ID.1')
+/* opening or executing an open statement again does not move it */
+call try "SQLOPEN('s1')"
+call try "SQLEXECUTE('s1')"
 call try "SQLFETCH('s1')"
 say '   S1.ID' s1.id 'S1.NAME' s1.name
 /* a query without rows */
