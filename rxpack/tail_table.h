@@ -13,9 +13,9 @@
  * as an access. Before each set the package therefore fetches STEM.0 (never
  * creating or changing anything) as often as the set is expected to collide:
  * about half the tails already set under that stem with the same hash, plus
- * one (one fetch per set is the least that keeps a plain fill linear; every
- * second set is already too few). The counts live for one external function call, which is what a fill
- * from one result set is.
+ * one (one fetch per set is the least that keeps a plain fill linear; one
+ * every second set is already too few). The counts live for one external
+ * function call, which is what a fill from one result set is.
  */
 #ifndef RXPACK_TAIL_TABLE_H
 #define RXPACK_TAIL_TABLE_H
