@@ -87,7 +87,8 @@ int SetRexxVariable(const char *name, const char *value) {
 
 int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
     TraceInternalCall("RxReturnString", "%lx,%.*s", TraceAddr(result), static_cast<int>(length), text);
-    if (length > kRexxResultBufferSize || result->strptr == nullptr) {
+    // The interpreter lends a buffer of 256 characters; never write past what it says it lent.
+    if (length > kRexxResultBufferSize || length > result->strlength || result->strptr == nullptr) {
         auto *block = static_cast<char *>(RexxAllocateMemory(static_cast<ULONG>(length + 1)));
         if (block == nullptr) {
             std::fprintf(stderr, "Unable to allocate %d bytes for return string \"%.*s\"\n", static_cast<int>(length),
