@@ -176,8 +176,12 @@ int Run(int argc, char **argv) {
         EnterRexxFunction(package, 0, nullptr);
         char resultBuffer[250];
         RXSTRING result{sizeof resultBuffer, resultBuffer};
-        RexxStart(argument.strptr ? 1 : 0, &argument, runName.c_str(), nullptr, package, RXCOMMAND, nullptr,
-                  &returnCode, &result);
+        APIRET started = RexxStart(argument.strptr ? 1 : 0, &argument, runName.c_str(), nullptr, package, RXCOMMAND,
+                                   nullptr, &returnCode, &result);
+        // A script the interpreter could not run (a syntax error, error 42...)
+        // leaves the cell at 0; exit with the interpreter's negative error
+        // number instead, as regina does, so a failed run never looks like success.
+        if (started != 0 && returnCode == 0) returnCode = static_cast<SHORT>(started);
         if (result.strptr != nullptr && result.strptr != resultBuffer) RexxFreeMemory(result.strptr);
         if (g_Package != nullptr) PackageShutdown(package, false);
     }

@@ -24,7 +24,12 @@ namespace {
 // SQLite's companions of a database file.
 constexpr const char *kCompanions[] = {"-wal", "-shm", "-journal"};
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quoted(std::string_view name) {
+    std::string quoted(1, '"');  // built piecewise: GCC 12 warns falsely on "literal" + string
+    quoted.append(name);
+    quoted += '"';
+    return quoted;
+}
 
 // Checks the name and finds the database file; false with a message.
 bool Locate(std::string_view name, std::string &path, std::string &error) {

@@ -57,18 +57,8 @@ DORVAK_FUNCTION(Disconnect) {
     BeginCall(name, argc, argv);
     if (argc > 1) return kIncorrectCall;
     if (g_DBEnvironment == nullptr) return RxReturnNumber(result, 0);
-    Connection *connection;
-    if (argc == 1 && RxArgGiven(argv[0])) {
-        char connectionName[kIdentifierSize];
-        if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
-            return RxReturnNumber(result, rc);
-        connection = FindConnection(connectionName);
-        if (connection == nullptr)
-            return ReturnIntError(result, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
-    } else {
-        connection = g_DBEnvironment->currentConnection;
-        if (connection == nullptr) return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    }
+    Connection *connection = nullptr;
+    if (int rc = LookUpConnection(ArgAt(argc, argv, 0), &connection); rc != 0) return RxReturnNumber(result, rc);
     if (g_DBEnvironment->currentConnection == connection) g_DBEnvironment->currentConnection = nullptr;
     int rc = ReleaseConnection(connection);
     if (g_DBEnvironment->connectionCount == 0) {

@@ -143,30 +143,30 @@ DORVAK_FUNCTION(Fetch) {
     return RxReturnNumber(result, static_cast<long>(stored));
 }
 
-DORVAK_FUNCTION(Close) {
-    (void)queue;
+// SQLCLOSE and SQLDISPOSE: one statement name, then an action on that statement.
+static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result, void (*act)(Statement *)) {
     BeginCall(name, argc, argv);
     if (argc != 1) return kIncorrectCall;
     char statementName[kIdentifierSize];
     int rc = 0;
     Statement *statement = GetStatement(argv[0], statementName, &rc);
     if (statement == nullptr) return RxReturnNumber(result, rc);
-    // Closed means nothing left to open: a later SQLOPEN needs a new SQLPREPARE.
-    CloseResult(statement);
-    DropPending(statement);
+    act(statement);
     return RxReturnNumber(result, 0);
+}
+
+DORVAK_FUNCTION(Close) {
+    (void)queue;
+    return ActOnStatement(name, argc, argv, result, [](Statement *statement) {
+        // Closed means nothing left to open: a later SQLOPEN needs a new SQLPREPARE.
+        CloseResult(statement);
+        DropPending(statement);
+    });
 }
 
 DORVAK_FUNCTION(Dispose) {
     (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 1) return kIncorrectCall;
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
-    if (statement == nullptr) return RxReturnNumber(result, rc);
-    DisposeNamedStatement(statement);
-    return RxReturnNumber(result, 0);
+    return ActOnStatement(name, argc, argv, result, DisposeNamedStatement);
 }
 
 DORVAK_FUNCTION(GetData) {

@@ -7,6 +7,7 @@
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
+#include "sqlcommon/identifier.h"
 #include "sqlcommon/package_init.h"
 #include "sqlcommon/sqlca.h"
 #include "support/memory.h"
@@ -23,6 +24,17 @@ Connection *CurrentConnection() { return g_DBEnvironment ? g_DBEnvironment->curr
 Connection *FindConnection(const char *name) {
     if (g_DBEnvironment == nullptr) return nullptr;
     return static_cast<Connection *>(ObjFind(name, g_DBEnvironment->connections, kConnectionBuckets));
+}
+
+int LookUpConnection(const RXSTRING &nameArg, Connection **out) {
+    if (!RxArgGiven(nameArg)) {
+        *out = g_DBEnvironment->currentConnection;
+        return *out ? 0 : SetIntError(DV_HERE, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    }
+    char connectionName[kIdentifierSize];
+    if (int rc = ValidateIdentifier(nameArg, connectionName, kIdentifierLimit); rc != 0) return rc;
+    *out = FindConnection(connectionName);
+    return *out ? 0 : SetIntError(DV_HERE, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
 }
 
 Statement *FindStatement(const char *name) {

@@ -43,6 +43,14 @@ Connection *CurrentConnection();
 /* An open connection by normalised name, or null. */
 Connection *FindConnection(const char *name);
 
+/*
+ * The connection a name argument designates: the open connection of that
+ * name when the argument is given, else the current one. 0 with *out set, or
+ * the negative code reported (51, 52, 21 "not open", 25 "no connection is
+ * current"). The environment must exist.
+ */
+int LookUpConnection(const RXSTRING &nameArg, Connection **out);
+
 /* A named statement by normalised name, or null. */
 Statement *FindStatement(const char *name);
 

@@ -80,18 +80,8 @@ DORVAK_FUNCTION(GetInfo) {
         if (length == 0 || stem[length - 1] != '.') return ReturnIntError(result, kErrStemNeedsDot, kMsgStemNeedsDot);
     }
     if (g_DBEnvironment == nullptr) return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
-    Connection *connection;
-    if (RxArgGiven(argv[0])) {
-        char connectionName[kIdentifierSize];
-        if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
-            return RxReturnNumber(result, rc);
-        connection = FindConnection(connectionName);
-        if (connection == nullptr)
-            return ReturnIntError(result, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
-    } else {
-        connection = g_DBEnvironment->currentConnection;
-        if (connection == nullptr) return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    }
+    Connection *connection = nullptr;
+    if (int rc = LookUpConnection(argv[0], &connection); rc != 0) return RxReturnNumber(result, rc);
     const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
     if (setting == nullptr) return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
     if (argc == 3) return SetStemElements(setting, stem, result);

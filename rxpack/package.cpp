@@ -7,6 +7,7 @@
 #include <new>
 
 #include "rxpack/function_table.h"
+#include "rxpack/tail_table.h"
 #include "sqlcommon/package_init.h"
 #include "support/memory.h"
 
@@ -86,13 +87,16 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
     // and it runs inside its guard, which reports a start that failed for
     // want of memory as internal error 10; the next call tries again.
     if (!PackageReady() && PackageStartup(nullptr) != 0) throw std::bad_alloc();
+    ResetTailCounts();
     FILE *out = TraceOut();
     if ((g_Package->RunFlags & kTraceCalls) && out != nullptr) {
         std::fputs("++\n", out);
         std::fprintf(out, "++ Call %s%s\n", name, argc == 0 ? "()" : "");
         for (ULONG i = 0; i < argc; ++i) {
             int shown = argv[i].strptr == nullptr ? 0 : static_cast<int>(argv[i].strlength < 60 ? argv[i].strlength : 60);
-            std::fprintf(out, "++ %3ld: \"%.*s\"\n", static_cast<long>(i + 1), shown, argv[i].strptr ? argv[i].strptr : "");
+            const char *text = argv[i].strptr ? argv[i].strptr : "";
+            if (shown > 0 && IsSecretArgument(name, i)) text = "********", shown = 8;  // passwords never in the clear
+            std::fprintf(out, "++ %3ld: \"%.*s\"\n", static_cast<long>(i + 1), shown, text);
         }
         std::fflush(out);
     }

@@ -1,19 +1,53 @@
-// Registration and deregistration of the function table with the interpreter.
+// Registration and deregistration of the function table with the interpreter,
+// in the launcher's form (handlers of the executable) and in the library form
+// (entry names exported by the shared library). One walk serves both.
+#include <strings.h>
+
 #include <cstdio>
 
 #include "rxpack/function_table.h"
 #include "rxpack/package.h"
 
-int RegisterRxFunctions() {
+namespace {
+
+bool g_registeredByLauncher = false;
+
+enum class Form { Executable, Library };
+
+// Registers every entry in the given form; 1 at the first unacceptable result.
+int RegisterEveryFunction(Form form) {
     TraceInternalCall("RegisterRxFunctions", nullptr);
-    for (const FunctionTableEntry *entry = g_FunctionTable.Entries; entry->InternalName != nullptr; ++entry) {
-        APIRET rc = RexxRegisterFunctionExe(entry->ExternalName, entry->Handler);
-        TraceInternalCall("RegisterRxFunctions", "%s-%d: Registered (EXE) %s with rc = %d\n", "rxpack/registration.cpp",
-                          __LINE__ - 1, entry->ExternalName, static_cast<int>(rc));
-        if (rc != RXFUNC_OK && rc != RXFUNC_DEFINED && rc != RXFUNC_NOTREG) return 1;
-    }
-    return 0;
+    int outcome = 0;
+    ForEachFunction([form, &outcome](const FunctionTableEntry &entry) {
+        APIRET rc;
+        int line;  // of the call, for the trace
+        if (form == Form::Executable) {
+            rc = RexxRegisterFunctionExe(entry.ExternalName, entry.Handler); line = __LINE__;
+        } else {
+            rc = RexxRegisterFunctionDll(entry.ExternalName, g_FunctionTable.PackageName, entry.InternalName); line = __LINE__;
+        }
+        TraceInternalCall("RegisterRxFunctions", "%s-%d: Registered (%s) %s with rc = %d\n", "rxpack/registration.cpp",
+                          line, form == Form::Executable ? "EXE" : "DLL", entry.ExternalName, static_cast<int>(rc));
+        // Already registered (10) counts as success: a script may load the package twice.
+        if (rc != RXFUNC_OK && rc != RXFUNC_DEFINED && rc != RXFUNC_NOTREG) {
+            outcome = 1;
+            return false;  // the entries registered so far stay registered
+        }
+        return true;
+    });
+    return outcome;
 }
+
+}  // namespace
+
+int RegisterRxFunctions() {
+    g_registeredByLauncher = true;
+    return RegisterEveryFunction(Form::Executable);
+}
+
+int RegisterRxFunctionsFromLibrary() { return RegisterEveryFunction(Form::Library); }
+
+bool RegisteredByLauncher() { return g_registeredByLauncher; }
 
 int DeregisterRxFunctions(bool report) {
     TraceInternalCall("DeregisterRxFunctions", nullptr);
@@ -22,4 +56,10 @@ int DeregisterRxFunctions(bool report) {
         if (report) std::fprintf(stderr, "Deregistering...%s - %d\n", entry.ExternalName, static_cast<int>(rc));
     });
     return 0;
+}
+
+bool IsSecretArgument(const char *name, unsigned long index) {
+    for (const SecretArgument *secret = g_SecretArguments; secret->ExternalName != nullptr; ++secret)
+        if (secret->Index == index && strcasecmp(secret->ExternalName, name) == 0) return true;
+    return false;
 }

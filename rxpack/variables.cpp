@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "rxpack/package.h"
+#include "rxpack/tail_table.h"
 #include "support/memory.h"
 
 static int Shown(std::size_t length) { return static_cast<int>(length < 49 ? length : 49); }
@@ -16,23 +19,74 @@ static void *AllocateResult(std::size_t size) {
     return RexxAllocateMemory(static_cast<ULONG>(size));
 }
 
-int SetRexxVariable(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength) {
-    TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
-                      static_cast<int>(nameLength), static_cast<int>(valueLength), value, static_cast<int>(valueLength));
-    if (g_Package != nullptr && (g_Package->RunFlags & kTraceVariables))
-        TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name, Shown(valueLength), value);
-
+namespace {
+SHVBLOCK Request(unsigned char code, const char *name, std::size_t nameLength, const char *value, std::size_t valueLength) {
     SHVBLOCK block{};
-    block.shvnext = nullptr;
-    block.shvcode = RXSHV_SET;
+    block.shvcode = code;
     block.shvname.strptr = const_cast<char *>(name);
     block.shvname.strlength = nameLength;
     block.shvnamelen = nameLength;
     block.shvvalue.strptr = const_cast<char *>(value);
     block.shvvalue.strlength = valueLength;
     block.shvvaluelen = valueLength;
+    return block;
+}
+
+bool Accepted(const SHVBLOCK &block) { return block.shvret == RXSHV_OK || block.shvret == RXSHV_NEWV; }
+
+bool IsSymbolChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '?' || c == '@' ||
+           c == '#' || c == '$';
+}
+
+// The direct interface refuses a compound whose tail is not made of symbol
+// characters (a column called COUNT(*)), although REXX itself allows any
+// tail: `n = 'COUNT(*)'; q.n.1 = 5` is ordinary. Such a variable is set the
+// way REXX sets it, through a symbolic name whose tail is a variable holding
+// the wanted tail. That helper variable is restored (or dropped) at once, so
+// no variable of the script's changes. A stem that is not a symbol of its own
+// (an empty one) is refused for good.
+constexpr char kTailHolder[] = "!DORVAK!TAIL";
+
+int SetThroughSymbolicTail(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength) {
+    std::string_view whole(name, nameLength);
+    std::size_t dot = whole.find('.');
+    if (dot == std::string_view::npos || dot == 0) return 1;
+    for (char c : whole.substr(0, dot))
+        if (!IsSymbolChar(c)) return 1;
+    std::string_view tail = whole.substr(dot + 1);
+    std::string symbolic = std::string(whole.substr(0, dot)) + "." + kTailHolder;
+
+    char saved[256];
+    SHVBLOCK fetch = Request(RXSHV_FETCH, kTailHolder, sizeof kTailHolder - 1, saved, sizeof saved);
+    RexxVariablePool(&fetch);
+    bool existed = fetch.shvret == RXSHV_OK;  // a longer saved value would be truncated: then do not touch it
+    if (fetch.shvret & RXSHV_TRUNC) return 1;
+    std::string previous(saved, existed ? fetch.shvvalue.strlength : 0);
+
+    SHVBLOCK holder = Request(RXSHV_SET, kTailHolder, sizeof kTailHolder - 1, tail.data(), tail.size());
+    RexxVariablePool(&holder);
+    SHVBLOCK set = Request(RXSHV_SYSET, symbolic.data(), symbolic.size(), value, valueLength);
+    if (Accepted(holder)) RexxVariablePool(&set);
+    SHVBLOCK restore = existed ? Request(RXSHV_SET, kTailHolder, sizeof kTailHolder - 1, previous.data(), previous.size())
+                               : Request(RXSHV_DROPV, kTailHolder, sizeof kTailHolder - 1, nullptr, 0);
+    RexxVariablePool(&restore);
+    return Accepted(holder) && Accepted(set) ? 0 : 1;
+}
+}  // namespace
+
+int SetRexxVariable(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength) {
+    TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
+                      static_cast<int>(nameLength), static_cast<int>(valueLength), value, static_cast<int>(valueLength));
+    if (g_Package != nullptr && (g_Package->RunFlags & kTraceVariables))
+        TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name, Shown(valueLength), value);
+
+    PrepareTailSet(name, nameLength);
+    SHVBLOCK block = Request(RXSHV_SET, name, nameLength, value, valueLength);
     RexxVariablePool(&block);
-    return (block.shvret == RXSHV_OK || block.shvret == RXSHV_NEWV) ? 0 : 1;
+    if (Accepted(block)) return 0;
+    if (block.shvret == RXSHV_BADN) return SetThroughSymbolicTail(name, nameLength, value, valueLength);
+    return 1;
 }
 
 int SetRexxVariable(const char *name, const char *value) {
@@ -41,7 +95,8 @@ int SetRexxVariable(const char *name, const char *value) {
 
 int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
     TraceInternalCall("RxReturnString", "%lx,%.*s", TraceAddr(result), static_cast<int>(length), text);
-    if (length > kRexxResultBufferSize || result->strptr == nullptr) {
+    // The interpreter lends a buffer of 256 characters; never write past what it says it lent.
+    if (length > kRexxResultBufferSize || length > result->strlength || result->strptr == nullptr) {
         auto *block = static_cast<char *>(AllocateResult(length + 1));
         if (block == nullptr) {
             std::fprintf(stderr, "Unable to allocate %d bytes for return string \"%.*s\"\n", static_cast<int>(length),

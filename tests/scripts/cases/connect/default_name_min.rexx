@@ -1,0 +1,21 @@
+/* Without a connection name the connection is named after the build
+   prefix; a second unnamed connect clashes with it. */
+call try "MINCONNECT('', , , 'test')"
+call try "MINDEFAULT()"
+call try "MINCONNECT(, , , 'test')"
+call try "MINCONNECT('min', , , 'test')"
+call try "MINCONNECT('other', , , 'test')"
+call try "MINDEFAULT()"
+call try "MINDEFAULT('Min')"
+call try "MINDEFAULT()"
+call try "MINDISCONNECT('min')"
+call try "MINDEFAULT()"
+call try "MINDISCONNECT('other')"
+exit 0
+
+try:
+  parse arg expr
+  interpret 'res =' expr
+  say expr '=> "'res'"'
+  if minca.intcode \= 0 then say '   intcode' minca.intcode '|'minca.interrm'|'
+  return

@@ -1,0 +1,33 @@
+/* Closing a connection releases the statements it owns and no others. */
+call SQLCONNECT 'c1', , , 'test'
+call SQLCOMMAND 'create table items (id int not null, name char(20))'
+call SQLCOMMAND "insert into items values (1, 'one')"
+call SQLCOMMAND "insert into items values (2, 'two')"
+call try "SQLPREPARE('a1', 'select id from items')"
+call try "SQLOPEN('a1')"
+call try "SQLPREPARE('a2', 'select name from items')"
+call try "SQLCONNECT('c2', , , 'test')"
+call try "SQLPREPARE('b1', 'select id, name from items')"
+call try "SQLOPEN('b1')"
+call try "SQLPREPARE('b2', 'select name from items where id = 2')"
+call try "SQLFETCH('b1')"
+say '   B1.ID' b1.id 'B1.NAME' b1.name
+call try "SQLDISCONNECT('c1')"
+call try "SQLFETCH('a1')"
+call try "SQLDISPOSE('a2')"
+call try "SQLFETCH('b1')"
+say '   B1.ID' b1.id 'B1.NAME' b1.name
+call try "SQLOPEN('b2')"
+call try "SQLFETCH('b2')"
+say '   B2.NAME' b2.name
+call try "SQLDISPOSE('b1')"
+call try "SQLDISCONNECT()"
+call try "SQLFETCH('b2')"
+exit 0
+
+try:
+  parse arg expr
+  interpret 'res =' expr
+  say expr '=> "'res'"'
+  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
+  return

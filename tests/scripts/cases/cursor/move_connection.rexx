@@ -1,0 +1,33 @@
+/* Statement names are one name space for all connections: preparing a
+   name that another connection holds moves it to the current one. */
+call SQLCONNECT 'c1', , , 'test'
+call SQLCOMMAND 'create table items (id int not null, name char(10))'
+call SQLCOMMAND "insert into items values (1, 'one')"
+call SQLCOMMAND "insert into items values (2, 'two')"
+call try "SQLPREPARE('s1', 'select id from items order by id')"
+call try "SQLOPEN('s1')"
+call try "SQLPREPARE('keep', 'select name from items order by id')"
+call try "SQLCONNECT('c2', , , 'test')"
+call try "SQLDEFAULT('c2')"
+call try "SQLPREPARE('s1', 'select name from items order by id desc')"
+call try "SQLOPEN('s1')"
+call try "SQLFETCH('s1')"
+say '   S1.NAME' s1.name 'S1.ID' symbol('S1.ID')
+/* closing c1 takes its own statement KEEP, but not S1, which moved */
+call try "SQLDISCONNECT('c1')"
+call try "SQLFETCH('s1')"
+say '   S1.NAME' s1.name
+call try "SQLOPEN('keep')"
+/* and closing c2 takes S1 */
+call try "SQLCONNECT('c3', , , 'test')"
+call try "SQLDISCONNECT('c2')"
+call try "SQLFETCH('s1')"
+exit 0
+
+try:
+  parse arg expr
+  interpret 'res =' expr
+  say expr '=> "'res'"'
+  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
+  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
+  return

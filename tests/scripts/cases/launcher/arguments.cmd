@@ -1,0 +1,3 @@
+SCRIPT
+a  b
+c

@@ -1,0 +1,4 @@
+-v
+SCRIPT
+-d
+-x

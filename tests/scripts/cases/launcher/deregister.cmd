@@ -1,0 +1,4 @@
+-u
+-x
+SCRIPT
+-v

@@ -1,0 +1,3 @@
+parse arg args
+say '[' || args || ']'
+say sqlvariable('ROWLIMIT')

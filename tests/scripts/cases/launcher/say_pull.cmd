@@ -1,0 +1,3 @@
+SCRIPT
+one
+two words

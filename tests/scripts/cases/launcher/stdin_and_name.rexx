@@ -1,0 +1,2 @@
+say 'named script'
+say 'read: [' || linein() || ']'

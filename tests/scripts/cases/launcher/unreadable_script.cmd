@@ -1,0 +1,2 @@
+no_such_script.rexx
+an argument

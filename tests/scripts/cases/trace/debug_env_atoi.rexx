@@ -1,0 +1,2 @@
+/* DORVAK_DEBUG is read like atoi: blanks, a sign, digits, then anything. */
+say sqlvariable('DEBUG')

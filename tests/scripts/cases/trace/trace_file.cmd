@@ -1,0 +1,4 @@
+-dv
+-f
+trace.log
+SCRIPT

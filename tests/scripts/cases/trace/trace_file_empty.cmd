@@ -1,0 +1,2 @@
+-fnew.log
+SCRIPT

@@ -1,0 +1,4 @@
+-v
+-f
+stderr
+SCRIPT

@@ -1,0 +1,2 @@
+/* -f stderr is the default destination by name. */
+say sqlvariable('ROWLIMIT')

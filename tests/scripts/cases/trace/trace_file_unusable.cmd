@@ -1,0 +1,3 @@
+-f
+no_such_dir/trace.log
+SCRIPT

@@ -1,0 +1,4 @@
+-v
+-f
+no_such_dir/trace.log
+SCRIPT

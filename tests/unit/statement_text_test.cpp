@@ -1,0 +1,95 @@
+// Saving statement texts into a record's buffer: exact copies, a terminator,
+// and a buffer that only grows.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "sqlcommon/statement_text.h"
+#include "support/memory.h"
+
+using namespace std::string_view_literals;
+
+namespace {
+
+// The two fields of a statement record that hold its text.
+struct SavedText {
+    char *text = nullptr;
+    int capacity = 0;
+    ~SavedText() { MemFree(text); }
+    int Save(std::string_view source) { return SaveSqlStatement(&text, &capacity, source.data(), source.size()); }
+};
+
+TEST(SaveSqlStatement, FirstEmptySaveHoldsOneNul) {
+    SavedText record;
+    ASSERT_EQ(record.Save(""sv), 0);
+    ASSERT_NE(record.text, nullptr);
+    EXPECT_EQ(record.capacity, 1);
+    EXPECT_EQ(record.text[0], '\0');
+}
+
+TEST(SaveSqlStatement, OmittedSourceIsAnEmptyText) {
+    SavedText record;
+    ASSERT_EQ(SaveSqlStatement(&record.text, &record.capacity, nullptr, 0), 0);
+    ASSERT_NE(record.text, nullptr);
+    EXPECT_EQ(record.capacity, 1);
+    EXPECT_STREQ(record.text, "");
+
+    // and on a record that already holds a text: emptied, buffer kept
+    ASSERT_EQ(record.Save("select 1"sv), 0);
+    char *buffer = record.text;
+    ASSERT_EQ(SaveSqlStatement(&record.text, &record.capacity, nullptr, 0), 0);
+    EXPECT_EQ(record.text, buffer);
+    EXPECT_EQ(record.capacity, 9);
+    EXPECT_STREQ(record.text, "");
+}
+
+TEST(SaveSqlStatement, ShorterTextReusesTheBuffer) {
+    SavedText record;
+    ASSERT_EQ(record.Save("0123456789"sv), 0);
+    EXPECT_EQ(record.capacity, 11);
+    char *buffer = record.text;
+
+    ASSERT_EQ(record.Save("abc"sv), 0);
+    EXPECT_EQ(record.text, buffer);
+    EXPECT_EQ(record.capacity, 11);  // stays at the largest size needed so far
+    EXPECT_EQ(std::memcmp(record.text, "abc\0", 4), 0);
+}
+
+TEST(SaveSqlStatement, TextThatExactlyFitsReusesTheBuffer) {
+    SavedText record;
+    ASSERT_EQ(record.Save("abcde"sv), 0);
+    ASSERT_EQ(record.capacity, 6);
+    char *buffer = record.text;
+    ASSERT_EQ(record.Save("vwxyz"sv), 0);
+    EXPECT_EQ(record.text, buffer);
+    EXPECT_EQ(record.capacity, 6);
+    EXPECT_STREQ(record.text, "vwxyz");
+}
+
+TEST(SaveSqlStatement, LongerTextGrowsTheBuffer) {
+    SavedText record;
+    ASSERT_EQ(record.Save("abc"sv), 0);
+    ASSERT_EQ(record.Save("0123456789"sv), 0);
+    EXPECT_EQ(record.capacity, 11);
+    EXPECT_STREQ(record.text, "0123456789");
+}
+
+TEST(SaveSqlStatement, CopiesByteForByte) {
+    const std::string_view texts[] = {
+        "  Select ? FROM t WHERE a = 'x' -- note  "sv,  // blanks, case, quotes, ? and comments kept
+        "ab\0cd"sv,                                       // bytes after an embedded NUL too
+        "\xff\x01\n\t"sv,
+    };
+    for (std::string_view source : texts) {
+        SCOPED_TRACE(testing::PrintToString(std::string(source)));
+        SavedText record;
+        ASSERT_EQ(record.Save(source), 0);
+        ASSERT_GE(record.capacity, static_cast<int>(source.size()) + 1);
+        EXPECT_EQ(std::string_view(record.text, source.size()), source);
+        EXPECT_EQ(record.text[source.size()], '\0');
+    }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds dorvak and runs every test: the units and REXX script cases, then
+# the reliability runs (sanitizers, leak check, out-of-memory, fuzzing) where
+# their scripts exist. Exits non-zero at the first failure.
+set -e
+cd "$(dirname "$0")/.."
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$JOBS"
+ctest --test-dir build --output-on-failure -j "$JOBS"
+
+for step in sanitize leaks oom fuzz; do
+  if [ -x tools/ci/$step.sh ]; then
+    echo "== $step"
+    start=$(date +%s)
+    tools/ci/$step.sh
+    echo "== $step done in $(( $(date +%s) - start )) s"
+  fi
+done
