@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "rxpack/tail_table.h"
 #include "sqlcommon/identifier.h"
 
 namespace {
@@ -34,6 +35,7 @@ int Model(const std::string &text, int limit, std::string &name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    ResetTailCounts();  // as at the start of every external function, which each input stands for
     if (size == 0) {
         char buffer[32];
         RXSTRING omitted{0, nullptr};

@@ -4,9 +4,11 @@
 Needs a build with DORVAK_FAULT_INJECTION (and is meant for one with the
 sanitizers too). For n = 1, 2, 3 ... the session script
 (scripts/oom_session.rexx: connect, statements, prepare, describe, open,
-fetch, execute, settings, getinfo, dispose, disconnect) runs with
-DORVAK_FAIL_ALLOC=n on a fresh copy of its database, until a run gets past
-the last allocation without a failure being made. Every run must end in one
+fetch, execute, 80-column results, settings, getinfo, dispose, disconnect,
+SQLDROPFUNCS and a fresh start) runs with DORVAK_FAIL_ALLOC=n on a fresh
+copy of its database, until a run gets past the last allocation without a
+failure being made; once as it is and once with every trace on into a
+file. Every run must end in one
 of the documented ways:
 
 - the start-up message "Unable to allocate memory for Global Data", exit 1;
@@ -112,14 +114,19 @@ def classify(run, failure_made):
     return "session: " + messages[0], messages
 
 
-def drive(args, work, template, n):
+# The session as it is, and with every trace on into a file.
+PASSES = [("plain", []), ("traced", ["-v", "-d", "-D", "-f", "{data}/trace.log"])]
+
+
+def drive(args, work, template, n, options=()):
     """One run with the n-th allocation failing; (n, failure made, Run)."""
-    data = os.path.join(work.dir, "run%d" % n)
+    data = os.path.join(work.dir, "run%d-%d" % (n, len(options)))
     os.mkdir(data)
     shutil.copy(template, os.path.join(data, "oom.db"))
     note = os.path.join(data, "failure-note")
     env = work.env(DORVAK_FAIL_ALLOC=str(n), DORVAK_FAIL_ALLOC_LOG=note, MSQL_DATA_DIR=data)
-    run = work.run([harness.script("oom_session.rexx"), "oom"], timeout=args.timeout, env=env)
+    arguments = [option.format(data=data) for option in options]
+    run = work.run(arguments + [harness.script("oom_session.rexx"), "oom"], timeout=args.timeout, env=env)
     failure_made = os.path.exists(note)
     shutil.rmtree(data, ignore_errors=True)
     return n, failure_made, run
@@ -140,6 +147,41 @@ def probe_return_string(args, tally, seen):
     tally.check("RxReturnString shortage", problem)
 
 
+def drive_pass(args, work, template, options, tally, outcomes, seen, pass_name):
+    """Runs n = 1, 2, 3 ... until a run makes no failure; returns that n (None if never)."""
+    end = None  # the first n that made no failure: one past the last allocation
+    results = {}
+    next_n = 1
+    pending = set()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        while pending or (end is None and next_n <= args.max_runs):
+            while end is None and next_n <= args.max_runs and len(pending) < args.jobs * 2:
+                pending.add(pool.submit(drive, args, work, template, next_n, options))
+                next_n += 1
+            done, pending = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
+            for future in done:
+                n, failure_made, run = future.result()
+                results[n] = (failure_made, run)
+                if not failure_made and (end is None or n < end):
+                    end = n
+    for n in sorted(results):
+        if end is not None and n > end:
+            break  # past the last allocation: the same as run `end`
+        failure_made, run = results[n]
+        try:
+            outcome, messages = classify(run, failure_made)
+            problem = None
+        except ValueError as error:
+            outcome, messages, problem = "fault", [], "%s\n%s" % (error, run.describe())
+        outcomes[outcome] += 1
+        for message in messages:
+            seen[message] += 1
+        tally.check("%s session, allocation %d" % (pass_name, n), problem)
+    if end is None:
+        tally.check(pass_name + ": end of the allocations", "not reached within %d runs" % args.max_runs)
+    return end
+
+
 def main():
     def extra(parser):
         parser.add_argument("--probe", required=True, help="the RxReturnString probe program")
@@ -158,40 +200,14 @@ def main():
         tally.check("session without failures", None if baseline.lines == ["done"] and baseline.code == 0
                     and not baseline.trouble() else baseline.describe())
 
-        end = None  # the first n that made no failure: one past the last allocation
-        results = {}
-        next_n = 1
-        pending = set()
-        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            while pending or (end is None and next_n <= args.max_runs):
-                while end is None and next_n <= args.max_runs and len(pending) < args.jobs * 2:
-                    pending.add(pool.submit(drive, args, work, template, next_n))
-                    next_n += 1
-                done, pending = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
-                for future in done:
-                    n, failure_made, run = future.result()
-                    results[n] = (failure_made, run)
-                    if not failure_made and (end is None or n < end):
-                        end = n
-        for n in sorted(results):
-            if end is not None and n > end:
-                break  # past the last allocation: the same as run `end`
-            failure_made, run = results[n]
-            try:
-                outcome, messages = classify(run, failure_made)
-                problem = None
-            except ValueError as error:
-                outcome, messages, problem = "fault", [], "%s\n%s" % (error, run.describe())
-            outcomes[outcome] += 1
-            for message in messages:
-                seen[message] += 1
-            tally.check("allocation %d" % n, problem)
-        if end is None:
-            tally.check("end of the allocations", "not reached within %d runs" % args.max_runs)
+        total_runs = 0
+        for pass_name, options in PASSES:
+            end = drive_pass(args, work, template, options, tally, outcomes, seen, pass_name)
+            total_runs += end or args.max_runs
+            print("runs: %s session %d (allocation 1 to %d failed in turn, run %d made no failure)"
+                  % (pass_name, end or args.max_runs, (end or args.max_runs) - 1, end or args.max_runs))
         probe_return_string(args, tally, seen)
 
-    runs = (end or args.max_runs)
-    print("runs: %d (allocation 1 to %d failed in turn, run %d made no failure)" % (runs, runs - 1, runs))
     for outcome, count in sorted(outcomes.items()):
         print("  outcome %-40s %5d" % (outcome, count))
     for message, count in sorted(seen.items()):
@@ -201,7 +217,7 @@ def main():
                 "Unable to allocate N bytes for return string"]
     for message in required:
         tally.check("reached: " + message, None if seen[message] else "never seen")
-    return tally.finish("%d runs" % runs)
+    return tally.finish("%d runs" % total_runs)
 
 
 if __name__ == "__main__":

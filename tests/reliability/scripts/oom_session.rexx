@@ -26,6 +26,16 @@ call Step 'prepare update', SQLPREPARE('P2', "UPDATE t SET v = 'many' WHERE k > 
 call Step 'execute', SQLEXECUTE('P2'), 0
 if Step('command after', SQLCOMMAND('A', "SELECT count(*) AS n FROM t WHERE v = 'many'"), 0) then
   call Check 'command after', a.n.1 = 2
+wide = 'k AS c1'
+do c = 2 to 80
+  wide = wide', k AS c'c
+end
+if Step('wide command', SQLCOMMAND('W', 'SELECT' wide 'FROM t WHERE k = 1'), 0) then
+  call Check 'wide command', w.c80.0 = 1 & w.c80.1 = 1
+call Step 'wide prepare', SQLPREPARE('P3', 'SELECT' wide 'FROM t'), 0
+if Step('wide describe', SQLDESCRIBE('P3'), 80) then
+  call Check 'wide describe', p3.column.name.0 = 80
+call Step 'wide dispose', SQLDISPOSE('P3'), 0
 if Step('getinfo', SQLGETINFO(, 'DATATYPES', 'I.'), 0) then
   call Check 'getinfo', i.0 = 10 & i.1 = 'CHAR'
 if Step('default', SQLDEFAULT(), 'C1') then nop
