@@ -24,11 +24,3 @@ call try "SQLVARIABLE('ROWLIMIT', 0)"
 call try "SQLCOMMAND('t', 'select id from items order by id')"
 say '   T.ID.0' t.id.0 'T.ID.5' t.id.5 'rowcount' sqlca.rowcount
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

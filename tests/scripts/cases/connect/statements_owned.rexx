@@ -24,10 +24,3 @@ call try "SQLDISPOSE('b1')"
 call try "SQLDISCONNECT()"
 call try "SQLFETCH('b2')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return

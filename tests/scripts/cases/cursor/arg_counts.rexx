@@ -30,13 +30,3 @@ say 'after a database error:' sqlca.sqlcode sqlca.sqlstate sqlca.intcode sqlca.r
 call refused "SQLGETDATA('x')"
 say 'still:' sqlca.sqlcode sqlca.sqlstate sqlca.intcode sqlca.rowcount '|'sqlca.sqltext'|'
 exit 0
-
-refused:
-  parse arg expr
-  signal on syntax name refused.caught
-  interpret 'res =' expr
-  say expr '=> accepted, result "'res'"'
-  return
-refused.caught:
-  say expr '=> Error' rc':' errortext(rc)
-  return

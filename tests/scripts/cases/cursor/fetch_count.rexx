@@ -20,10 +20,3 @@ say '   S1.ID.1' s1.id.1 'S1.ID.2' s1.id.2 'S1.ID.0' s1.id.0
 call try "SQLFETCH('s1', '1')"
 say '   S1.ID.0' s1.id.0
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return

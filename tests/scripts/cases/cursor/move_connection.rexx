@@ -23,11 +23,3 @@ call try "SQLCONNECT('c3', , , 'test')"
 call try "SQLDISCONNECT('c2')"
 call try "SQLFETCH('s1')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

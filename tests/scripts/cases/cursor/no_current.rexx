@@ -34,11 +34,3 @@ call try "SQLCLOSE('s2')"
 call try "SQLDISPOSE('s2')"
 call try "SQLPREPARE('s2', 'select 1')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return
