@@ -1,9 +1,7 @@
 /* Each connection runs its commands on a statement of its own, apart
    from the named statements, one of which may be called DEFAULT. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-call SQLCOMMAND "insert into items values (1, 'one')"
-call SQLCOMMAND "insert into items values (2, 'two')"
+call make_items 'one two'
 call tryrows "SQLPREPARE('default', 'select name from items order by id')"
 call tryrows "SQLOPEN('DEFAULT')"
 call tryrows "SQLCOMMAND('a', 'select id from items order by id desc')"

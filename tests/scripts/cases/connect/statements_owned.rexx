@@ -1,8 +1,6 @@
 /* Closing a connection releases the statements it owns and no others. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-call SQLCOMMAND "insert into items values (1, 'one')"
-call SQLCOMMAND "insert into items values (2, 'two')"
+call make_items 'one two'
 call try "SQLPREPARE('a1', 'select id from items')"
 call try "SQLOPEN('a1')"
 call try "SQLPREPARE('a2', 'select name from items')"

@@ -1,8 +1,7 @@
 /* Argument counts of the cursor functions, and SQLGETDATA, which takes
    anything, returns 0 and leaves SQLCA alone. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null)'
-call SQLCOMMAND 'insert into items values (1)'
+call make_ids 1
 call SQLPREPARE 's1', 'select id from items'
 call refused "SQLPREPARE('s2')"
 call refused "SQLPREPARE('s2', 'select id from items', 'bind')"

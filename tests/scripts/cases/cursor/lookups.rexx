@@ -4,8 +4,7 @@ say '-- before any connection'
 call each "'s1'"
 call try "SQLPREPARE('s1', 'select 1')"
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null)'
-call SQLCOMMAND 'insert into items values (1)'
+call make_ids 1
 say '-- no statement of that name'
 call each "'nosuch'"
 say '-- name empty'

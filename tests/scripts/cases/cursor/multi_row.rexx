@@ -1,10 +1,7 @@
 /* Fetching blocks of rows: NAME.COLUMN.k numbered from 1 on every call
    and NAME.COLUMN.0 the number stored; 0 means all remaining rows. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-do i = 1 to 5
-  call SQLCOMMAND "insert into items values ("i", 'n"i"')"
-end
+call make_items 'n1 n2 n3 n4 n5'
 call tryrows "SQLPREPARE('s1', 'select id, name from items where id <= 3 order by id')"
 call tryrows "SQLOPEN('s1')"
 call tryrows "SQLFETCH('s1', 0)"

@@ -2,9 +2,7 @@
    refused while fetch, close and dispose still work; after the last
    connection is closed every lookup finds no connections. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null)'
-call SQLCOMMAND 'insert into items values (1)'
-call SQLCOMMAND 'insert into items values (2)'
+call make_ids 2
 call try "SQLPREPARE('s1', 'select id from items order by id')"
 call try "SQLPREPARE('s2', 'select id from items order by id desc')"
 call try "SQLOPEN('s1')"

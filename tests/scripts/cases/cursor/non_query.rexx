@@ -1,10 +1,7 @@
 /* A prepared statement without a result set: the server runs it at
    prepare time; SQLEXECUTE reports its row count, SQLOPEN refuses it. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-do i = 1 to 4
-  call SQLCOMMAND "insert into items values ("i", 'old')"
-end
+call make_items 'old old old old'
 call tryrows "SQLPREPARE('upd', ""update items set name = 'new' where id > 1"")"
 call tryrows "SQLCOMMAND('q', ""select count(*) as n from items where name = 'new'"")"
 say '   changed before SQLEXECUTE:' q.n.1

@@ -1,10 +1,7 @@
 /* Every named statement opens the rows of its own query, whatever was
    sent after it was prepared. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(10))'
-do i = 1 to 3
-  call SQLCOMMAND "insert into items values ("i", 'n"i"')"
-end
+call make_items 'n1 n2 n3'
 say '-- two statements prepared before either is opened'
 call try "SQLPREPARE('a', 'select id from items order by id')"
 call try "SQLPREPARE('b', 'select name from items order by id desc')"

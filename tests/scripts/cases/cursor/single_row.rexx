@@ -1,10 +1,7 @@
 /* Fetching one row at a time: each call returns the result set's row
    count while rows remain, then 0; the row goes into NAME.COLUMN. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-call SQLCOMMAND "insert into items values (1, 'one')"
-call SQLCOMMAND "insert into items values (2, 'two')"
-call SQLCOMMAND "insert into items values (3, 'three')"
+call make_items 'one two three'
 call tryrows "SQLPREPARE('s1', 'select id, name from items order by id')"
 call tryrows "SQLOPEN('s1')"
 do 4
