@@ -7,7 +7,8 @@
    expression they interpret sees the caller's variables, and what the
    package sets (result stems, SQLCA. or MINCA.) lands there, as it would
    without the helper. try, tryrows and refused leave the text interpreted
-   in EXPR and its value in RES; make_items and make_ids count in HELPER.I.
+   in EXPR and its value, where it has one, in RES (refused's trap sets RC
+   and SIGL as well); make_items and make_ids count in HELPER.I.
 
    Where a routine shows the package's status it reads SQLCA., or MINCA.
    when only that one is set (a script run by tessik). */
