@@ -53,16 +53,10 @@ DORVAK_FUNCTION(Command) {
     }
     if (int rc = DefineExpressions(statement); rc < 0) return RxReturnNumber(result, rc);
 
-    std::uint32_t limit = static_cast<std::uint32_t>(g_RowLimit);
+    // A failure part way leaves the result set with the command statement.
     std::uint32_t rows = 0;
-    int rc = 0;
-    for (std::uint32_t n = 1; limit == 0 || n <= limit; ++n) {
-        rc = FetchRow(statement, stem, n);
-        if (rc != 0) break;
-        rows = n;
-    }
-    if (rc < 0) return RxReturnNumber(result, rc);
-    if (SetRowCountVar(statement, stem, rows) != 0) return RxReturnNumber(result, -kErrSetVariable);
+    if (int rc = FetchRows(statement, stem, static_cast<std::uint32_t>(g_RowLimit), &rows); rc != 0)
+        return RxReturnNumber(result, rc);
 
     CloseResult(statement);
     SetRowCount(rows);

@@ -130,15 +130,9 @@ DORVAK_FUNCTION(Fetch) {
         SetRowCount(total);
         return RxReturnNumber(result, rc == 0 ? total : rc == 1 ? 0 : rc);
     }
+    // Each call numbers its rows from 1 again.
     std::uint32_t stored = 0;
-    rc = 0;
-    for (std::uint32_t k = 1; wanted == 0 || k <= wanted; ++k) {
-        rc = FetchRow(statement, statementName, k);
-        if (rc != 0) break;
-        stored = k;
-    }
-    if (rc < 0) return RxReturnNumber(result, rc);
-    if (SetRowCountVar(statement, statementName, stored) != 0) return RxReturnNumber(result, -kErrSetVariable);
+    if ((rc = FetchRows(statement, statementName, wanted, &stored)) != 0) return RxReturnNumber(result, rc);
     SetRowCount(total);
     return RxReturnNumber(result, static_cast<long>(stored));
 }

@@ -113,3 +113,14 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
     }
     return 0;
 }
+
+int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {
+    *stored = 0;
+    int rc = 0;
+    for (std::uint32_t n = 1; limit == 0 || n <= limit; ++n) {  // unsigned: a limit of 2^32-1 is not negative
+        if ((rc = FetchRow(statement, stem, n)) != 0) break;
+        *stored = n;
+    }
+    if (rc < 0) return rc;
+    return SetRowCountVar(statement, stem, *stored);
+}

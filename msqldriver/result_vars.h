@@ -21,4 +21,12 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber);
 /* STEM.COLUMN.0 = rows for every column; 0, or -16 (nothing reported). */
 int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows);
 
+/*
+ * Rows 1, 2 ... into STEM.COLUMN.n, at most limit of them (0: all that
+ * remain), then STEM.COLUMN.0 = the rows stored. 0 with *stored set, or the
+ * negative code of FetchRow (the ".0" variables are then not set) or of
+ * SetRowCountVar.
+ */
+int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored);
+
 #endif

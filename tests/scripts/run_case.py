@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs one REXX script case through the dorvak (or tessik) launcher and
 compares what it printed, its exit code and the files it left with the
-case's expectation files. The format of a case is in README.md beside this
-file. Prints nothing and exits 0 when everything matches; prints unified
-diffs and exits 1 when not."""
+case's expectation files. A script that names one of the routines of
+lib/helpers.rexx gets that file appended to its copy. The format of a case
+is in README.md beside this file. Prints nothing and exits 0 when everything
+matches; prints unified diffs and exits 1 when not."""
 
 import argparse
 import difflib
@@ -17,6 +18,7 @@ import sys
 import tempfile
 
 REGEX_PREFIX = "~ "
+HELPERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", "helpers.rexx")
 
 
 def read_text(path):
@@ -100,6 +102,95 @@ def parse_files(text):
     return entries
 
 
+def rexx_clauses(text):
+    """The clauses of the REXX program TEXT, last one last: comments taken
+    out, the insides of strings dropped, continued lines joined; or None
+    when TEXT ends inside a comment or on a continuation, where anything
+    appended would become part of the script's last clause."""
+    chars = []
+    depth = 0
+    i = 0
+    while i < len(text):
+        if text.startswith("/*", i):
+            depth += 1
+            i += 2
+        elif depth and text.startswith("*/", i):
+            depth -= 1
+            i += 2
+            if not depth:
+                chars.append(" ")
+        elif depth:
+            i += 1
+        elif text[i] in "'\"":
+            end = text.find(text[i], i + 1)
+            newline = text.find("\n", i + 1)
+            if end < 0 or 0 <= newline < end:
+                end = (newline if newline >= 0 else len(text)) - 1
+            chars.append(text[i] * 2)
+            i = end + 1
+        else:
+            chars.append(text[i])
+            i += 1
+    if depth:
+        return None
+    body = "".join(chars)
+    if body.endswith("\n"):
+        body = body[:-1]
+    clauses = []
+    continued = ""
+    for line in body.split("\n"):
+        line = continued + line.rstrip()
+        continued = ""
+        if line.endswith(","):
+            continued = line[:-1] + " "
+            continue
+        clauses += [c.strip() for c in line.split(";") if c.strip()]
+    if continued:
+        return None
+    return clauses
+
+
+def with_helpers(text, helpers):
+    """TEXT, a case script, with HELPERS appended after its last line. The
+    script's lines keep their numbers. Where the script could run off its
+    end, a line `return` comes first: in Regina it ends the program, a
+    routine or a function the same way as running off the end does (exit
+    would end the program from inside a routine). Scripts ending in a
+    comment or a continuation are left alone."""
+    clauses = rexx_clauses(text)
+    if clauses is None:
+        return text
+    ends = False
+    if clauses:
+        words = clauses[-1].lower().split()
+        before = clauses[-2].lower().split() if len(clauses) > 1 else [""]
+        ends = (words[0] in ("exit", "return")
+                and before[-1] not in ("then", "else", "otherwise"))
+    if text and not text.endswith("\n"):
+        text += "\n"
+    return text + ("" if ends else "return\n") + helpers
+
+
+def uses_helpers(text, helpers):
+    """Whether the case script TEXT names a routine (a label) of HELPERS."""
+    names = re.findall(r"^([A-Za-z_!?][\w.!?]*):", helpers, re.MULTILINE)
+    return any(re.search(r"(?<![\w.!?])" + re.escape(name) + r"(?![\w.!?])", text,
+                         re.IGNORECASE) for name in names)
+
+
+def copy_case(case, work):
+    """Copies the case script into WORK, with the helper routines appended
+    when it names one of them."""
+    text = read_text(case)
+    helpers = read_text(HELPERS)
+    if uses_helpers(text, helpers):
+        text = with_helpers(text, helpers)
+    path = os.path.join(work, os.path.basename(case))
+    with open(path, "wb") as f:
+        f.write(text.encode("utf-8", errors="surrogateescape"))
+    shutil.copymode(case, path)
+
+
 def build_environment(case, work, data):
     env = dict(os.environ)
     env.pop("DORVAK_DEBUG", None)
@@ -135,7 +226,7 @@ def build_arguments(case, work, data):
 
 def run(args, case, work):
     data = os.path.join(work, "data")
-    shutil.copy(case, work)
+    copy_case(case, work)
     os.mkdir(data)
     env, launcher = build_environment(case, work, data)
 

@@ -18,11 +18,3 @@ show:
     say '   'q.id.i '|'q.name.i'|' '|'q.price.i'|'
   end
   return
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

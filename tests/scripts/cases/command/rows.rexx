@@ -1,10 +1,7 @@
 /* How many rows come back: none, a ROWLIMIT cut, and a later query with
    fewer rows, whose .0 variables tell how many of the stem are current. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-do i = 1 to 5
-  call SQLCOMMAND "insert into items values ("i", 'item"i"')"
-end
+call make_items 'item1 item2 item3 item4 item5'
 call try "SQLCOMMAND('s', 'select id, name from items where id > 99')"
 say '   S.ID.0' s.id.0 'S.NAME.0' s.name.0 'S.ID.1' symbol('S.ID.1') 'rowcount' sqlca.rowcount
 call try "SQLCOMMAND('s', 'select id, name from items order by id')"
@@ -24,11 +21,3 @@ call try "SQLVARIABLE('ROWLIMIT', 0)"
 call try "SQLCOMMAND('t', 'select id from items order by id')"
 say '   T.ID.0' t.id.0 'T.ID.5' t.id.5 'rowcount' sqlca.rowcount
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

@@ -25,11 +25,3 @@ say '   rowcount' sqlca.rowcount
 call try "SQLCOMMAND('n', 'select count(*) as n from items')"
 say '   N.N.1' n.n.1
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

@@ -14,13 +14,3 @@ call refused "SQLROLLBACK('ignored')"
 call refused "SQLDEFAULT()"
 call refused "SQLDISCONNECT()"
 exit 0
-
-refused:
-  parse arg expr
-  signal on syntax name refused.caught
-  interpret 'res =' expr
-  say expr '=> accepted, result "'res'"'
-  return
-refused.caught:
-  say expr '=> Error' rc':' errortext(rc)
-  return

@@ -24,14 +24,3 @@ call try "SQLCONNECT('c2', , , 'nosuchdb')"
 call try "SQLDEFAULT()"
 call try "SQLDISCONNECT('c2')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then do
-    say '   sqlcode' sqlca.sqlcode 'sqlstate' sqlca.sqlstate 'sqltext |'sqlca.sqltext'|'
-    say '   sqlerrm |'changestr(long255, sqlca.sqlerrm, '<255 d>')'|'
-  end
-  return

@@ -12,10 +12,3 @@ call try "SQLDISCONNECT('sql')"
 call try "SQLDEFAULT()"
 call try "SQLDISCONNECT('other')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return

@@ -12,10 +12,3 @@ call try "MINDISCONNECT('min')"
 call try "MINDEFAULT()"
 call try "MINDISCONNECT('other')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if minca.intcode \= 0 then say '   intcode' minca.intcode '|'minca.interrm'|'
-  return

@@ -41,10 +41,3 @@ say '-- connecting again'
 call try "SQLCONNECT('c2', , , 'test')"
 call try "SQLCOMMIT()"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return

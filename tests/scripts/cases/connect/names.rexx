@@ -36,10 +36,3 @@ call try "SQLDEFAULT()"
 call try "SQLDEFAULT('1ABC')"
 call try "SQLDEFAULT()"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return

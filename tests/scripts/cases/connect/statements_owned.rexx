@@ -1,8 +1,6 @@
 /* Closing a connection releases the statements it owns and no others. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-call SQLCOMMAND "insert into items values (1, 'one')"
-call SQLCOMMAND "insert into items values (2, 'two')"
+call make_items 'one two'
 call try "SQLPREPARE('a1', 'select id from items')"
 call try "SQLOPEN('a1')"
 call try "SQLPREPARE('a2', 'select name from items')"
@@ -24,10 +22,3 @@ call try "SQLDISPOSE('b1')"
 call try "SQLDISCONNECT()"
 call try "SQLFETCH('b2')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return

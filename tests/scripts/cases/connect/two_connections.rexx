@@ -20,11 +20,3 @@ call try "SQLDISCONNECT('writer')"
 call try "SQLCOMMAND('rd', 'select count(*) as c from log')"
 say '   RD.C.1' rd.c.1
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

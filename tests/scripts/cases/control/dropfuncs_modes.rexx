@@ -1,14 +1,14 @@
 /* SQLDROPFUNCS ends the package; only the mode UNLOAD (any case, exactly
    six characters) deregisters the functions. Each drop here follows a
    change of LONGLIMIT, which the fresh start puts back to 32768. */
-call try 'no argument'
-call try 'empty', ''
-call try 'UNLOADX', 'UNLOADX'
-call try 'UNLOA', 'UNLOA'
-call try ' UNLOAD', ' UNLOAD'
+call drop_after 'no argument'
+call drop_after 'empty', ''
+call drop_after 'UNLOADX', 'UNLOADX'
+call drop_after 'UNLOA', 'UNLOA'
+call drop_after ' UNLOAD', ' UNLOAD'
 call two_arguments
 say 'after two arguments: LONGLIMIT' sqlvariable('LONGLIMIT')
-call try 'unload', 'unload'
+call drop_after 'unload', 'unload'
 names = 'CONNECT DISCONNECT DEFAULT COMMIT ROLLBACK COMMAND PREPARE DISPOSE',
         'EXECUTE OPEN CLOSE FETCH GETDATA VARIABLE GETINFO DESCRIBE DROPFUNCS',
         'LOADFUNCS'
@@ -19,7 +19,7 @@ end
 say 'still registered:' registered
 exit
 
-try: procedure
+drop_after: procedure
   call sqlvariable 'LONGLIMIT', 1
   if arg(2, 'E') then r = sqldropfuncs(arg(2))
   else r = sqldropfuncs()
@@ -30,10 +30,10 @@ try: procedure
 /* Two arguments: an incorrect call that leaves the package as it was. */
 two_arguments:
   call sqlvariable 'LONGLIMIT', 7
-  signal on syntax name refused
+  signal on syntax name two_arguments.caught
   call sqldropfuncs 'unload', 'x'
   say 'not reached'
   return
-refused:
+two_arguments.caught:
   say 'two arguments: error' rc || ':' errortext(rc)
   return

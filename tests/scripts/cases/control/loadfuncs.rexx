@@ -9,10 +9,10 @@ say sqlca.intcode
 exit
 
 with_argument:
-  signal on syntax name refused
+  signal on syntax name with_argument.caught
   call sqlloadfuncs 'x'
   say 'not reached'
   return
-refused:
+with_argument.caught:
   say 'error' rc || ':' errortext(rc)
   return

@@ -1,8 +1,7 @@
 /* Argument counts of the cursor functions, and SQLGETDATA, which takes
    anything, returns 0 and leaves SQLCA alone. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null)'
-call SQLCOMMAND 'insert into items values (1)'
+call make_ids 1
 call SQLPREPARE 's1', 'select id from items'
 call refused "SQLPREPARE('s2')"
 call refused "SQLPREPARE('s2', 'select id from items', 'bind')"
@@ -30,13 +29,3 @@ say 'after a database error:' sqlca.sqlcode sqlca.sqlstate sqlca.intcode sqlca.r
 call refused "SQLGETDATA('x')"
 say 'still:' sqlca.sqlcode sqlca.sqlstate sqlca.intcode sqlca.rowcount '|'sqlca.sqltext'|'
 exit 0
-
-refused:
-  parse arg expr
-  signal on syntax name refused.caught
-  interpret 'res =' expr
-  say expr '=> accepted, result "'res'"'
-  return
-refused.caught:
-  say expr '=> Error' rc':' errortext(rc)
-  return

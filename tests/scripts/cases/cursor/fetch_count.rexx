@@ -1,10 +1,7 @@
 /* The number of rows of SQLFETCH must be decimal digits only; anything
    else is refused and leaves the reading position where it was. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null)'
-do i = 1 to 3
-  call SQLCOMMAND 'insert into items values ('i')'
-end
+call make_ids 3
 call SQLPREPARE 's1', 'select id from items order by id'
 call SQLOPEN 's1'
 bad = "' 2'|'2 '|'-1'|'+1'|'1.5'|'1e1'|'x'|'0x10'"
@@ -20,10 +17,3 @@ say '   S1.ID.1' s1.id.1 'S1.ID.2' s1.id.2 'S1.ID.0' s1.id.0
 call try "SQLFETCH('s1', '1')"
 say '   S1.ID.0' s1.id.0
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return

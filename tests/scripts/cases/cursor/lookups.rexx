@@ -4,8 +4,7 @@ say '-- before any connection'
 call each "'s1'"
 call try "SQLPREPARE('s1', 'select 1')"
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null)'
-call SQLCOMMAND 'insert into items values (1)'
+call make_ids 1
 say '-- no statement of that name'
 call each "'nosuch'"
 say '-- name empty'
@@ -45,12 +44,4 @@ each:
   call try "SQLFETCH("name", 0)"
   call try "SQLCLOSE("name")"
   call try "SQLDISPOSE("name")"
-  return
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
   return

@@ -2,8 +2,7 @@
    set, then disposed of; the table of names copes and nothing leaks into
    the statements that remain. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null)'
-call SQLCOMMAND 'insert into items values (1)'
+call make_ids 1
 n = 10000
 bad = 0
 do i = 1 to n

@@ -1,9 +1,7 @@
 /* Statement names are one name space for all connections: preparing a
    name that another connection holds moves it to the current one. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(10))'
-call SQLCOMMAND "insert into items values (1, 'one')"
-call SQLCOMMAND "insert into items values (2, 'two')"
+call make_items 'one two'
 call try "SQLPREPARE('s1', 'select id from items order by id')"
 call try "SQLOPEN('s1')"
 call try "SQLPREPARE('keep', 'select name from items order by id')"
@@ -23,11 +21,3 @@ call try "SQLCONNECT('c3', , , 'test')"
 call try "SQLDISCONNECT('c2')"
 call try "SQLFETCH('s1')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

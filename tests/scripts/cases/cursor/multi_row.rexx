@@ -1,30 +1,27 @@
 /* Fetching blocks of rows: NAME.COLUMN.k numbered from 1 on every call
    and NAME.COLUMN.0 the number stored; 0 means all remaining rows. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-do i = 1 to 5
-  call SQLCOMMAND "insert into items values ("i", 'n"i"')"
-end
-call try "SQLPREPARE('s1', 'select id, name from items where id <= 3 order by id')"
-call try "SQLOPEN('s1')"
-call try "SQLFETCH('s1', 0)"
+call make_items 'n1 n2 n3 n4 n5'
+call tryrows "SQLPREPARE('s1', 'select id, name from items where id <= 3 order by id')"
+call tryrows "SQLOPEN('s1')"
+call tryrows "SQLFETCH('s1', 0)"
 call show
-call try "SQLFETCH('s1', 0)"
+call tryrows "SQLFETCH('s1', 0)"
 call show
-call try "SQLPREPARE('s2', 'select id from items order by id')"
-call try "SQLEXECUTE('s2')"
+call tryrows "SQLPREPARE('s2', 'select id from items order by id')"
+call tryrows "SQLEXECUTE('s2')"
 do 4
-  call try "SQLFETCH('s2', 2)"
+  call tryrows "SQLFETCH('s2', 2)"
   say '   S2.ID.0' s2.id.0 'S2.ID.1' s2.id.1 'S2.ID.2' s2.id.2
 end
 /* single-row and block fetches mix on one result set */
-call try "SQLPREPARE('s3', 'select id from items order by id')"
-call try "SQLOPEN('s3')"
-call try "SQLFETCH('s3')"
+call tryrows "SQLPREPARE('s3', 'select id from items order by id')"
+call tryrows "SQLOPEN('s3')"
+call tryrows "SQLFETCH('s3')"
 say '   S3.ID' s3.id
-call try "SQLFETCH('s3', 3)"
+call tryrows "SQLFETCH('s3', 3)"
 say '   S3.ID.0' s3.id.0 'S3.ID.1' s3.id.1 'S3.ID.3' s3.id.3
-call try "SQLFETCH('s3', '00')"
+call tryrows "SQLFETCH('s3', '00')"
 say '   S3.ID.0' s3.id.0 'S3.ID.1' s3.id.1
 exit 0
 
@@ -33,12 +30,4 @@ show:
   do k = 1 to 3
     say '   S1.ID.'k s1.id.k 'S1.NAME.'k s1.name.k
   end
-  return
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'" rowcount' sqlca.rowcount
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
   return

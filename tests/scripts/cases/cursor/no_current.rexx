@@ -2,9 +2,7 @@
    refused while fetch, close and dispose still work; after the last
    connection is closed every lookup finds no connections. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null)'
-call SQLCOMMAND 'insert into items values (1)'
-call SQLCOMMAND 'insert into items values (2)'
+call make_ids 2
 call try "SQLPREPARE('s1', 'select id from items order by id')"
 call try "SQLPREPARE('s2', 'select id from items order by id desc')"
 call try "SQLOPEN('s1')"
@@ -34,11 +32,3 @@ call try "SQLCLOSE('s2')"
 call try "SQLDISPOSE('s2')"
 call try "SQLPREPARE('s2', 'select 1')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

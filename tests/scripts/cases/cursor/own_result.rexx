@@ -1,10 +1,7 @@
 /* Every named statement opens the rows of its own query, whatever was
    sent after it was prepared. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(10))'
-do i = 1 to 3
-  call SQLCOMMAND "insert into items values ("i", 'n"i"')"
-end
+call make_items 'n1 n2 n3'
 say '-- two statements prepared before either is opened'
 call try "SQLPREPARE('a', 'select id from items order by id')"
 call try "SQLPREPARE('b', 'select name from items order by id desc')"
@@ -53,11 +50,3 @@ call try "SQLCLOSE('a')"
 call try "SQLCLOSE('a')"
 call try "SQLOPEN('a')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

@@ -1,38 +1,27 @@
 /* Fetching one row at a time: each call returns the result set's row
    count while rows remain, then 0; the row goes into NAME.COLUMN. */
 call SQLCONNECT 'c1', , , 'test'
-call SQLCOMMAND 'create table items (id int not null, name char(20))'
-call SQLCOMMAND "insert into items values (1, 'one')"
-call SQLCOMMAND "insert into items values (2, 'two')"
-call SQLCOMMAND "insert into items values (3, 'three')"
-call try "SQLPREPARE('s1', 'select id, name from items order by id')"
-call try "SQLOPEN('s1')"
+call make_items 'one two three'
+call tryrows "SQLPREPARE('s1', 'select id, name from items order by id')"
+call tryrows "SQLOPEN('s1')"
 do 4
   drop s1.
-  call try "SQLFETCH('S1')"
+  call tryrows "SQLFETCH('S1')"
   say '   S1.ID' s1.id 'S1.NAME' s1.name
 end
 /* an empty number of rows is single-row mode too */
-call try "SQLPREPARE('s1', 'select id, name from items order by id desc')"
-call try "SQLOPEN('s1')"
-call try "SQLFETCH('s1', '')"
+call tryrows "SQLPREPARE('s1', 'select id, name from items order by id desc')"
+call tryrows "SQLOPEN('s1')"
+call tryrows "SQLFETCH('s1', '')"
 say '   S1.ID' s1.id 'S1.NAME' s1.name 'S1.ID.1' symbol('S1.ID.1')
 /* opening or executing an open statement again does not move it */
-call try "SQLOPEN('s1')"
-call try "SQLEXECUTE('s1')"
-call try "SQLFETCH('s1')"
+call tryrows "SQLOPEN('s1')"
+call tryrows "SQLEXECUTE('s1')"
+call tryrows "SQLFETCH('s1')"
 say '   S1.ID' s1.id 'S1.NAME' s1.name
 /* a query without rows */
-call try "SQLPREPARE('empty', 'select id from items where id > 10')"
-call try "SQLOPEN('empty')"
-call try "SQLFETCH('empty')"
+call tryrows "SQLPREPARE('empty', 'select id from items where id > 10')"
+call tryrows "SQLOPEN('empty')"
+call tryrows "SQLFETCH('empty')"
 say '   EMPTY.ID' symbol('EMPTY.ID')
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'" rowcount' sqlca.rowcount
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return

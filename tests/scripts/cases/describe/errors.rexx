@@ -33,21 +33,3 @@ call try "SQLDESCRIBE('q', 'other')"
 call try "SQLDISCONNECT('c1')"
 call try "SQLDESCRIBE('q', 'other')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  if sqlca.sqlcode \= 0 then say '   sqlcode' sqlca.sqlcode '|'sqlca.sqlerrm'|'
-  return
-
-refused:
-  parse arg expr
-  signal on syntax name refused.caught
-  interpret 'res =' expr
-  say expr '=> accepted, result "'res'"'
-  return
-refused.caught:
-  say expr '=> Error' rc':' errortext(rc)
-  return

@@ -34,20 +34,3 @@ say '-- argument counts'
 call refused "SQLGETINFO('c1')"
 call refused "SQLGETINFO(, 'DBMSNAME', 'info.', 'x')"
 exit 0
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return
-
-refused:
-  parse arg expr
-  signal on syntax name refused.caught
-  interpret 'res =' expr
-  say expr '=> accepted, result "'res'"'
-  return
-refused.caught:
-  say expr '=> Error' rc':' errortext(rc)
-  return

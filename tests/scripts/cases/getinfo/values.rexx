@@ -30,10 +30,3 @@ show:
   say line
   drop info.
   return
-
-try:
-  parse arg expr
-  interpret 'res =' expr
-  say expr '=> "'res'"'
-  if sqlca.intcode \= 0 then say '   intcode' sqlca.intcode '|'sqlca.interrm'|'
-  return

@@ -4,29 +4,26 @@ call sqlcommand 'create table t (n int)'
 do i = 1 to 3
   call sqlcommand 'insert into t values (' || i || ')'
 end
-call try 'select', sqlcommand('select n from t')
-call try 'internal error', sqlvariable('nosuch')
-call try 'success after it', sqlvariable('ROWLIMIT')
-call try 'internal error', sqlvariable('nosuch')
-call try 'another one', sqlvariable('ROWLIMIT', 'x')
-call try 'database error', sqlcommand('bad sql')
-call try 'success after it', sqlvariable('ROWLIMIT')
-call try 'select', sqlcommand('select n from t')
-call try 'database error', sqlcommand('bad sql')
-call try 'internal error after it', sqlvariable('ROWLIMIT', '-1')
-call try 'LOADFUNCS keeps it', sqlloadfuncs()
-call try 'select', sqlcommand('select n from t')
-call try 'internal error', sqlvariable('nosuch')
-call try 'DROPFUNCS keeps it', sqldropfuncs()
+call outcome 'select', sqlcommand('select n from t')
+call outcome 'internal error', sqlvariable('nosuch')
+call outcome 'success after it', sqlvariable('ROWLIMIT')
+call outcome 'internal error', sqlvariable('nosuch')
+call outcome 'another one', sqlvariable('ROWLIMIT', 'x')
+call outcome 'database error', sqlcommand('bad sql')
+call outcome 'success after it', sqlvariable('ROWLIMIT')
+call outcome 'select', sqlcommand('select n from t')
+call outcome 'database error', sqlcommand('bad sql')
+call outcome 'internal error after it', sqlvariable('ROWLIMIT', '-1')
+call outcome 'LOADFUNCS keeps it', sqlloadfuncs()
+call outcome 'select', sqlcommand('select n from t')
+call outcome 'internal error', sqlvariable('nosuch')
+call outcome 'DROPFUNCS keeps it', sqldropfuncs()
 /* The package starts afresh: its first call clears everything. */
-call try 'first call again', sqlvariable('ROWLIMIT')
+call outcome 'first call again', sqlvariable('ROWLIMIT')
 exit
 
-try: procedure expose sqlca.
+outcome: procedure expose sqlca.
   parse arg what, result
   say what || ':' result
-  say '  SQLCODE=' || sqlca.sqlcode 'SQLERRM=[' || sqlca.sqlerrm || ']',
-      'SQLTEXT=[' || sqlca.sqltext || ']' 'SQLSTATE=[' || sqlca.sqlstate || ']'
-  say '  INTCODE=' || sqlca.intcode 'INTERRM=[' || sqlca.interrm || ']',
-      'ROWCOUNT=' || sqlca.rowcount
+  call showca '  '
   return

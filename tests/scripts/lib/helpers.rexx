@@ -1,0 +1,100 @@
+/* Routines shared by the script cases. run_case.py appends this file to a
+   case script that names one of its routines, after the script's own last
+   line, so the lines of the script keep their numbers. A label the script
+   defines itself comes first and wins over one of the same name here.
+
+   The routines run in the caller's variable scope (no PROCEDURE): an
+   expression they interpret sees the caller's variables, and what the
+   package sets (result stems, SQLCA. or MINCA.) lands there, as it would
+   without the helper. try, tryrows and refused leave the text interpreted
+   in EXPR and its value, where it has one, in RES (refused's trap sets RC
+   and SIGL as well); make_items and make_ids count in HELPER.I.
+
+   Where a routine shows the package's status it reads SQLCA., or MINCA.
+   when only that one is set (a script run by tessik). */
+
+/* try EXPR: evaluates the expression EXPR (a call of a package function,
+   say) and prints
+     EXPR => "RESULT"
+   followed by the error lines of show_codes. */
+try:
+  parse arg expr
+  interpret 'res =' expr
+  say expr '=> "' || res || '"'
+  call show_codes
+  return
+
+/* tryrows EXPR: as try, with the row count on the first line:
+     EXPR => "RESULT" rowcount ROWCOUNT */
+tryrows:
+  parse arg expr
+  interpret 'res =' expr
+  say expr '=> "' || res || '" rowcount' ca_value('ROWCOUNT')
+  call show_codes
+  return
+
+/* show_codes: the status of the last call, one line per kind of error and
+   nothing when there was none:
+        intcode INTCODE |INTERRM|                      when INTCODE is not 0
+        sqlcode SQLCODE sqlstate SQLSTATE sqlerrm |SQLERRM| sqltext |SQLTEXT|
+                                                       when SQLCODE is not 0 */
+show_codes:
+  if ca_value('INTCODE') \= 0 then
+    say '   intcode' ca_value('INTCODE') '|' || ca_value('INTERRM') || '|'
+  if ca_value('SQLCODE') \= 0 then
+    say '   sqlcode' ca_value('SQLCODE') 'sqlstate' ca_value('SQLSTATE'),
+        'sqlerrm |' || ca_value('SQLERRM') || '| sqltext |' || ca_value('SQLTEXT') || '|'
+  return
+
+/* refused EXPR: evaluates EXPR expecting the interpreter to refuse it with
+   a syntax condition (such as error 40, an incorrect call to a routine with
+   a wrong number of arguments), and prints
+     EXPR => Error RC: ERRORTEXT
+   or, when the call goes through after all,
+     EXPR => accepted, result "RESULT" */
+refused:
+  parse arg expr
+  signal on syntax name refused.caught
+  interpret 'res =' expr
+  say expr '=> accepted, result "' || res || '"'
+  return
+refused.caught:
+  say expr '=> Error' rc || ':' errortext(rc)
+  return
+
+/* showca [PREFIX]: prints all seven variables of SQLCA. (MINCA.) on two
+   lines, each after PREFIX:
+     SQLCODE=N SQLERRM=[TEXT] SQLTEXT=[TEXT] SQLSTATE=[STATE]
+     INTCODE=N INTERRM=[TEXT] ROWCOUNT=N */
+showca: procedure expose sqlca. minca.
+  say arg(1) || 'SQLCODE=' || ca_value('SQLCODE') 'SQLERRM=[' || ca_value('SQLERRM') || ']',
+      'SQLTEXT=[' || ca_value('SQLTEXT') || ']' 'SQLSTATE=[' || ca_value('SQLSTATE') || ']'
+  say arg(1) || 'INTCODE=' || ca_value('INTCODE') 'INTERRM=[' || ca_value('INTERRM') || ']',
+      'ROWCOUNT=' || ca_value('ROWCOUNT')
+  return
+
+/* ca_value(NAME): the value of SQLCA.NAME, or of MINCA.NAME when only
+   MINCA. is set; prints nothing. */
+ca_value: procedure expose sqlca. minca.
+  if symbol('SQLCA.INTCODE') \== 'VAR' & symbol('MINCA.INTCODE') == 'VAR' then
+    return value('MINCA.' || arg(1))
+  return value('SQLCA.' || arg(1))
+
+/* make_items NAMES: on the current connection (dorvak's SQLCOMMAND) creates
+   the table ITEMS (id int not null, name char(20)) and inserts one row
+   (N, 'WORD') for the N-th word of NAMES; prints nothing. */
+make_items:
+  call SQLCOMMAND 'create table items (id int not null, name char(20))'
+  do helper.i = 1 to words(arg(1))
+    call SQLCOMMAND "insert into items values (" || helper.i || ", '" || word(arg(1), helper.i) || "')"
+  end
+  return
+
+/* make_ids COUNT: on the current connection creates the table
+   ITEMS (id int not null) with the rows 1 to COUNT; prints nothing. */
+make_ids:
+  call SQLCOMMAND 'create table items (id int not null)'
+  do helper.i = 1 to arg(1)
+    call SQLCOMMAND 'insert into items values (' || helper.i || ')'
+  end
+  return
