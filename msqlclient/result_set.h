@@ -59,7 +59,7 @@ struct FieldSpec {
 // builder then still owns and frees what it had.
 class ResultBuilder {
 public:
-    explicit ResultBuilder(int fieldCount) : fieldCount_(fieldCount) {}
+    ResultBuilder() = default;
     ~ResultBuilder();
     ResultBuilder(const ResultBuilder &) = delete;
     ResultBuilder &operator=(const ResultBuilder &) = delete;
@@ -79,7 +79,6 @@ public:
 private:
     bool Grow(std::size_t needed);
 
-    int fieldCount_;
     char *values_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;

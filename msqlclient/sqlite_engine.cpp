@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <string_view>
 #include <utility>
 
 #include "msqlclient/data_dir.h"
@@ -50,14 +51,26 @@ bool Apply(sqlite3 *db, const char *sql, std::string &error) {
     return false;
 }
 
+// A database is one file of the data directory, and a statement reaches
+// nothing else: ATTACH of a file (which opens any file the user can reach,
+// and makes one with VACUUM INTO) is refused, so statement text never names
+// a path. A temporary database ("", which VACUUM itself attaches, or
+// ":memory:") touches no file and stays allowed.
+int Authorize(void *, int action, const char *file, const char *, const char *, const char *) {
+    if (action != SQLITE_ATTACH) return SQLITE_OK;
+    std::string_view name = file ? file : "";
+    return (name.empty() || name == ":memory:") ? SQLITE_OK : SQLITE_DENY;
+}
+
 // The per-connection settings: bounded waiting on other processes, then the
 // journal mode (stored in the file, set again in case a foreign tool
 // changed it) and the sync level (per connection).
 bool Configure(sqlite3 *db, std::string &error) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, SqliteEngine::kBusyTimeoutMs);
-    return Apply(db, "PRAGMA journal_mode=WAL", error) &&
-           Apply(db, "PRAGMA synchronous=NORMAL", error);
+    bool configured = Apply(db, "PRAGMA journal_mode=WAL", error) && Apply(db, "PRAGMA synchronous=NORMAL", error);
+    sqlite3_set_authorizer(db, Authorize, nullptr);
+    return configured;
 }
 
 }  // namespace
@@ -177,7 +190,7 @@ long long SqliteEngine::Execute(const char *text, ResultPtr &result) {
 
 long long SqliteEngine::StoreRows(sqlite3_stmt *statement, ResultPtr &result) {
     ColumnReader columns(db_.get(), statement);
-    ResultBuilder builder(columns.Count());
+    ResultBuilder builder;
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
         if (!columns.StoreRow(builder)) return Fail("out of memory");

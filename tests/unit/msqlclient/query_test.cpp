@@ -1,6 +1,8 @@
 // query_test.cpp - what msqlQuery returns for each kind of statement, the
 // pending result and its store-once rule, the one-statement rule, empty
 // texts and engine errors.
+#include <unistd.h>
+
 #include "test_support.h"
 
 namespace msqltest {
@@ -167,6 +169,25 @@ TEST_F(QueryTest, TransactionsAreRefused) {
     Exec(sock, "INSERT INTO t VALUES (1)");
     int other = Open();
     EXPECT_EQ(Scalar(other, "SELECT count(*) FROM t"), "1");
+}
+
+// Statement text never reaches a file outside the data directory.
+TEST_F(QueryTest, StatementsReachNoOtherFile) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT)");
+    std::string outside = DataDir() + "/../outside.db";
+    std::string other = DataDir() + "/other.db";
+    Create("other");
+    for (const std::string &text : {"ATTACH DATABASE '" + other + "' AS o", "ATTACH DATABASE '" + outside + "' AS o",
+                                    "VACUUM INTO '" + outside + "'"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(msqlQuery(sock, text.c_str()), -1);
+        EXPECT_NE(ErrorText(), "");
+    }
+    EXPECT_NE(access(outside.c_str(), F_OK), 0) << "a file was made outside the data directory";
+    // What touches no file still works.
+    EXPECT_EQ(msqlQuery(sock, "VACUUM"), 0) << ErrorText();
+    EXPECT_EQ(msqlQuery(sock, "ATTACH DATABASE ':memory:' AS m"), 0) << ErrorText();
 }
 
 TEST_F(QueryTest, ConnectionsShareTheDatabase) {
