@@ -10,6 +10,7 @@
 #include <new>
 
 #include "rxpack/function_table.h"
+#include "sqlcommon/errors.h"
 #include "support/memory.h"
 
 namespace {
@@ -169,7 +170,12 @@ int Run(int argc, char **argv) {
     }
 
     SHORT returnCode = 0;
-    if (int rc = PackageStartup(&tmpl); rc != 0) returnCode = static_cast<SHORT>(rc);
+    if (int rc = PackageStartup(&tmpl); rc != 0) {
+        // A shortage while the settings are installed has nowhere to be
+        // reported yet (no script runs): say it here rather than exit silently.
+        if (rc == -kErrOutOfMemory) std::fprintf(stderr, "%s: out of memory\n", argv[0]);
+        returnCode = static_cast<SHORT>(rc);
+    }
     else if (RegisterRxFunctions() != 0) returnCode = 1;
     else {
         const char *package = g_FunctionTable.PackageName;

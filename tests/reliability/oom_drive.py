@@ -13,8 +13,8 @@ of the documented ways:
 
 - the start-up message "Unable to allocate memory for Global Data", exit 1;
 - the launcher's "dorvak: out of memory", exit 1;
-- the start-up result of a failed initialisation, internal error 10 (exit
-  code 246, that is -10);
+- the start-up result of a failed initialisation, internal error 10, with
+  the launcher's "dorvak: out of memory" (exit code 246, that is -10);
 - the script's end ("done", exit 0) where the first call that went wrong
   reported "DORVAK-10: out of memory", "DORVAK-10: out of memory." or the
   client library's "out of memory", every later error is one of the
@@ -78,13 +78,13 @@ def classify(run, failure_made):
         # package record, and the next one starts the package again.
         messages.append("Unable to allocate memory for Global Data")
     if re.search(r"^\S*dorvak: out of memory$", run.err, re.M):
+        if run.code == STARTUP_FAILED and not run.out:
+            return "start-up: InitDorvak -10", ["start-up result -10"]
         if run.code != 1:
             raise ValueError("launcher out of memory without exit 1")
         return "launcher: out of memory", ["dorvak: out of memory"]
     if RETURN_STRING.search(run.err):
         return "RxReturnString", ["Unable to allocate N bytes for return string"]
-    if run.code == STARTUP_FAILED and not run.out:
-        return "start-up: InitDorvak -10", ["start-up result -10"]
     if run.code != 0 or not run.lines or run.lines[-1] != "done":
         raise ValueError("the script did not reach its end")
     failed = False
