@@ -83,17 +83,17 @@ m_result *ResultBuilder::Finish(const std::vector<FieldSpec> &fields) {
     }
     char *text = result->fieldText;
     for (std::size_t i = 0; i < count; ++i) {
-        const FieldSpec &spec = fields[i];
+        const FieldSpec &wanted = fields[i];
         m_field &field = result->fields[i];
         field.name = text;
-        std::memcpy(text, spec.name.c_str(), spec.name.size() + 1);
-        text += spec.name.size() + 1;
+        std::memcpy(text, wanted.name.c_str(), wanted.name.size() + 1);
+        text += wanted.name.size() + 1;
         field.table = text;
-        std::memcpy(text, spec.table.c_str(), spec.table.size() + 1);
-        text += spec.table.size() + 1;
-        field.type = spec.type;
-        field.length = spec.length;
-        field.flags = spec.flags;
+        std::memcpy(text, wanted.table.c_str(), wanted.table.size() + 1);
+        text += wanted.table.size() + 1;
+        field.type = wanted.type;
+        field.length = wanted.length;
+        field.flags = wanted.flags;
     }
 
     // Hand back the growth slack; a failed shrink leaves the block as it was.
