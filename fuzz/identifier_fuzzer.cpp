@@ -13,7 +13,9 @@
 #include "sqlcommon/identifier.h"
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsNameChar(char c) {
     return IsLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '?' || c == '.';
@@ -26,7 +28,8 @@ int Model(const std::string &text, int limit, std::string &name) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     name.clear();
-    if (i < text.size() && (IsLetter(text[i]) || text[i] == '!' || text[i] == '?')) name += Upper(text[i++]);
+    if (i < text.size() && (IsLetter(text[i]) || text[i] == '!' || text[i] == '?'))
+        name += Upper(text[i++]);
     for (int run = 0; i < text.size() && IsNameChar(text[i]); ++i, ++run)
         if (run < limit - 1) name += Upper(text[i]);
     while (i < text.size() && IsBlank(text[i])) ++i;

@@ -29,17 +29,23 @@ LauncherOptions Model(const std::vector<std::string> &args) {
         ++i;
         for (std::size_t j = 1; j < arg.size(); ++j) {
             char c = arg[j];
-            if (c == 'd') expected.runFlags |= kTraceVariables;
-            else if (c == 'v') expected.runFlags |= kTraceCalls;
-            else if (c == 'D') expected.runFlags |= kTraceInternal;
-            else if (c == 'i') expected.readStdin = true;
+            if (c == 'd')
+                expected.runFlags |= kTraceVariables;
+            else if (c == 'v')
+                expected.runFlags |= kTraceCalls;
+            else if (c == 'D')
+                expected.runFlags |= kTraceInternal;
+            else if (c == 'i')
+                expected.readStdin = true;
             else if (c == 'u') {
                 expected.action = Action::Deregister;
                 return expected;
             } else if (c == 'f') {
                 std::string value;
-                if (j + 1 < arg.size()) value = arg.substr(j + 1);
-                else if (i < args.size()) value = args[i++];
+                if (j + 1 < arg.size())
+                    value = arg.substr(j + 1);
+                else if (i < args.size())
+                    value = args[i++];
                 else {
                     expected.action = Action::Usage;  // -f without its value
                     return expected;
@@ -85,7 +91,8 @@ void ParseAndCheck(const std::vector<std::string> &args) {
     // The script's argument string: everything behind the script name.
     int first = got.scriptIndex < 0 ? argc : got.scriptIndex + 1;
     std::string joined;
-    for (int i = first; i < argc; ++i) joined += (i > first ? " " : "") + args[static_cast<std::size_t>(i)];
+    for (int i = first; i < argc; ++i)
+        joined += (i > first ? " " : "") + args[static_cast<std::size_t>(i)];
     Check(JoinScriptArguments(argc, argv.data(), first) == joined);
 }
 }  // namespace

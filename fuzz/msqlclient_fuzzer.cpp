@@ -37,7 +37,8 @@ bool Skipped(std::string text) {
 }
 
 void FreshDatabase() {
-    for (const char *suffix : {".db-wal", ".db-shm"}) unlink((g_directory + "/fz" + suffix).c_str());
+    for (const char *suffix : {".db-wal", ".db-shm"})
+        unlink((g_directory + "/fz" + suffix).c_str());
     std::ofstream(g_directory + "/fz.db", std::ios::binary | std::ios::trunc) << g_template;
 }
 
@@ -75,9 +76,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Check(msql::CreateDatabase("fz", error));
     int sock = msqlConnect(nullptr);
     Check(sock >= 0 && msqlSelectDB(sock, "fz") == 0);
-    for (const char *setup : {"CREATE TABLE t (k INT NOT NULL UNIQUE, v TEXT, r REAL, m MONEY, d DATE)",
-                              "INSERT INTO t VALUES (1, 'one', 1.5, 2.25, '2000-01-02'), (2, NULL, NULL, NULL, NULL)",
-                              "CREATE TABLE u (a CHAR(10), b UINT)", "INSERT INTO u VALUES ('x', 3)"})
+    for (const char *setup :
+         {"CREATE TABLE t (k INT NOT NULL UNIQUE, v TEXT, r REAL, m MONEY, d DATE)",
+          "INSERT INTO t VALUES (1, 'one', 1.5, 2.25, '2000-01-02'), (2, NULL, NULL, NULL, NULL)",
+          "CREATE TABLE u (a CHAR(10), b UINT)", "INSERT INTO u VALUES ('x', 3)"})
         Check(msqlQuery(sock, setup) >= 0);
     msqlClose(sock);
     std::ifstream file(g_directory + "/fz.db", std::ios::binary);

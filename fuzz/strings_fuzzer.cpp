@@ -15,7 +15,7 @@
 
 namespace {
 int ModelBool(std::string_view text, bool &found) {
-    static const char *const kWords[] = {"YES", "yes", "Y", "y", "ON", "on", "1",
+    static const char *const kWords[] = {"YES", "yes", "Y", "y", "ON",  "on",  "1",
                                          "NO",  "no",  "N", "n", "OFF", "off", "0"};
     for (int i = 0; i < 14; ++i) {
         std::string_view word = kWords[i];

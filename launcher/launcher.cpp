@@ -16,10 +16,11 @@
 namespace {
 void ShowUsage() {
     const char *package = g_FunctionTable.PackageName;
-    std::fprintf(stderr,
-                 "\nVersion: %s %s %s %s %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
-                 "[arguments...]\n\n",
-                 package, "2.4", "02 Jan 2000", "OS/2", "mSQL", package, package);
+    std::fprintf(
+        stderr,
+        "\nVersion: %s %s %s %s %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
+        "[arguments...]\n\n",
+        package, "2.4", "02 Jan 2000", "OS/2", "mSQL", package, package);
 }
 
 // A script must be a readable regular file: a directory "opens" but cannot be run.
@@ -72,23 +73,34 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv) {
     opterr = 1;
     for (int c; (c = getopt(argc, argv, "+Dudivh?f:")) != -1;) {
         switch (c) {
-        case 'd': options.runFlags |= kTraceVariables; break;
-        case 'v': options.runFlags |= kTraceCalls; break;
-        case 'D': options.runFlags |= kTraceInternal; break;
-        case 'i': options.readStdin = true; break;
-        case 'u': options.action = LauncherOptions::Action::Deregister; return options;
-        case 'f':
-            if (std::strlen(optarg) > kMaxTraceFileName) {
-                options.action = LauncherOptions::Action::Fail;
-                options.error = "Trace file name is longer than " + std::to_string(kMaxTraceFileName) +
-                                " characters: " + optarg + "\n";
+            case 'd':
+                options.runFlags |= kTraceVariables;
+                break;
+            case 'v':
+                options.runFlags |= kTraceCalls;
+                break;
+            case 'D':
+                options.runFlags |= kTraceInternal;
+                break;
+            case 'i':
+                options.readStdin = true;
+                break;
+            case 'u':
+                options.action = LauncherOptions::Action::Deregister;
                 return options;
-            }
-            options.traceFile = optarg;
-            break;
-        default:  // -h, -? and anything getopt complained about
-            options.action = LauncherOptions::Action::Usage;
-            return options;
+            case 'f':
+                if (std::strlen(optarg) > kMaxTraceFileName) {
+                    options.action = LauncherOptions::Action::Fail;
+                    options.error = "Trace file name is longer than " +
+                                    std::to_string(kMaxTraceFileName) + " characters: " + optarg +
+                                    "\n";
+                    return options;
+                }
+                options.traceFile = optarg;
+                break;
+            default:  // -h, -? and anything getopt complained about
+                options.action = LauncherOptions::Action::Usage;
+                return options;
         }
     }
     if (optind < argc) options.scriptIndex = optind;
@@ -119,10 +131,17 @@ namespace {
 int Run(int argc, char **argv) {
     LauncherOptions options = ParseLauncherOptions(argc, argv);
     switch (options.action) {
-    case LauncherOptions::Action::Usage: ShowUsage(); return 0;
-    case LauncherOptions::Action::Deregister: DeregisterRxFunctions(true); return 0;
-    case LauncherOptions::Action::Fail: std::fputs(options.error.c_str(), stderr); return 1;
-    case LauncherOptions::Action::Run: break;
+        case LauncherOptions::Action::Usage:
+            ShowUsage();
+            return 0;
+        case LauncherOptions::Action::Deregister:
+            DeregisterRxFunctions(true);
+            return 0;
+        case LauncherOptions::Action::Fail:
+            std::fputs(options.error.c_str(), stderr);
+            return 1;
+        case LauncherOptions::Action::Run:
+            break;
     }
 
     PackageGlobals tmpl{};
@@ -175,20 +194,21 @@ int Run(int argc, char **argv) {
         // reported yet (no script runs): say it here rather than exit silently.
         if (rc == -kErrOutOfMemory) std::fprintf(stderr, "%s: out of memory\n", argv[0]);
         returnCode = static_cast<SHORT>(rc);
-    }
-    else if (RegisterRxFunctions() != 0) returnCode = 1;
+    } else if (RegisterRxFunctions() != 0)
+        returnCode = 1;
     else {
         const char *package = g_FunctionTable.PackageName;
         EnterRexxFunction(package, 0, nullptr);
         char resultBuffer[250];
         RXSTRING result{sizeof resultBuffer, resultBuffer};
-        APIRET started = RexxStart(argument.strptr ? 1 : 0, &argument, runName.c_str(), nullptr, package, RXCOMMAND,
-                                   nullptr, &returnCode, &result);
+        APIRET started = RexxStart(argument.strptr ? 1 : 0, &argument, runName.c_str(), nullptr,
+                                   package, RXCOMMAND, nullptr, &returnCode, &result);
         // A script the interpreter could not run (a syntax error, error 42...)
         // leaves the cell at 0; exit with the interpreter's negative error
         // number instead, as regina does, so a failed run never looks like success.
         if (started != 0 && returnCode == 0) returnCode = static_cast<SHORT>(started);
-        if (result.strptr != nullptr && result.strptr != resultBuffer) RexxFreeMemory(result.strptr);
+        if (result.strptr != nullptr && result.strptr != resultBuffer)
+            RexxFreeMemory(result.strptr);
         if (g_Package != nullptr) PackageShutdown(package, false);
     }
     MemFree(argumentBuffer);

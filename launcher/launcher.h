@@ -16,8 +16,8 @@ struct LauncherOptions {
     int runFlags = 0;
     std::string traceFile = "stderr";
     bool readStdin = false;
-    int scriptIndex = -1;  /* argv index of the script name, -1 when none */
-    std::string error;     /* for Fail: the message for standard error */
+    int scriptIndex = -1; /* argv index of the script name, -1 when none */
+    std::string error;    /* for Fail: the message for standard error */
 };
 
 constexpr std::size_t kMaxTraceFileName = kTraceFileNameSize - 1;

@@ -44,7 +44,7 @@ bool Locate(std::string_view name, std::string &path, std::string &error) {
 }
 
 bool IsDatabaseFile(const std::string &path) {
-    struct stat info{};
+    struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -75,8 +75,9 @@ bool CreateDatabase(std::string_view name, std::string &error) {
     // O_EXCL makes "already exists" exact even with two creators at once.
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = errno == EEXIST ? "Database " + Quoted(name) + " already exists"
-                                : "Cannot create database " + Quoted(name) + ": " + std::strerror(errno);
+        error = errno == EEXIST
+                    ? "Database " + Quoted(name) + " already exists"
+                    : "Cannot create database " + Quoted(name) + ": " + std::strerror(errno);
         return false;
     }
     close(fd);

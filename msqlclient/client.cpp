@@ -164,8 +164,9 @@ void msqlFreeResult(m_result *result) { msql::FreeResult(result); }
 
 int msqlNumRows(const m_result *result) {
     if (!result) return 0;
-    return result->rowCount > static_cast<std::size_t>(INT_MAX) ? INT_MAX
-                                                                 : static_cast<int>(result->rowCount);
+    return result->rowCount > static_cast<std::size_t>(INT_MAX)
+               ? INT_MAX
+               : static_cast<int>(result->rowCount);
 }
 
 int msqlNumFields(const m_result *result) { return result ? result->fieldCount : 0; }

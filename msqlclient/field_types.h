@@ -9,10 +9,10 @@ namespace msql {
 
 // What a declared type says about a column.
 struct DeclaredType {
-    int type;         // *_TYPE code; meaningless when fromValues
-    int length;       // meaningless when lengthFromValues or fromValues
+    int type;               // *_TYPE code; meaningless when fromValues
+    int length;             // meaningless when lengthFromValues or fromValues
     bool lengthFromValues;  // length is the longest value's (TEXT, CHAR without a size)
-    bool fromValues;  // no usable declaration: type and length follow the values
+    bool fromValues;        // no usable declaration: type and length follow the values
 };
 
 // Maps a declared type such as "VARCHAR(20)" or "int" (null for none).

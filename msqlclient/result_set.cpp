@@ -126,8 +126,8 @@ m_result *ResultBuilder::Finish(const std::vector<FieldSpec> &fields) {
     result->rowCount = rowCount_;
     result->fieldCount = static_cast<int>(count);
     result->textBytes = textBytes_;
-    result->storedBytes = sizeof(m_result) + count * (sizeof(m_field) + sizeof(char *)) +
-                          textSize + capacity_ + nullsCapacity_;
+    result->storedBytes = sizeof(m_result) + count * (sizeof(m_field) + sizeof(char *)) + textSize +
+                          capacity_ + nullsCapacity_;
     return result;
 }
 

@@ -21,9 +21,9 @@
 
 // Completes the declaration of msql.h. Every block is from MemAlloc.
 struct m_result {
-    char *values;             // NUL-terminated values of all rows
-    std::size_t valuesSize;   // bytes used in `values`
-    unsigned char *nulls;     // one bit per cell, set for SQL NULL; null when there is none
+    char *values;            // NUL-terminated values of all rows
+    std::size_t valuesSize;  // bytes used in `values`
+    unsigned char *nulls;    // one bit per cell, set for SQL NULL; null when there is none
     std::size_t rowCount;
     int fieldCount;
     m_field *fields;          // fieldCount descriptions

@@ -88,48 +88,51 @@ bool ColumnReader::StoreRow(ResultBuilder &builder) {
 bool ColumnReader::StoreValue(int index, Column &column, ResultBuilder &builder) {
     std::size_t length = 0;
     switch (sqlite3_column_type(statement_, index)) {
-    case SQLITE_NULL:
-        return builder.AppendNull();
-    case SQLITE_INTEGER: {
-        char *place = builder.ReserveValue(kIntegerRoom + 3);
-        if (!place) return false;
-        char *end = std::to_chars(place, place + kIntegerRoom, sqlite3_column_int64(statement_, index)).ptr;
-        if (column.money) end = std::copy_n(".00", 3, end);
-        length = static_cast<std::size_t>(end - place);
-        builder.CommitValue(length);
-        column.values.sawInteger = true;
-        break;
-    }
-    case SQLITE_FLOAT: {
-        double value = sqlite3_column_double(statement_, index);
-        std::size_t room = column.money ? kMoneyRoom : kRealRoom;
-        char *place = builder.ReserveValue(room);
-        if (!place) return false;
-        auto converted = column.money
-                             ? std::to_chars(place, place + room, value, std::chars_format::fixed, 2)
-                             : std::to_chars(place, place + room, value);
-        length = static_cast<std::size_t>(converted.ptr - place);
-        builder.CommitValue(length);
-        column.values.sawReal = true;
-        break;
-    }
-    default: {  // text, and blobs as their bytes
-        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement_, index));
-        std::size_t bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_, index));
-        if (!text) {
-            // Only a failed conversion leaves a non-NULL value without text.
-            if (sqlite3_errcode(sqlite3_db_handle(statement_)) == SQLITE_NOMEM) return false;
-            bytes = 0;
-            text = "";
+        case SQLITE_NULL:
+            return builder.AppendNull();
+        case SQLITE_INTEGER: {
+            char *place = builder.ReserveValue(kIntegerRoom + 3);
+            if (!place) return false;
+            char *end =
+                std::to_chars(place, place + kIntegerRoom, sqlite3_column_int64(statement_, index))
+                    .ptr;
+            if (column.money) end = std::copy_n(".00", 3, end);
+            length = static_cast<std::size_t>(end - place);
+            builder.CommitValue(length);
+            column.values.sawInteger = true;
+            break;
         }
-        // A C string ends at its first NUL; so does the value handed out.
-        if (const void *nul = std::memchr(text, '\0', bytes))
-            bytes = static_cast<std::size_t>(static_cast<const char *>(nul) - text);
-        if (!builder.AppendValue(text, bytes)) return false;
-        length = bytes;
-        column.values.sawText = true;
-        break;
-    }
+        case SQLITE_FLOAT: {
+            double value = sqlite3_column_double(statement_, index);
+            std::size_t room = column.money ? kMoneyRoom : kRealRoom;
+            char *place = builder.ReserveValue(room);
+            if (!place) return false;
+            auto converted = column.money ? std::to_chars(place, place + room, value,
+                                                          std::chars_format::fixed, 2)
+                                          : std::to_chars(place, place + room, value);
+            length = static_cast<std::size_t>(converted.ptr - place);
+            builder.CommitValue(length);
+            column.values.sawReal = true;
+            break;
+        }
+        default: {  // text, and blobs as their bytes
+            const char *text =
+                reinterpret_cast<const char *>(sqlite3_column_text(statement_, index));
+            std::size_t bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_, index));
+            if (!text) {
+                // Only a failed conversion leaves a non-NULL value without text.
+                if (sqlite3_errcode(sqlite3_db_handle(statement_)) == SQLITE_NOMEM) return false;
+                bytes = 0;
+                text = "";
+            }
+            // A C string ends at its first NUL; so does the value handed out.
+            if (const void *nul = std::memchr(text, '\0', bytes))
+                bytes = static_cast<std::size_t>(static_cast<const char *>(nul) - text);
+            if (!builder.AppendValue(text, bytes)) return false;
+            length = bytes;
+            column.values.sawText = true;
+            break;
+        }
     }
     if (length > column.values.longest) column.values.longest = length;
     return true;

@@ -68,7 +68,8 @@ int Authorize(void *, int action, const char *file, const char *, const char *, 
 bool Configure(sqlite3 *db, std::string &error) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, SqliteEngine::kBusyTimeoutMs);
-    bool configured = Apply(db, "PRAGMA journal_mode=WAL", error) && Apply(db, "PRAGMA synchronous=NORMAL", error);
+    bool configured = Apply(db, "PRAGMA journal_mode=WAL", error) &&
+                      Apply(db, "PRAGMA synchronous=NORMAL", error);
     sqlite3_set_authorizer(db, Authorize, nullptr);
     return configured;
 }
@@ -118,15 +119,15 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
     if (!ResolveDataDirectory(directory, error_)) return false;
     std::string unknown = "Unknown database \"" + std::string(name) + "\"";
     std::string path = DatabaseFile(directory, name);
-    struct stat info{};
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         error_ = unknown;
         return false;
     }
     sqlite3 *raw = nullptr;
     // Without SQLITE_OPEN_CREATE: a database is made by msqladmin only.
-    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (code != SQLITE_OK) {
         error_ = (code & 0xff) == SQLITE_CANTOPEN ? unknown
@@ -161,8 +162,7 @@ long long SqliteEngine::Execute(const char *text, ResultPtr &result) {
     if (code != SQLITE_OK) return FailFromEngine(code);
     if (!statement) return Fail("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
-    if (tail && *SkipFiller(tail))
-        return Fail("Only one statement can be sent in a query");
+    if (tail && *SkipFiller(tail)) return Fail("Only one statement can be sent in a query");
 
     long long count = 0;
     if (sqlite3_column_count(statement.get()) > 0) {

@@ -40,7 +40,7 @@ private:
     long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
 
     std::unique_ptr<sqlite3, Closer> db_;
-    std::string name_;   // the selected database
+    std::string name_;  // the selected database
     std::string error_;
 };
 

@@ -20,7 +20,8 @@ DORVAK_FUNCTION(Command) {
     BeginCall(name, argc, argv);
     if (argc == 0) return kIncorrectCall;
     Connection *connection = CurrentConnection();
-    if (connection == nullptr) return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    if (connection == nullptr)
+        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
 
     char stem[kIdentifierSize];
     if (argc == 1 || !RxArgGiven(argv[0])) {
@@ -35,7 +36,8 @@ DORVAK_FUNCTION(Command) {
     }
     Statement *statement = connection->commandStatement;
     const RXSTRING &text = argc == 1 ? argv[0] : argv[1];
-    if (SaveSqlStatement(&statement->text, &statement->textCapacity, text.strptr, text.strptr ? text.strlength : 0) != 0)
+    if (SaveSqlStatement(&statement->text, &statement->textCapacity, text.strptr,
+                         text.strptr ? text.strlength : 0) != 0)
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
 
     // A result set left behind by a command that failed half way is of no

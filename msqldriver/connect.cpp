@@ -26,10 +26,12 @@ DORVAK_FUNCTION(Connect) {
     if (!RxArgGiven(argv[3])) return ReturnIntError(result, kErrNoDatabaseName, kMsgNoDatabaseName);
     if (g_DBEnvironment == nullptr) {
         g_DBEnvironment = AllocDBEnvironment();
-        if (g_DBEnvironment == nullptr) return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
+        if (g_DBEnvironment == nullptr)
+            return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
     }
     MemString database, user, host;
-    if (!CopyArgument(argv[3], &database) || (RxArgGiven(argv[1]) && !CopyArgument(argv[1], &user)) ||
+    if (!CopyArgument(argv[3], &database) ||
+        (RxArgGiven(argv[1]) && !CopyArgument(argv[1], &user)) ||
         (argc == 5 && RxArgGiven(argv[4]) && !CopyArgument(argv[4], &host)))
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
 
@@ -38,13 +40,16 @@ DORVAK_FUNCTION(Connect) {
         if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
             return RxReturnNumber(result, rc);
     } else {
-        CopyCountedString(connectionName, sizeof connectionName, g_Flavour.prefix, std::strlen(g_Flavour.prefix));
+        CopyCountedString(connectionName, sizeof connectionName, g_Flavour.prefix,
+                          std::strlen(g_Flavour.prefix));
     }
     if (FindConnection(connectionName) != nullptr)
         return ReturnIntError(result, kErrConnectionOpen, kMsgConnectionOpen, connectionName);
 
     Connection *connection = nullptr;
-    if (int rc = OpenConnection(connectionName, host.get(), database.get(), user.get(), &connection); rc != 0)
+    if (int rc =
+            OpenConnection(connectionName, host.get(), database.get(), user.get(), &connection);
+        rc != 0)
         return RxReturnNumber(result, rc);
     g_DBEnvironment->connectionCount++;
     g_DBEnvironment->currentConnection = connection;
@@ -58,8 +63,10 @@ DORVAK_FUNCTION(Disconnect) {
     if (argc > 1) return kIncorrectCall;
     if (g_DBEnvironment == nullptr) return RxReturnNumber(result, 0);
     Connection *connection = nullptr;
-    if (int rc = LookUpConnection(ArgAt(argc, argv, 0), &connection); rc != 0) return RxReturnNumber(result, rc);
-    if (g_DBEnvironment->currentConnection == connection) g_DBEnvironment->currentConnection = nullptr;
+    if (int rc = LookUpConnection(ArgAt(argc, argv, 0), &connection); rc != 0)
+        return RxReturnNumber(result, rc);
+    if (g_DBEnvironment->currentConnection == connection)
+        g_DBEnvironment->currentConnection = nullptr;
     int rc = ReleaseConnection(connection);
     if (g_DBEnvironment->connectionCount == 0) {
         MemFree(g_DBEnvironment);
@@ -79,7 +86,8 @@ DORVAK_FUNCTION(Default) {
     char connectionName[kIdentifierSize];
     if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
-    if (g_DBEnvironment == nullptr) return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
+    if (g_DBEnvironment == nullptr)
+        return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     Connection *connection = FindConnection(connectionName);
     if (connection == nullptr)
         return ReturnIntError(result, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
@@ -96,7 +104,8 @@ DORVAK_FUNCTION(Default) {
 static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result) {
     BeginCall(name, argc, argv);
     if (argc > 1) return kIncorrectCall;
-    if (g_DBEnvironment == nullptr) return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
+    if (g_DBEnvironment == nullptr)
+        return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     if (g_DBEnvironment->currentConnection == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     return RxReturnNumber(result, 0);

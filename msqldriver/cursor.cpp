@@ -19,8 +19,10 @@
 #include "sqlcommon/statement_text.h"
 
 Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
-    TraceInternalCall("GetStatement", "%lx,%.*s", static_cast<unsigned long>(nameArg.strptr ? nameArg.strlength : 0),
-                      static_cast<int>(nameArg.strptr ? nameArg.strlength : 0), nameArg.strptr ? nameArg.strptr : "");
+    TraceInternalCall("GetStatement", "%lx,%.*s",
+                      static_cast<unsigned long>(nameArg.strptr ? nameArg.strlength : 0),
+                      static_cast<int>(nameArg.strptr ? nameArg.strlength : 0),
+                      nameArg.strptr ? nameArg.strptr : "");
     *rc = 0;
     if (g_DBEnvironment == nullptr) {
         *rc = SetIntError(DV_HERE, kErrNoConnections, kMsgNoConnections);
@@ -32,7 +34,8 @@ Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
     }
     if ((*rc = ValidateIdentifier(nameArg, nameBuffer, kIdentifierLimit)) != 0) return nullptr;
     Statement *statement = FindStatement(nameBuffer);
-    if (statement == nullptr) *rc = SetIntError(DV_HERE, kErrNoSuchStatement, kMsgNoSuchStatement, nameBuffer);
+    if (statement == nullptr)
+        *rc = SetIntError(DV_HERE, kErrNoSuchStatement, kMsgNoSuchStatement, nameBuffer);
     return statement;
 }
 
@@ -49,8 +52,10 @@ DORVAK_FUNCTION(Prepare) {
     BeginCall(name, argc, argv);
     if (argc != 2) return kIncorrectCall;
     Connection *connection = CurrentConnection();
-    if (connection == nullptr) return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    if (!RxArgGiven(argv[0])) return ReturnIntError(result, kErrPrepareNameOmitted, kMsgStatementNameOmitted);
+    if (connection == nullptr)
+        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    if (!RxArgGiven(argv[0]))
+        return ReturnIntError(result, kErrPrepareNameOmitted, kMsgStatementNameOmitted);
     char statementName[kIdentifierSize];
     if (int rc = ValidateIdentifier(argv[0], statementName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
@@ -61,7 +66,8 @@ DORVAK_FUNCTION(Prepare) {
         statement = nullptr;
     }
     if (statement == nullptr) {
-        if (OpenStatement(statementName, connection, &statement) != 0) return RxReturnNumber(result, -kErrOutOfMemory);
+        if (OpenStatement(statementName, connection, &statement) != 0)
+            return RxReturnNumber(result, -kErrOutOfMemory);
         AddNamedStatement(statement);
     }
     // A new text makes whatever the old one produced meaningless.
@@ -82,7 +88,8 @@ DORVAK_FUNCTION(Prepare) {
 }
 
 // SQLEXECUTE and SQLOPEN differ only in that SQLOPEN insists on a result set.
-static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result, bool mustBeQuery) {
+static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
+                            bool mustBeQuery) {
     BeginCall(name, argc, argv);
     if (argc == 0) return kIncorrectCall;
     char statementName[kIdentifierSize];
@@ -116,7 +123,8 @@ DORVAK_FUNCTION(Fetch) {
     int rc = 0;
     Statement *statement = GetStatement(argv[0], statementName, &rc);
     if (statement == nullptr) return RxReturnNumber(result, rc);
-    if (statement->result == nullptr) return ReturnIntError(result, kErrNotOpened, kMsgNotOpened, statement->name);
+    if (statement->result == nullptr)
+        return ReturnIntError(result, kErrNotOpened, kMsgNotOpened, statement->name);
 
     bool multiRow = argc == 2 && RxArgGiven(argv[1]);
     std::uint32_t wanted = 0;
@@ -132,13 +140,15 @@ DORVAK_FUNCTION(Fetch) {
     }
     // Each call numbers its rows from 1 again.
     std::uint32_t stored = 0;
-    if ((rc = FetchRows(statement, statementName, wanted, &stored)) != 0) return RxReturnNumber(result, rc);
+    if ((rc = FetchRows(statement, statementName, wanted, &stored)) != 0)
+        return RxReturnNumber(result, rc);
     SetRowCount(total);
     return RxReturnNumber(result, static_cast<long>(stored));
 }
 
 // SQLCLOSE and SQLDISPOSE: one statement name, then an action on that statement.
-static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result, void (*act)(Statement *)) {
+static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
+                             void (*act)(Statement *)) {
     BeginCall(name, argc, argv);
     if (argc != 1) return kIncorrectCall;
     char statementName[kIdentifierSize];

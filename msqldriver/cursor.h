@@ -10,8 +10,8 @@
 
 /*
  * The named statement, with its normalised name in nameBuffer (32
- * characters); null after reporting (with *rc the negative code) 22, 23, 51, 52 or 24, in that order of
- * tests. No current connection is needed.
+ * characters); null after reporting (with *rc the negative code) 22, 23, 51, 52 or 24, in that
+ * order of tests. No current connection is needed.
  */
 Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc);
 

@@ -13,13 +13,15 @@
 #include "sqlcommon/sqlca.h"
 
 namespace {
-int SetDescribeVariable(const char *stem, const char *attribute, const char *index, const std::string &value) {
+int SetDescribeVariable(const char *stem, const char *attribute, const char *index,
+                        const std::string &value) {
     std::string name = std::string(stem) + ".COLUMN." + attribute + "." + index;
     return SetRexxVariable(name.data(), name.size(), value.data(), value.size());
 }
 }  // namespace
 
-/* Sets the six attributes of one column: 0, 1 past the last column, -16 when a variable cannot be set. */
+/* Sets the six attributes of one column: 0, 1 past the last column, -16 when a variable cannot be
+ * set. */
 int GetColumn(Statement *statement, int index, const char *stem) {
     TraceInternalCall("GetColumn", "%lx,%d,%s", TraceAddr(statement), index, stem);
     if (index >= statement->columnCount) return 1;
@@ -34,7 +36,8 @@ int GetColumn(Statement *statement, int index, const char *stem) {
     };
     std::string number = std::to_string(index + 1);
     for (int a = 0; a < kDescribeAttributeCount; ++a)
-        if (SetDescribeVariable(stem, DescribeAttributes[a], number.c_str(), values[a]) != 0) return -kErrSetVariable;
+        if (SetDescribeVariable(stem, DescribeAttributes[a], number.c_str(), values[a]) != 0)
+            return -kErrSetVariable;
     return 0;
 }
 
@@ -52,12 +55,14 @@ DORVAK_FUNCTION(Describe) {
     if (statement == nullptr) return RxReturnNumber(result, rc);
     char stem[kIdentifierSize];
     if (argc == 2 && RxArgGiven(argv[1])) {
-        if ((rc = ValidateIdentifier(argv[1], stem, kIdentifierLimit)) != 0) return RxReturnNumber(result, rc);
+        if ((rc = ValidateIdentifier(argv[1], stem, kIdentifierLimit)) != 0)
+            return RxReturnNumber(result, rc);
     } else {
         std::snprintf(stem, sizeof stem, "%s", statementName);
     }
     CollectPendingResult(statement);
-    if (statement->result == nullptr) return ReturnIntError(result, kErrNotAQuery, kMsgNotAQuery, statementName);
+    if (statement->result == nullptr)
+        return ReturnIntError(result, kErrNotAQuery, kMsgNotAQuery, statementName);
 
     int count = msqlNumFields(statement->result);
     if ((rc = EnsureColumnSlots(statement, count)) != 0) return RxReturnNumber(result, rc);
@@ -70,7 +75,8 @@ DORVAK_FUNCTION(Describe) {
     if (rc < 0) return RxReturnNumber(result, rc);
     std::string countText = std::to_string(count);
     for (const char *attribute : DescribeAttributes)
-        if (SetDescribeVariable(stem, attribute, "0", countText) != 0) return RxReturnNumber(result, -kErrSetVariable);
+        if (SetDescribeVariable(stem, attribute, "0", countText) != 0)
+            return RxReturnNumber(result, -kErrSetVariable);
     return RxReturnNumber(result, count);
 }
 

@@ -19,11 +19,14 @@ DBEnvironment *AllocDBEnvironment() {
     return static_cast<DBEnvironment *>(MemAllocZero(sizeof(DBEnvironment)));
 }
 
-Connection *CurrentConnection() { return g_DBEnvironment ? g_DBEnvironment->currentConnection : nullptr; }
+Connection *CurrentConnection() {
+    return g_DBEnvironment ? g_DBEnvironment->currentConnection : nullptr;
+}
 
 Connection *FindConnection(const char *name) {
     if (g_DBEnvironment == nullptr) return nullptr;
-    return static_cast<Connection *>(ObjFind(name, g_DBEnvironment->connections, kConnectionBuckets));
+    return static_cast<Connection *>(
+        ObjFind(name, g_DBEnvironment->connections, kConnectionBuckets));
 }
 
 int LookUpConnection(const RXSTRING &nameArg, Connection **out) {
@@ -34,7 +37,9 @@ int LookUpConnection(const RXSTRING &nameArg, Connection **out) {
     char connectionName[kIdentifierSize];
     if (int rc = ValidateIdentifier(nameArg, connectionName, kIdentifierLimit); rc != 0) return rc;
     *out = FindConnection(connectionName);
-    return *out ? 0 : SetIntError(DV_HERE, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
+    return *out
+               ? 0
+               : SetIntError(DV_HERE, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
 }
 
 Statement *FindStatement(const char *name) {
@@ -57,13 +62,15 @@ void DisposeNamedStatement(Statement *statement) {
 static Connection *AllocConnection(const char *name) {
     TraceInternalCall("AllocConnection", "%s", name);
     auto *connection = static_cast<Connection *>(ObjAlloc(sizeof(Connection)));
-    if (connection != nullptr) CopyCountedString(connection->name, sizeof connection->name, name, std::strlen(name));
+    if (connection != nullptr)
+        CopyCountedString(connection->name, sizeof connection->name, name, std::strlen(name));
     return connection;
 }
 
-int OpenConnection(const char *name, const char *host, const char *database, const char *user, Connection **out) {
-    TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database, user ? user : "",
-                      TraceAddr(out));
+int OpenConnection(const char *name, const char *host, const char *database, const char *user,
+                   Connection **out) {
+    TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database,
+                      user ? user : "", TraceAddr(out));
     Connection *connection = AllocConnection(name);
     if (connection == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
     int socket = msqlUserConnect(host, user);
@@ -87,7 +94,8 @@ int OpenConnection(const char *name, const char *host, const char *database, con
         return rc;
     }
     connection->socket = socket;
-    CopyCountedString(connection->database, sizeof connection->database, database, std::strlen(database));
+    CopyCountedString(connection->database, sizeof connection->database, database,
+                      std::strlen(database));
     *out = connection;
     return 0;
 }

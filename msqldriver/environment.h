@@ -18,19 +18,19 @@
 constexpr int kDatabaseNameSize = 256;
 
 struct Connection {
-    char name[kIdentifierSize];    /* normalised name, the key */
-    int socket;                    /* client library handle */
+    char name[kIdentifierSize]; /* normalised name, the key */
+    int socket;                 /* client library handle */
     char database[kDatabaseNameSize];
-    Statement *commandStatement;   /* SQLCOMMAND's own statement, in no table */
-    int statementCount;            /* named statements of this connection */
-    SQLVariable *settings;         /* this connection's settings list */
+    Statement *commandStatement; /* SQLCOMMAND's own statement, in no table */
+    int statementCount;          /* named statements of this connection */
+    SQLVariable *settings;       /* this connection's settings list */
 };
 
 struct DBEnvironment {
     int connectionCount;
     Connection *currentConnection;
     ObjHeader *connections[kConnectionBuckets];
-    ObjHeader *statements[kStatementBuckets];  /* named statements of all connections */
+    ObjHeader *statements[kStatementBuckets]; /* named statements of all connections */
 };
 
 extern DBEnvironment *g_DBEnvironment;
@@ -61,7 +61,8 @@ void AddNamedStatement(Statement *statement);
 void DisposeNamedStatement(Statement *statement);
 
 /* Connects, selects the database and installs the connection's settings; 0 or a negative code. */
-int OpenConnection(const char *name, const char *host, const char *database, const char *user, Connection **out);
+int OpenConnection(const char *name, const char *host, const char *database, const char *user,
+                   Connection **out);
 
 /* Unlinks the connection and releases everything it owns. 0. */
 int ReleaseConnection(Connection *connection);

@@ -25,15 +25,17 @@
 #define DV_NAME_OF(x) DV_STRINGIFY(x)
 
 // The functions in table order (the order of registration); LOADFUNCS ends it.
-#define DORVAK_FUNCTION_LIST(X)                                                                          \
-    X(CONNECT, Connect) X(DISCONNECT, Disconnect) X(DEFAULT, Default) X(COMMIT, Commit)                  \
-    X(ROLLBACK, Rollback) X(COMMAND, Command) X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute) \
-    X(OPEN, Open) X(CLOSE, Close) X(FETCH, Fetch) X(GETDATA, GetData) X(VARIABLE, Variable)              \
-    X(GETINFO, GetInfo) X(DESCRIBE, Describe) X(DROPFUNCS, DropFuncs)
+#define DORVAK_FUNCTION_LIST(X)                                                           \
+    X(CONNECT, Connect)                                                                   \
+    X(DISCONNECT, Disconnect) X(DEFAULT, Default) X(COMMIT, Commit) X(ROLLBACK, Rollback) \
+        X(COMMAND, Command) X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute)   \
+            X(OPEN, Open) X(CLOSE, Close) X(FETCH, Fetch) X(GETDATA, GetData)             \
+                X(VARIABLE, Variable) X(GETINFO, GetInfo) X(DESCRIBE, Describe)           \
+                    X(DROPFUNCS, DropFuncs)
 
-#define DV_ENTRY_POINT(Symbol, Body)                                                                     \
-    APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) {        \
-        return GuardedRexxFunction<rexxfn::Body>(name, argc, argv, queue, result);                       \
+#define DV_ENTRY_POINT(Symbol, Body)                                                              \
+    APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) { \
+        return GuardedRexxFunction<rexxfn::Body>(name, argc, argv, queue, result);                \
     }
 #define DV_DEFINE_ENTRY(External, Name) DV_ENTRY_POINT(FLAVOUR_ENTRY(Name), Name)
 
@@ -42,11 +44,12 @@ DORVAK_FUNCTION_LIST(DV_DEFINE_ENTRY)
 DV_ENTRY_POINT(FLAVOUR_LOADFUNCS, LoadFuncs)
 }
 
-#define DV_TABLE_ENTRY(External, Name) {FLAVOUR_PREFIX #External, FLAVOUR_ENTRY(Name), DV_NAME_OF(FLAVOUR_ENTRY(Name)), 1},
+#define DV_TABLE_ENTRY(External, Name) \
+    {FLAVOUR_PREFIX #External, FLAVOUR_ENTRY(Name), DV_NAME_OF(FLAVOUR_ENTRY(Name)), 1},
 
 static const FunctionTableEntry kEntries[] = {
-    DORVAK_FUNCTION_LIST(DV_TABLE_ENTRY)
-    {FLAVOUR_PREFIX "LOADFUNCS", FLAVOUR_LOADFUNCS, DV_NAME_OF(FLAVOUR_LOADFUNCS), 0},
+    DORVAK_FUNCTION_LIST(DV_TABLE_ENTRY){FLAVOUR_PREFIX "LOADFUNCS", FLAVOUR_LOADFUNCS,
+                                         DV_NAME_OF(FLAVOUR_LOADFUNCS), 0},
     {nullptr, nullptr, nullptr, 0},
 };
 

@@ -8,7 +8,8 @@
 
 #include "rxpack/rexx_api.h"
 
-#define DORVAK_FUNCTION(Name) APIRET Name(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result)
+#define DORVAK_FUNCTION(Name) \
+    APIRET Name(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result)
 
 namespace rexxfn {
 DORVAK_FUNCTION(Connect);
@@ -31,7 +32,8 @@ DORVAK_FUNCTION(DropFuncs);
 DORVAK_FUNCTION(LoadFuncs);
 }  // namespace rexxfn
 
-/* The entry steps of every function but LOADFUNCS, DROPFUNCS and GETDATA: trace, then the start-of-call rule. */
+/* The entry steps of every function but LOADFUNCS, DROPFUNCS and GETDATA: trace, then the
+ * start-of-call rule. */
 void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv);
 
 /* The incorrect-call status: the interpreter raises an error in the script. */

@@ -15,10 +15,12 @@ template <typename Visit>
 void ForEachListText(const SQLVariable *setting, Visit visit) {
     if (setting->value == nullptr) return;
     if (setting->kind == kKindStringList) {
-        for (auto *entry = static_cast<const RXSTRING *>(setting->value); entry->strptr != nullptr; ++entry)
+        for (auto *entry = static_cast<const RXSTRING *>(setting->value); entry->strptr != nullptr;
+             ++entry)
             visit(*entry);
     } else {
-        for (auto *entry = static_cast<const DatatypeEntry *>(setting->value); entry->name.strptr != nullptr; ++entry)
+        for (auto *entry = static_cast<const DatatypeEntry *>(setting->value);
+             entry->name.strptr != nullptr; ++entry)
             visit(entry->name);
     }
 }
@@ -48,7 +50,8 @@ APIRET SetStemElements(const SQLVariable *setting, const char *stem, PRXSTRING r
         outcome = SetRexxVariable(name.data(), name.size(), value, length);
     };
     if (setting->kind == kKindInteger || setting->kind == kKindBoolean) {
-        std::string text = std::to_string(static_cast<unsigned long>(static_cast<unsigned>(*static_cast<const int *>(setting->value))));
+        std::string text = std::to_string(static_cast<unsigned long>(
+            static_cast<unsigned>(*static_cast<const int *>(setting->value))));
         setElement(text.data(), text.size());
     } else if (setting->kind == kKindString) {
         auto *text = static_cast<const RXSTRING *>(setting->value);
@@ -56,12 +59,14 @@ APIRET SetStemElements(const SQLVariable *setting, const char *stem, PRXSTRING r
     } else if (setting->kind == kKindDatatypeList && setting->value == nullptr) {
         setElement("*** not supported ***", std::strlen("*** not supported ***"));
     } else {
-        ForEachListText(setting, [&](const RXSTRING &text) { setElement(text.strptr, text.strlength); });
+        ForEachListText(setting,
+                        [&](const RXSTRING &text) { setElement(text.strptr, text.strlength); });
     }
     if (outcome != 0) return RxReturnNumber(result, outcome);
     std::string name = std::string(stem) + "0";
     std::string countText = std::to_string(count);
-    return RxReturnNumber(result, SetRexxVariable(name.data(), name.size(), countText.data(), countText.size()));
+    return RxReturnNumber(
+        result, SetRexxVariable(name.data(), name.size(), countText.data(), countText.size()));
 }
 }  // namespace
 
@@ -72,18 +77,23 @@ DORVAK_FUNCTION(GetInfo) {
     BeginCall(name, argc, argv);
     if (argc != 2 && argc != 3) return kIncorrectCall;
     char settingName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(argv[1], settingName, kIdentifierLimit); rc != 0) return RxReturnNumber(result, rc);
+    if (int rc = ValidateIdentifier(argv[1], settingName, kIdentifierLimit); rc != 0)
+        return RxReturnNumber(result, rc);
     char stem[kIdentifierSize] = "";
     if (argc == 3) {
-        if (int rc = ValidateIdentifier(argv[2], stem, kIdentifierLimit); rc != 0) return RxReturnNumber(result, rc);
+        if (int rc = ValidateIdentifier(argv[2], stem, kIdentifierLimit); rc != 0)
+            return RxReturnNumber(result, rc);
         std::size_t length = std::strlen(stem);
-        if (length == 0 || stem[length - 1] != '.') return ReturnIntError(result, kErrStemNeedsDot, kMsgStemNeedsDot);
+        if (length == 0 || stem[length - 1] != '.')
+            return ReturnIntError(result, kErrStemNeedsDot, kMsgStemNeedsDot);
     }
-    if (g_DBEnvironment == nullptr) return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
+    if (g_DBEnvironment == nullptr)
+        return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     Connection *connection = nullptr;
     if (int rc = LookUpConnection(argv[0], &connection); rc != 0) return RxReturnNumber(result, rc);
     const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
-    if (setting == nullptr) return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
+    if (setting == nullptr)
+        return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
     if (argc == 3) return SetStemElements(setting, stem, result);
     return ReturnValue(setting, result);
 }

@@ -48,7 +48,8 @@ void ObjRemove(void *record) {
 
 void *ObjFind(const char *name, ObjHeader **table, int size) {
     for (ObjHeader *node = table[ObjHash(name, size)]; node != nullptr; node = node->next)
-        if (std::strcmp(static_cast<const char *>(RecordOf(node)), name) == 0) return RecordOf(node);
+        if (std::strcmp(static_cast<const char *>(RecordOf(node)), name) == 0)
+            return RecordOf(node);
     return nullptr;
 }
 

@@ -109,7 +109,8 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
     g_names.Prepare(statement, stem);
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, "0");
-        if (SetRexxVariable(name.data(), name.size(), number.data(), number.size()) != 0) return -kErrSetVariable;
+        if (SetRexxVariable(name.data(), name.size(), number.data(), number.size()) != 0)
+            return -kErrSetVariable;
     }
     return 0;
 }
@@ -117,7 +118,8 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
 int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
-    for (std::uint32_t n = 1; limit == 0 || n <= limit; ++n) {  // unsigned: a limit of 2^32-1 is not negative
+    for (std::uint32_t n = 1; limit == 0 || n <= limit;
+         ++n) {  // unsigned: a limit of 2^32-1 is not negative
         if ((rc = FetchRow(statement, stem, n)) != 0) break;
         *stored = n;
     }

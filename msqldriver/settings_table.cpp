@@ -16,7 +16,8 @@
 
 int g_RowLimit;
 static int g_LongLimit, g_SaveSql, g_AutoCommit, g_IgnoreTruncate, g_StandardPlacemarkers;
-static int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsTransactions, g_SupportsSqlGetData;
+static int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsTransactions,
+    g_SupportsSqlGetData;
 
 StringSetting<32> g_NullStringOut;
 static StringSetting<32> g_NullStringIn;
@@ -29,7 +30,7 @@ struct SQLVariableDef {
     char name[kSettingNameSize];
     unsigned char settable;
     unsigned char kind;
-    void *value;  /* null: computed at installation from source */
+    void *value; /* null: computed at installation from source */
     int source;
 };
 
@@ -83,7 +84,8 @@ bool CopyName(RXSTRING *out, const char *name) {
 }
 
 RXSTRING *SetDescribeColumns() {
-    auto *list = static_cast<RXSTRING *>(MemAllocZero(sizeof(RXSTRING) * (kDescribeAttributeCount + 1)));
+    auto *list =
+        static_cast<RXSTRING *>(MemAllocZero(sizeof(RXSTRING) * (kDescribeAttributeCount + 1)));
     if (list == nullptr) return nullptr;
     for (int i = 0; i < kDescribeAttributeCount; ++i) {
         if (!CopyName(&list[i], DescribeAttributes[i])) {
@@ -97,10 +99,12 @@ RXSTRING *SetDescribeColumns() {
 int InstallSection(const SQLVariableDef *section, SQLVariable **head, Connection *connection) {
     for (const SQLVariableDef *def = section; def->name[0] != '\0'; ++def) {
         void *value = def->value ? def->value : GetSqlVariableValue(def->source, connection);
-        if (value == nullptr && IsPerConnectionList(def->source)) return -kErrOutOfMemory;  // already reported
+        if (value == nullptr && IsPerConnectionList(def->source))
+            return -kErrOutOfMemory;  // already reported
         int flags = IsPerConnectionList(def->source) ? kOwnsValue : 0;
         int rc = 0;
-        SQLVariable *node = InstallSQLVariable(&rc, def->name, *head, def->settable, def->kind, flags, value, def->source);
+        SQLVariable *node = InstallSQLVariable(&rc, def->name, *head, def->settable, def->kind,
+                                               flags, value, def->source);
         if (node == nullptr) {
             if (flags & kOwnsValue) FreeSettingValue(def->kind, value);
             return rc;
@@ -140,7 +144,8 @@ int DBInitialise() {
 
 DatatypeEntry *SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
-    auto *list = static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (kDatatypeCount + 1)));
+    auto *list =
+        static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (kDatatypeCount + 1)));
     if (list == nullptr) return nullptr;
     for (int i = 0; i < kDatatypeCount; ++i) {
         if (!CopyName(&list[i].name, DatatypeTable[i].name)) {
@@ -154,46 +159,50 @@ DatatypeEntry *SetDatatypes(Connection *connection) {
 
 void *GetSqlVariableValue(int source, Connection *connection) {
     TraceInternalCall("GetSqlVariableValue", "%d,%lx", source, TraceAddr(connection));
-    auto step = [connection](const char *name) { TraceInternalCall(name, "%lx", TraceAddr(connection)); };
+    auto step = [connection](const char *name) {
+        TraceInternalCall(name, "%lx", TraceAddr(connection));
+    };
     switch (source) {
-    case 1:
-        step("SetNullStringIn");
-        return SetString(g_NullStringIn, "");
-    case 2:
-        step("SetNullStringOut");
-        return SetString(g_NullStringOut, "");
-    case 3: {
-        step("SetVersion");
-        char text[104];
-        std::snprintf(text, sizeof text, "%s %s %s %s %s", g_Flavour.packageName, "2.4", "02 Jan 2000", "OS/2", "mSQL");
-        return SetString(g_Version, text);
-    }
-    case 4:
-        step("SetSupportsTransactions");
-        return &g_SupportsTransactions;
-    case 5:
-        step("SetSqlGetData");
-        return &g_SupportsSqlGetData;
-    case 6: {
-        step("SetDescribeColumns");
-        RXSTRING *list = SetDescribeColumns();
-        if (list == nullptr) SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
-        return list;
-    }
-    case 7: {
-        DatatypeEntry *list = SetDatatypes(connection);
-        if (list == nullptr) SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
-        return list;
-    }
-    case 8:
-        step("SetDBMSName");
-        return SetString(g_DbmsName, "mSQL");
-    case 9: {
-        const char *info = msqlGetServerInfo();
-        step("SetDBMSVer");
-        return SetString(g_DbmsVersion, info ? info : "");  // cut to the 51 characters the setting holds
-    }
-    default:
-        return nullptr;
+        case 1:
+            step("SetNullStringIn");
+            return SetString(g_NullStringIn, "");
+        case 2:
+            step("SetNullStringOut");
+            return SetString(g_NullStringOut, "");
+        case 3: {
+            step("SetVersion");
+            char text[104];
+            std::snprintf(text, sizeof text, "%s %s %s %s %s", g_Flavour.packageName, "2.4",
+                          "02 Jan 2000", "OS/2", "mSQL");
+            return SetString(g_Version, text);
+        }
+        case 4:
+            step("SetSupportsTransactions");
+            return &g_SupportsTransactions;
+        case 5:
+            step("SetSqlGetData");
+            return &g_SupportsSqlGetData;
+        case 6: {
+            step("SetDescribeColumns");
+            RXSTRING *list = SetDescribeColumns();
+            if (list == nullptr) SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
+            return list;
+        }
+        case 7: {
+            DatatypeEntry *list = SetDatatypes(connection);
+            if (list == nullptr) SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
+            return list;
+        }
+        case 8:
+            step("SetDBMSName");
+            return SetString(g_DbmsName, "mSQL");
+        case 9: {
+            const char *info = msqlGetServerInfo();
+            step("SetDBMSVer");
+            return SetString(g_DbmsVersion,
+                             info ? info : "");  // cut to the 51 characters the setting holds
+        }
+        default:
+            return nullptr;
     }
 }

@@ -54,7 +54,8 @@ void ReleaseStatement(Statement *statement) {
 int EnsureColumnSlots(Statement *statement, int count) {
     if (count <= statement->columnCapacity) return 0;
     int capacity = count < 75 ? 75 : count;
-    auto *slots = static_cast<m_field **>(MemRealloc(statement->columns, sizeof(m_field *) * static_cast<std::size_t>(capacity)));
+    auto *slots = static_cast<m_field **>(
+        MemRealloc(statement->columns, sizeof(m_field *) * static_cast<std::size_t>(capacity)));
     if (slots == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
     statement->columns = slots;
     statement->columnCapacity = capacity;

@@ -16,17 +16,18 @@
 struct Connection;
 
 struct Statement {
-    char name[kIdentifierSize];  /* normalised name; "DEFAULT" for a command statement */
-    Connection *connection;      /* whose socket the text is sent on */
-    m_result *result;            /* open result set, or null */
-    char *text;                  /* saved text, or null */
+    char name[kIdentifierSize]; /* normalised name; "DEFAULT" for a command statement */
+    Connection *connection;     /* whose socket the text is sent on */
+    m_result *result;           /* open result set, or null */
+    char *text;                 /* saved text, or null */
     int textCapacity;
-    int columnCount;             /* valid entries of columns */
-    int rowCount;                /* what the server reported when the text was prepared */
-    m_field **columns;           /* one per column of result; grows as needed */
+    int columnCount;   /* valid entries of columns */
+    int rowCount;      /* what the server reported when the text was prepared */
+    m_field **columns; /* one per column of result; grows as needed */
     int columnCapacity;
-    m_result *pending;           /* result set of the last text sent, not yet opened */
-    unsigned long definition;    /* which reading of the columns `columns` holds (see DefineExpressions) */
+    m_result *pending; /* result set of the last text sent, not yet opened */
+    unsigned long
+        definition; /* which reading of the columns `columns` holds (see DefineExpressions) */
 };
 
 /* A new zeroed record (allocated for a named object table), or null. */

@@ -16,23 +16,23 @@
 #include "rxpack/rexx_api.h"
 
 struct FunctionTableEntry {
-    const char *ExternalName;      /* registered name, called by scripts */
-    RexxFunctionHandler *Handler;  /* the function's code */
-    const char *InternalName;      /* exported entry name; null ends the table */
-    int LoadFlag;                  /* 0 on the LOADFUNCS entry, else 1 */
+    const char *ExternalName;     /* registered name, called by scripts */
+    RexxFunctionHandler *Handler; /* the function's code */
+    const char *InternalName;     /* exported entry name; null ends the table */
+    int LoadFlag;                 /* 0 on the LOADFUNCS entry, else 1 */
 };
 
 struct FunctionTable {
-    const char *PackageName;            /* "dorvak" or "tessik"; also the library's name */
-    const FunctionTableEntry *Entries;  /* ends with an all-null entry */
+    const char *PackageName;           /* "dorvak" or "tessik"; also the library's name */
+    const FunctionTableEntry *Entries; /* ends with an all-null entry */
 };
 
 extern const FunctionTable g_FunctionTable;
 
 /* Arguments that carry secrets (a password): shown masked in call traces. */
 struct SecretArgument {
-    const char *ExternalName;  /* null ends the list */
-    unsigned long Index;       /* counted from 0 */
+    const char *ExternalName; /* null ends the list */
+    unsigned long Index;      /* counted from 0 */
 };
 extern const SecretArgument g_SecretArguments[];
 
@@ -45,7 +45,8 @@ bool IsSecretArgument(const char *name, unsigned long index);
  */
 template <typename Visit>
 void ForEachFunction(Visit visit) {
-    for (const FunctionTableEntry *entry = g_FunctionTable.Entries; entry->InternalName != nullptr; ++entry) {
+    for (const FunctionTableEntry *entry = g_FunctionTable.Entries; entry->InternalName != nullptr;
+         ++entry) {
         if constexpr (std::is_same_v<decltype(visit(*entry)), bool>) {
             if (!visit(*entry)) return;
         } else {

@@ -12,11 +12,13 @@
 
 #include "rxpack/rexx_api.h"
 
-/* Reports "out of memory" in the communication area and sets the result; defined by the SQL services. */
+/* Reports "out of memory" in the communication area and sets the result; defined by the SQL
+ * services. */
 APIRET ReturnOutOfMemory(PRXSTRING result);
 
 template <APIRET (*Body)(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING)>
-APIRET APIENTRY GuardedRexxFunction(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) noexcept {
+APIRET APIENTRY GuardedRexxFunction(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue,
+                                    PRXSTRING result) noexcept {
     try {
         return Body(name, argc, argv, queue, result);
     } catch (const std::bad_alloc &) {

@@ -66,7 +66,9 @@ int PackageStartup(const PackageGlobals *tmpl) {
     record->ReadyMarker = kReadyMarker;
     record->RunFlags |= DebugFlagsFromEnvironment();
     int rc = InitDorvak();
-    if (rc != 0) FreeRecord();  // a package that could not initialise does not exist: the next call starts afresh
+    if (rc != 0)
+        FreeRecord();  // a package that could not initialise does not exist: the next call starts
+                       // afresh
     return rc;
 }
 
@@ -74,7 +76,8 @@ int PackageShutdown(const char *packageName, bool deregister) {
     EnterRexxFunction(packageName, 0, nullptr);
     if (deregister) {
         TraceInternalCall("DeregisterRxFunctions", nullptr);
-        ForEachFunction([](const FunctionTableEntry &entry) { RexxDeregisterFunction(entry.ExternalName); });
+        ForEachFunction(
+            [](const FunctionTableEntry &entry) { RexxDeregisterFunction(entry.ExternalName); });
     }
     int rc = EndDorvak();
     if (rc != 0) return rc;
@@ -93,9 +96,12 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
         std::fputs("++\n", out);
         std::fprintf(out, "++ Call %s%s\n", name, argc == 0 ? "()" : "");
         for (ULONG i = 0; i < argc; ++i) {
-            int shown = argv[i].strptr == nullptr ? 0 : static_cast<int>(argv[i].strlength < 60 ? argv[i].strlength : 60);
+            int shown = argv[i].strptr == nullptr
+                            ? 0
+                            : static_cast<int>(argv[i].strlength < 60 ? argv[i].strlength : 60);
             const char *text = argv[i].strptr ? argv[i].strptr : "";
-            if (shown > 0 && IsSecretArgument(name, i)) text = "********", shown = 8;  // passwords never in the clear
+            if (shown > 0 && IsSecretArgument(name, i))
+                text = "********", shown = 8;  // passwords never in the clear
             std::fprintf(out, "++ %3ld: \"%.*s\"\n", static_cast<long>(i + 1), shown, text);
         }
         std::fflush(out);
@@ -143,7 +149,8 @@ int RxSetTraceFile(const char *name) {
         }
         g_Package->TraceStream = stream;
     }
-    if (name != g_Package->TraceFileName) CopyName(g_Package->TraceFileName, kTraceFileNameSize, name);
+    if (name != g_Package->TraceFileName)
+        CopyName(g_Package->TraceFileName, kTraceFileNameSize, name);
     return 0;
 }
 

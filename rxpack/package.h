@@ -17,9 +17,9 @@
 constexpr int kReadyMarker = 0x4B08B93;
 
 /* Bits of RunFlags. */
-constexpr int kTraceVariables = 1;  /* -d: a line for every variable set */
-constexpr int kTraceCalls = 2;      /* -v: call blocks and exit lines */
-constexpr int kTraceInternal = 4;   /* -D: internal routine trace */
+constexpr int kTraceVariables = 1; /* -d: a line for every variable set */
+constexpr int kTraceCalls = 2;     /* -v: call blocks and exit lines */
+constexpr int kTraceInternal = 4;  /* -D: internal routine trace */
 
 constexpr std::size_t kFunctionNameSize = 100;
 constexpr std::size_t kTraceFileNameSize = 256;
@@ -45,16 +45,19 @@ bool PackageReady();
  */
 int PackageStartup(const PackageGlobals *tmpl);
 
-/* Ends the package (deregistering every function first when asked); 0 or the failure of EndDorvak. */
+/* Ends the package (deregistering every function first when asked); 0 or the failure of EndDorvak.
+ */
 int PackageShutdown(const char *packageName, bool deregister);
 
 /* The prologue of every external function: restart if needed, call trace, current name. */
 void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv);
 
 /* ">>>> Call NAME(...)" with run flag 4; fmt may be null. */
-void TraceInternalCall(const char *routine, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+void TraceInternalCall(const char *routine, const char *fmt, ...)
+    __attribute__((format(printf, 2, 3)));
 
-/* Selects the trace destination: "stderr", "stdin" or a file (created or emptied). 0, or 1 when it cannot be opened. */
+/* Selects the trace destination: "stderr", "stdin" or a file (created or emptied). 0, or 1 when it
+ * cannot be opened. */
 int RxSetTraceFile(const char *name);
 
 void RxSetRunFlags(int flags);
@@ -67,6 +70,8 @@ FILE *TraceOut();
 void TracePrintf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
 /* Pointers in trace lines are printed in hex. */
-inline unsigned long TraceAddr(const void *p) { return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p)); }
+inline unsigned long TraceAddr(const void *p) {
+    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(p));
+}
 
 #endif

@@ -22,12 +22,16 @@ int RegisterEveryFunction(Form form) {
         APIRET rc;
         int line;  // of the call, for the trace
         if (form == Form::Executable) {
-            rc = RexxRegisterFunctionExe(entry.ExternalName, entry.Handler); line = __LINE__;
+            rc = RexxRegisterFunctionExe(entry.ExternalName, entry.Handler);
+            line = __LINE__;
         } else {
-            rc = RexxRegisterFunctionDll(entry.ExternalName, g_FunctionTable.PackageName, entry.InternalName); line = __LINE__;
+            rc = RexxRegisterFunctionDll(entry.ExternalName, g_FunctionTable.PackageName,
+                                         entry.InternalName);
+            line = __LINE__;
         }
-        TraceInternalCall("RegisterRxFunctions", "%s-%d: Registered (%s) %s with rc = %d\n", "rxpack/registration.cpp",
-                          line, form == Form::Executable ? "EXE" : "DLL", entry.ExternalName, static_cast<int>(rc));
+        TraceInternalCall("RegisterRxFunctions", "%s-%d: Registered (%s) %s with rc = %d\n",
+                          "rxpack/registration.cpp", line, form == Form::Executable ? "EXE" : "DLL",
+                          entry.ExternalName, static_cast<int>(rc));
         // Already registered (10) counts as success: a script may load the package twice.
         if (rc != RXFUNC_OK && rc != RXFUNC_DEFINED && rc != RXFUNC_NOTREG) {
             outcome = 1;
@@ -53,13 +57,16 @@ int DeregisterRxFunctions(bool report) {
     TraceInternalCall("DeregisterRxFunctions", nullptr);
     ForEachFunction([report](const FunctionTableEntry &entry) {
         APIRET rc = RexxDeregisterFunction(entry.ExternalName);
-        if (report) std::fprintf(stderr, "Deregistering...%s - %d\n", entry.ExternalName, static_cast<int>(rc));
+        if (report)
+            std::fprintf(stderr, "Deregistering...%s - %d\n", entry.ExternalName,
+                         static_cast<int>(rc));
     });
     return 0;
 }
 
 bool IsSecretArgument(const char *name, unsigned long index) {
-    for (const SecretArgument *secret = g_SecretArguments; secret->ExternalName != nullptr; ++secret)
+    for (const SecretArgument *secret = g_SecretArguments; secret->ExternalName != nullptr;
+         ++secret)
         if (secret->Index == index && strcasecmp(secret->ExternalName, name) == 0) return true;
     return false;
 }

@@ -8,9 +8,12 @@
 #include "support/memory.h"
 
 int ParseBoolString(const RXSTRING &text, int *value) {
-    struct Word { std::string_view word; int value; };
+    struct Word {
+        std::string_view word;
+        int value;
+    };
     static constexpr Word kWords[] = {
-        {"YES", 1}, {"yes", 1}, {"Y", 1}, {"y", 1}, {"ON", 1}, {"on", 1}, {"1", 1},
+        {"YES", 1}, {"yes", 1}, {"Y", 1}, {"y", 1}, {"ON", 1},  {"on", 1},  {"1", 1},
         {"NO", 0},  {"no", 0},  {"N", 0}, {"n", 0}, {"OFF", 0}, {"off", 0}, {"0", 0},
     };
     std::string_view given(text.strptr ? text.strptr : "", text.strptr ? text.strlength : 0);
@@ -40,7 +43,9 @@ char *UpperCaseInPlace(char *text) {
     return text;
 }
 
-char *AllocStringBuffer(const char *, std::size_t length) { return static_cast<char *>(MemAlloc(length + 1)); }
+char *AllocStringBuffer(const char *, std::size_t length) {
+    return static_cast<char *>(MemAlloc(length + 1));
+}
 
 char *CopyCountedString(char *buffer, std::size_t size, const char *text, std::size_t length) {
     if (size == 0) return buffer;
@@ -51,7 +56,9 @@ char *CopyCountedString(char *buffer, std::size_t size, const char *text, std::s
 }
 
 int CompareNoCase(const char *a, const char *b, int count) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     for (int i = 0; i < count; ++i) {
         auto ca = static_cast<signed char>(lower(a[i]));
         auto cb = static_cast<signed char>(lower(b[i]));
@@ -60,4 +67,6 @@ int CompareNoCase(const char *a, const char *b, int count) {
     return 0;
 }
 
-int CheckArgCount(ULONG count, ULONG minimum, ULONG maximum) { return (count < minimum || count > maximum) ? 1 : 0; }
+int CheckArgCount(ULONG count, ULONG minimum, ULONG maximum) {
+    return (count < minimum || count > maximum) ? 1 : 0;
+}

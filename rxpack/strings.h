@@ -11,7 +11,8 @@
 
 #include "rxpack/rexx_api.h"
 
-/* 0 with value set to 1 or 0 when text is a leading part of a boolean word; -1 otherwise (value untouched). */
+/* 0 with value set to 1 or 0 when text is a leading part of a boolean word; -1 otherwise (value
+ * untouched). */
 int ParseBoolString(const RXSTRING &text, int *value);
 
 /* 0 with value set (decimal digits, wrapping in 32 bits; empty is 0); -1 at any other character. */
@@ -26,7 +27,8 @@ char *AllocStringBuffer(const char *text, std::size_t length);
 /* Copies min(length, size - 1) characters and a terminator into buffer; returns buffer. */
 char *CopyCountedString(char *buffer, std::size_t size, const char *text, std::size_t length);
 
-/* 0 when the first count characters agree ignoring case, else the signed difference at the first disagreement. */
+/* 0 when the first count characters agree ignoring case, else the signed difference at the first
+ * disagreement. */
 int CompareNoCase(const char *a, const char *b, int count);
 
 /* 1 when count lies outside [minimum, maximum], else 0. */

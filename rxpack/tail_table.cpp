@@ -85,7 +85,8 @@ void FetchStemZero(const std::string &stemZero) {
 void PrepareTailSet(const char *name, std::size_t nameLength) {
     std::string_view whole(name, nameLength);
     std::size_t dot = whole.find('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == nameLength) return;  // not a compound with a tail
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == nameLength)
+        return;  // not a compound with a tail
     std::string_view stem = whole.substr(0, dot);
     StemCounts &counts = CountsFor(stem);
     std::uint32_t &alreadySet = counts.CountOf(TailHash(whole.substr(dot + 1)));

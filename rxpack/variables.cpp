@@ -20,7 +20,8 @@ static void *AllocateResult(std::size_t size) {
 }
 
 namespace {
-SHVBLOCK Request(unsigned char code, const char *name, std::size_t nameLength, const char *value, std::size_t valueLength) {
+SHVBLOCK Request(unsigned char code, const char *name, std::size_t nameLength, const char *value,
+                 std::size_t valueLength) {
     SHVBLOCK block{};
     block.shvcode = code;
     block.shvname.strptr = const_cast<char *>(name);
@@ -32,11 +33,13 @@ SHVBLOCK Request(unsigned char code, const char *name, std::size_t nameLength, c
     return block;
 }
 
-bool Accepted(const SHVBLOCK &block) { return block.shvret == RXSHV_OK || block.shvret == RXSHV_NEWV; }
+bool Accepted(const SHVBLOCK &block) {
+    return block.shvret == RXSHV_OK || block.shvret == RXSHV_NEWV;
+}
 
 bool IsSymbolChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '?' || c == '@' ||
-           c == '#' || c == '$';
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '!' || c == '?' ||
+           c == '@' || c == '#' || c == '$';
 }
 
 // The direct interface refuses a compound whose tail is not made of symbol
@@ -48,7 +51,8 @@ bool IsSymbolChar(char c) {
 // (an empty one) is refused for good.
 constexpr char kTailHolder[] = "!DORVAK!TAIL";
 
-int SetThroughSymbolicTail(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength) {
+int SetThroughSymbolicTail(const char *name, std::size_t nameLength, const char *value,
+                           std::size_t valueLength) {
     std::string_view whole(name, nameLength);
     std::size_t dot = whole.find('.');
     if (dot == std::string_view::npos || dot == 0) return 1;
@@ -60,32 +64,40 @@ int SetThroughSymbolicTail(const char *name, std::size_t nameLength, const char 
     char saved[256];
     SHVBLOCK fetch = Request(RXSHV_FETCH, kTailHolder, sizeof kTailHolder - 1, saved, sizeof saved);
     RexxVariablePool(&fetch);
-    bool existed = fetch.shvret == RXSHV_OK;  // a longer saved value would be truncated: then do not touch it
+    bool existed =
+        fetch.shvret == RXSHV_OK;  // a longer saved value would be truncated: then do not touch it
     if (fetch.shvret & RXSHV_TRUNC) return 1;
     std::string previous(saved, existed ? fetch.shvvalue.strlength : 0);
 
-    SHVBLOCK holder = Request(RXSHV_SET, kTailHolder, sizeof kTailHolder - 1, tail.data(), tail.size());
+    SHVBLOCK holder =
+        Request(RXSHV_SET, kTailHolder, sizeof kTailHolder - 1, tail.data(), tail.size());
     RexxVariablePool(&holder);
     SHVBLOCK set = Request(RXSHV_SYSET, symbolic.data(), symbolic.size(), value, valueLength);
     if (Accepted(holder)) RexxVariablePool(&set);
-    SHVBLOCK restore = existed ? Request(RXSHV_SET, kTailHolder, sizeof kTailHolder - 1, previous.data(), previous.size())
-                               : Request(RXSHV_DROPV, kTailHolder, sizeof kTailHolder - 1, nullptr, 0);
+    SHVBLOCK restore = existed
+                           ? Request(RXSHV_SET, kTailHolder, sizeof kTailHolder - 1,
+                                     previous.data(), previous.size())
+                           : Request(RXSHV_DROPV, kTailHolder, sizeof kTailHolder - 1, nullptr, 0);
     RexxVariablePool(&restore);
     return Accepted(holder) && Accepted(set) ? 0 : 1;
 }
 }  // namespace
 
-int SetRexxVariable(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength) {
+int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
+                    std::size_t valueLength) {
     TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
-                      static_cast<int>(nameLength), static_cast<int>(valueLength), value, static_cast<int>(valueLength));
+                      static_cast<int>(nameLength), static_cast<int>(valueLength), value,
+                      static_cast<int>(valueLength));
     if (g_Package != nullptr && (g_Package->RunFlags & kTraceVariables))
-        TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name, Shown(valueLength), value);
+        TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name,
+                    Shown(valueLength), value);
 
     PrepareTailSet(name, nameLength);
     SHVBLOCK block = Request(RXSHV_SET, name, nameLength, value, valueLength);
     RexxVariablePool(&block);
     if (Accepted(block)) return 0;
-    if (block.shvret == RXSHV_BADN) return SetThroughSymbolicTail(name, nameLength, value, valueLength);
+    if (block.shvret == RXSHV_BADN)
+        return SetThroughSymbolicTail(name, nameLength, value, valueLength);
     return 1;
 }
 
@@ -94,13 +106,14 @@ int SetRexxVariable(const char *name, const char *value) {
 }
 
 int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
-    TraceInternalCall("RxReturnString", "%lx,%.*s", TraceAddr(result), static_cast<int>(length), text);
+    TraceInternalCall("RxReturnString", "%lx,%.*s", TraceAddr(result), static_cast<int>(length),
+                      text);
     // The interpreter lends a buffer of 256 characters; never write past what it says it lent.
     if (length > kRexxResultBufferSize || length > result->strlength || result->strptr == nullptr) {
         auto *block = static_cast<char *>(AllocateResult(length + 1));
         if (block == nullptr) {
-            std::fprintf(stderr, "Unable to allocate %d bytes for return string \"%.*s\"\n", static_cast<int>(length),
-                         static_cast<int>(length), text);
+            std::fprintf(stderr, "Unable to allocate %d bytes for return string \"%.*s\"\n",
+                         static_cast<int>(length), static_cast<int>(length), text);
             return 1;
         }
         result->strptr = block;
@@ -108,17 +121,21 @@ int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
     if (length > 0) std::memcpy(result->strptr, text, length);
     result->strlength = length;
     if (g_Package != nullptr && (g_Package->RunFlags & kTraceCalls)) {
-        TracePrintf("++ Exit %s with value \"%.*s\"\n", g_Package->FunctionName, static_cast<int>(length), text);
+        TracePrintf("++ Exit %s with value \"%.*s\"\n", g_Package->FunctionName,
+                    static_cast<int>(length), text);
         if (FILE *out = TraceOut()) std::fflush(out);
     }
     return 0;
 }
 
-int RxReturnString(PRXSTRING result, const char *text) { return RxReturnCounted(result, text, std::strlen(text)); }
+int RxReturnString(PRXSTRING result, const char *text) {
+    return RxReturnCounted(result, text, std::strlen(text));
+}
 
 int RxReturnNumber(PRXSTRING result, long number) {
     TraceInternalCall("RxReturnNumber", "%lx,%ld", TraceAddr(result), number);
-    result->strlength = static_cast<ULONG>(std::snprintf(result->strptr, kRexxResultBufferSize, "%ld", number));
+    result->strlength =
+        static_cast<ULONG>(std::snprintf(result->strptr, kRexxResultBufferSize, "%ld", number));
     if (g_Package != nullptr && (g_Package->RunFlags & kTraceCalls)) {
         TracePrintf("++ Exit %s with value \"%ld\"\n", g_Package->FunctionName, number);
         if (FILE *out = TraceOut()) std::fflush(out);

@@ -13,7 +13,8 @@
  * Sets the variable name (upper case, taken literally) to value. Both are
  * counted; neither may be null. 0 on success, 1 when the interpreter refused.
  */
-int SetRexxVariable(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength);
+int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
+                    std::size_t valueLength);
 
 /* Convenience forms for terminated texts. */
 int SetRexxVariable(const char *name, const char *value);

@@ -7,9 +7,9 @@
 #define SQLCOMMON_FLAVOUR_H
 
 struct Flavour {
-    const char *prefix;       /* "SQL" or "MIN": function names, default names */
-    const char *packageName;  /* "dorvak" or "tessik" */
-    const char *caStem;       /* "SQLCA" or "MINCA" */
+    const char *prefix;      /* "SQL" or "MIN": function names, default names */
+    const char *packageName; /* "dorvak" or "tessik" */
+    const char *caStem;      /* "SQLCA" or "MINCA" */
 };
 
 extern const Flavour g_Flavour;

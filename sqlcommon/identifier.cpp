@@ -4,16 +4,21 @@
 #include "sqlcommon/sqlca.h"
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '!' || c == '?' || c == '.'; }
+bool IsNameChar(char c) {
+    return IsLetter(c) || IsDigit(c) || c == '_' || c == '!' || c == '?' || c == '.';
+}
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 }  // namespace
 
 int ValidateIdentifier(const RXSTRING &name, char *buffer, int limit) {
     ULONG length = name.strptr == nullptr ? 0 : name.strlength;
-    if (length == 0) return SetIntError(DV_HERE, kErrZeroLengthIdentifier, kMsgZeroLengthIdentifier);
+    if (length == 0)
+        return SetIntError(DV_HERE, kErrZeroLengthIdentifier, kMsgZeroLengthIdentifier);
     const char *p = name.strptr;
     const char *end = p + length;
     while (p < end && IsBlank(*p)) ++p;

@@ -11,7 +11,8 @@ int InitDorvak() {
     PrimeSQLCA();
     TraceInternalCall("InitDorvak", "%s,%d", g_Flavour.packageName, 0);
     if (int rc = InstallSQLVariables(); rc != 0) {
-        g_GlobalSettings = ReleaseSQLVariables(g_GlobalSettings);  // no half-installed list stays behind
+        g_GlobalSettings =
+            ReleaseSQLVariables(g_GlobalSettings);  // no half-installed list stays behind
         return rc;
     }
     if (int rc = DBInitialise(); rc != 0) return rc;

@@ -10,10 +10,10 @@
 
 SQLVariable *g_GlobalSettings = nullptr;
 
-SQLVariable *InstallSQLVariable(int *rc, const char *name, SQLVariable *head, int settable, int kind, int flags,
-                                void *value, int source) {
-    TraceInternalCall("InstallSQLVariable", "%lx,%s,%lx,%d,%d,%d,%lx,%d", TraceAddr(rc), name, TraceAddr(head), settable,
-                      kind, flags, TraceAddr(value), source);
+SQLVariable *InstallSQLVariable(int *rc, const char *name, SQLVariable *head, int settable,
+                                int kind, int flags, void *value, int source) {
+    TraceInternalCall("InstallSQLVariable", "%lx,%s,%lx,%d,%d,%d,%lx,%d", TraceAddr(rc), name,
+                      TraceAddr(head), settable, kind, flags, TraceAddr(value), source);
     auto *node = static_cast<SQLVariable *>(MemAllocZero(sizeof(SQLVariable)));
     if (node == nullptr) {
         *rc = SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
@@ -44,18 +44,20 @@ SQLVariable *FindSQLVariable(SQLVariable *head, const char *name) {
 void FreeSettingValue(int kind, void *value) {
     if (value == nullptr) return;
     switch (kind) {
-    case kKindString:
-        MemFree(static_cast<RXSTRING *>(value)->strptr);
-        break;
-    case kKindStringList:
-        for (auto *entry = static_cast<RXSTRING *>(value); entry->strptr != nullptr; ++entry) MemFree(entry->strptr);
-        break;
-    case kKindDatatypeList:
-        for (auto *entry = static_cast<DatatypeEntry *>(value); entry->name.strptr != nullptr; ++entry)
-            MemFree(entry->name.strptr);
-        break;
-    default:
-        break;
+        case kKindString:
+            MemFree(static_cast<RXSTRING *>(value)->strptr);
+            break;
+        case kKindStringList:
+            for (auto *entry = static_cast<RXSTRING *>(value); entry->strptr != nullptr; ++entry)
+                MemFree(entry->strptr);
+            break;
+        case kKindDatatypeList:
+            for (auto *entry = static_cast<DatatypeEntry *>(value); entry->name.strptr != nullptr;
+                 ++entry)
+                MemFree(entry->name.strptr);
+            break;
+        default:
+            break;
     }
     MemFree(value);
 }

@@ -9,11 +9,11 @@
 #include "rxpack/rexx_api.h"
 
 enum SettingKind : unsigned char {
-    kKindInteger = 0,       /* int */
-    kKindString = 1,        /* RXSTRING over a buffer of the setting's own */
-    kKindStringList = 2,    /* RXSTRING array ended by {0, null} */
-    kKindBoolean = 3,       /* int holding 0 or 1 */
-    kKindDatatypeList = 4,  /* DatatypeEntry array ended by an all-zero entry */
+    kKindInteger = 0,      /* int */
+    kKindString = 1,       /* RXSTRING over a buffer of the setting's own */
+    kKindStringList = 2,   /* RXSTRING array ended by {0, null} */
+    kKindBoolean = 3,      /* int holding 0 or 1 */
+    kKindDatatypeList = 4, /* DatatypeEntry array ended by an all-zero entry */
 };
 
 /* Bit 0 of SQLVariable.flags: the node owns its value and frees it with itself. */
@@ -45,8 +45,8 @@ extern SQLVariable *g_GlobalSettings;
  * empty (the caller stores the head), else directly behind the head. Returns
  * the node, or null after reporting "out of memory" with *rc = -10.
  */
-SQLVariable *InstallSQLVariable(int *rc, const char *name, SQLVariable *head, int settable, int kind, int flags,
-                                void *value, int source);
+SQLVariable *InstallSQLVariable(int *rc, const char *name, SQLVariable *head, int settable,
+                                int kind, int flags, void *value, int source);
 
 /* The first node named exactly name, or null. */
 SQLVariable *FindSQLVariable(SQLVariable *head, const char *name);

@@ -106,7 +106,8 @@ int SetIntError(const char *file, int line, int code, const char *fmt, ...) {
     return rc;
 }
 
-APIRET ReturnIntErrorAt(const char *file, int line, PRXSTRING result, int code, const char *fmt, ...) {
+APIRET ReturnIntErrorAt(const char *file, int line, PRXSTRING result, int code, const char *fmt,
+                        ...) {
     va_list args;
     va_start(args, fmt);
     int rc = SetIntErrorV(file, line, code, fmt, args);
@@ -115,7 +116,9 @@ APIRET ReturnIntErrorAt(const char *file, int line, PRXSTRING result, int code, 
     return 0;
 }
 
-APIRET ReturnOutOfMemory(PRXSTRING result) { return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory); }
+APIRET ReturnOutOfMemory(PRXSTRING result) {
+    return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
+}
 
 void SetDBError(const char *file, int line, const char *statementText) {
     TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statementText));

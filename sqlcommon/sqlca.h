@@ -24,15 +24,18 @@ void ClearDBError();
 void SetRowCount(long count);
 void ClearIntError();
 
-/* Records and writes an internal error; returns minus the code. fmt is the message, filled printf-style. */
-int SetIntError(const char *file, int line, int code, const char *fmt, ...) __attribute__((format(printf, 4, 5)));
+/* Records and writes an internal error; returns minus the code. fmt is the message, filled
+ * printf-style. */
+int SetIntError(const char *file, int line, int code, const char *fmt, ...)
+    __attribute__((format(printf, 4, 5)));
 
 /* SetIntError, then the result string set to minus the code. Returns 0: the function ran. */
-APIRET ReturnIntErrorAt(const char *file, int line, PRXSTRING result, int code, const char *fmt, ...)
-    __attribute__((format(printf, 5, 6)));
+APIRET ReturnIntErrorAt(const char *file, int line, PRXSTRING result, int code, const char *fmt,
+                        ...) __attribute__((format(printf, 5, 6)));
 #define ReturnIntError(result, code, ...) ReturnIntErrorAt(DV_HERE, (result), (code), __VA_ARGS__)
 
-/* Reports the client library's last error: SQLCODE -1, SQLSTATE "ZZZZZ", the statement text or "". */
+/* Reports the client library's last error: SQLCODE -1, SQLSTATE "ZZZZZ", the statement text or "".
+ */
 void SetDBError(const char *file, int line, const char *statementText);
 
 #endif

@@ -10,7 +10,8 @@
 
 int SaveSqlStatement(char **text, int *capacity, const char *source, std::size_t length) {
     TraceInternalCall("SaveSqlStatement", "%lx,%lx,%.*s,%d", TraceAddr(text), TraceAddr(capacity),
-                      static_cast<int>(source ? length : 0), source ? source : "", static_cast<int>(length));
+                      static_cast<int>(source ? length : 0), source ? source : "",
+                      static_cast<int>(length));
     if (length >= static_cast<std::size_t>(INT_MAX)) {  // cannot be held in the record's capacity
         MemFree(*text);
         *text = nullptr;

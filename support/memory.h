@@ -15,10 +15,10 @@
 
 #include <cstddef>
 
-void *MemAlloc(std::size_t size);                  /* null when memory is exhausted */
-void *MemAllocZero(std::size_t size);              /* zero-filled, or null */
-void *MemRealloc(void *block, std::size_t size);   /* null on failure; block stays valid */
-void MemFree(void *block);                         /* null is allowed */
+void *MemAlloc(std::size_t size);                /* null when memory is exhausted */
+void *MemAllocZero(std::size_t size);            /* zero-filled, or null */
+void *MemRealloc(void *block, std::size_t size); /* null on failure; block stays valid */
+void MemFree(void *block);                       /* null is allowed */
 
 /* Fault injection: true when this allocation should fail (always false in normal builds). */
 bool MemShouldFail();

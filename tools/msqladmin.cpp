@@ -41,7 +41,8 @@ int Usage(const std::string &message) {
 
 // True when the user answers Y or y (blanks aside) to the question.
 bool Confirmed(const std::string &name) {
-    std::cout << "Do you really want to drop the \"" << name << "\" database?  [Y/N] " << std::flush;
+    std::cout << "Do you really want to drop the \"" << name << "\" database?  [Y/N] "
+              << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer)) return false;
     // Only a plain Y: dropping cannot be undone, so anything else means no.

@@ -152,12 +152,14 @@ int main(int argc, char **argv) {
 
     // The large table, filled in one statement.
     Must(sock, std::string("CREATE TABLE t2") + schema);
-    Must(sock,
-         "INSERT INTO t2 WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < " +
-             std::to_string(fetchRows - 1) + ") SELECT i, 'name ' || i, i + 0.25 FROM k");
+    Must(
+        sock,
+        "INSERT INTO t2 WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < " +
+            std::to_string(fetchRows - 1) + ") SELECT i, 'name ' || i, i + 0.25 FROM k");
 
     double startup = haveSqlite3 ? TimeSqlite3({dir + "/bench.db", "SELECT 1"}, "") : 0;
-    for (auto [table, count] : {std::pair{std::string("t1"), rows}, std::pair{std::string("t2"), fetchRows}}) {
+    for (auto [table, count] :
+         {std::pair{std::string("t1"), rows}, std::pair{std::string("t2"), fetchRows}}) {
         double ours = 1e9, theirs = 1e9, ratio = 0;
         for (int i = 0; i < kRepeats; ++i) {
             ours = std::min(ours, TimeFetch(sock, table, count, ratio));
@@ -168,8 +170,8 @@ int main(int argc, char **argv) {
         std::string what = "SELECT+fetch of " + std::to_string(count) + " rows";
         Line(what.c_str(), count, ours, theirs, haveSqlite3);
         if (haveSqlite3)
-            std::printf("%-34s %10s         sqlite3 net of its %.1f ms start: time ratio %.2f\n", "",
-                        "", startup * 1000, ours / std::max(theirs - startup, 1e-9));
+            std::printf("%-34s %10s         sqlite3 net of its %.1f ms start: time ratio %.2f\n",
+                        "", "", startup * 1000, ours / std::max(theirs - startup, 1e-9));
         std::printf("%-34s stored result %.2f x its text\n", "", ratio);
     }
 

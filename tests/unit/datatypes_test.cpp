@@ -8,9 +8,12 @@
 namespace {
 
 TEST(DatatypeTable, RowsInTheirStoredOrder) {
-    struct Row { const char *name; int code; };
+    struct Row {
+        const char *name;
+        int code;
+    };
     const Row expected[] = {
-        {"CHAR", 2}, {"INT", 1},  {"REAL", 3}, {"IDENT", 4}, {"NULL", 5},
+        {"CHAR", 2}, {"INT", 1},  {"REAL", 3},  {"IDENT", 4}, {"NULL", 5},
         {"TEXT", 6}, {"DATE", 7}, {"TIME", 10}, {"UINT", 8},  {"MONEY", 9},
     };
     ASSERT_EQ(kDatatypeCount, 10);
@@ -22,10 +25,13 @@ TEST(DatatypeTable, RowsInTheirStoredOrder) {
 }
 
 TEST(DatatypeName, NameOfACodeOrUnknown) {
-    struct Case { int code; const char *name; };
+    struct Case {
+        int code;
+        const char *name;
+    };
     const Case cases[] = {
-        {10, "TIME"}, {1, "INT"}, {2, "CHAR"}, {3, "REAL"}, {4, "IDENT"}, {5, "NULL"},
-        {6, "TEXT"}, {7, "DATE"}, {8, "UINT"}, {9, "MONEY"},
+        {10, "TIME"},   {1, "INT"},      {2, "CHAR"},     {3, "REAL"}, {4, "IDENT"},
+        {5, "NULL"},    {6, "TEXT"},     {7, "DATE"},     {8, "UINT"}, {9, "MONEY"},
         {0, "UNKNOWN"}, {11, "UNKNOWN"}, {-1, "UNKNOWN"},
     };
     for (const Case &c : cases) {
@@ -37,7 +43,8 @@ TEST(DatatypeName, NameOfACodeOrUnknown) {
 TEST(DescribeAttributes, SixNamesInOrder) {
     const char *expected[] = {"NAME", "TYPE", "SIZE", "PRECISION", "SCALE", "NULLABLE"};
     ASSERT_EQ(kDescribeAttributeCount, 6);
-    for (int i = 0; i < kDescribeAttributeCount; ++i) EXPECT_STREQ(DescribeAttributes[i], expected[i]) << "entry " << i;
+    for (int i = 0; i < kDescribeAttributeCount; ++i)
+        EXPECT_STREQ(DescribeAttributes[i], expected[i]) << "entry " << i;
 }
 
 }  // namespace

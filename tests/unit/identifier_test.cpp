@@ -57,9 +57,9 @@ TEST(ValidateIdentifier, NormalisesWithLimit31) {
         {"?", 0, "?"},
         {".abc", 0, ".ABC"},
         {"ALREADY_UPPER", 0, "ALREADY_UPPER"},
-        {"\t\r\n conn \r\n\t", 0, "CONN"},   // tab, CR and LF are blanks
-        {"\v\fname\f\v", 0, "NAME"},         // so are VT and FF
-        {" ", 0, ""},                        // blanks only: the empty name
+        {"\t\r\n conn \r\n\t", 0, "CONN"},  // tab, CR and LF are blanks
+        {"\v\fname\f\v", 0, "NAME"},        // so are VT and FF
+        {" ", 0, ""},                       // blanks only: the empty name
         {" \t\r\n ", 0, ""},
         // long names are cut without an error
         {forty, 0, Upper(forty.substr(0, 31))},
@@ -67,7 +67,8 @@ TEST(ValidateIdentifier, NormalisesWithLimit31) {
         {Letters(32), 0, Upper(Letters(31))},
         {"  " + forty + "  ", 0, Upper(forty.substr(0, 31))},
         {"!" + forty, 0, "!" + Upper(forty.substr(0, 30))},  // ! counts as a leading letter
-        {"_" + forty, 0, "_" + Upper(forty.substr(0, 29))},  // _ or a digit begins the run: 30 at most
+        {"_" + forty, 0,
+         "_" + Upper(forty.substr(0, 29))},  // _ or a digit begins the run: 30 at most
         {"1" + forty, 0, "1" + Upper(forty.substr(0, 29))},
         {"." + forty, 0, "." + Upper(forty.substr(0, 29))},
         // errors
@@ -79,7 +80,8 @@ TEST(ValidateIdentifier, NormalisesWithLimit31) {
         {"a\tb", -kErrGarbageInIdentifier, ""},
         {"n\xe4me", -kErrGarbageInIdentifier, ""},
         {"stem.*", -kErrGarbageInIdentifier, ""},
-        {forty + " x", -kErrGarbageInIdentifier, ""},  // the dropped tail is accepted, what follows is not
+        {forty + " x", -kErrGarbageInIdentifier,
+         ""},  // the dropped tail is accepted, what follows is not
         {std::string("ab\0", 3), -kErrGarbageInIdentifier, ""},
     };
     for (const IdentifierCase &c : cases) {

@@ -39,14 +39,21 @@ std::vector<std::string> NamesInBucket(int bucket, int size, std::size_t count) 
 }
 
 TEST(ObjHash, BucketOfAName) {
-    struct Case { const char *name; int size; int bucket; };
+    struct Case {
+        const char *name;
+        int size;
+        int bucket;
+    };
     const Case cases[] = {
-        {"SQL", kConnectionBuckets, 12}, {"SQL", kStatementBuckets, 54},
-        {"MIN", kConnectionBuckets, 4},  {"MIN", kStatementBuckets, 231},
-        {"S1", kConnectionBuckets, 9},   {"S1", kStatementBuckets, 45},
+        {"SQL", kConnectionBuckets, 12},
+        {"SQL", kStatementBuckets, 54},
+        {"MIN", kConnectionBuckets, 4},
+        {"MIN", kStatementBuckets, 231},
+        {"S1", kConnectionBuckets, 9},
+        {"S1", kStatementBuckets, 45},
         {"", kConnectionBuckets, 0},
-        {"\xff", kStatementBuckets, 2},  // bytes count 0..255: 255 mod 253
-        {"\x80", kConnectionBuckets, 9},   // 128 mod 17
+        {"\xff", kStatementBuckets, 2},   // bytes count 0..255: 255 mod 253
+        {"\x80", kConnectionBuckets, 9},  // 128 mod 17
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string("name \"") + c.name + "\" over " + std::to_string(c.size));
@@ -70,8 +77,10 @@ TEST(ObjectTable, EmptyTableHoldsNothing) {
         EXPECT_EQ(ObjFind(name, connections, kConnectionBuckets), nullptr) << name;
         EXPECT_EQ(ObjFind(name, statements, kStatementBuckets), nullptr) << name;
     }
-    for (int i = 0; i < kConnectionBuckets; ++i) EXPECT_EQ(ObjFirst(i, connections), nullptr) << "bucket " << i;
-    for (int i = 0; i < kStatementBuckets; ++i) EXPECT_EQ(ObjFirst(i, statements), nullptr) << "bucket " << i;
+    for (int i = 0; i < kConnectionBuckets; ++i)
+        EXPECT_EQ(ObjFirst(i, connections), nullptr) << "bucket " << i;
+    for (int i = 0; i < kStatementBuckets; ++i)
+        EXPECT_EQ(ObjFirst(i, statements), nullptr) << "bucket " << i;
 }
 
 TEST(ObjectTable, InsertedRecordIsFoundInItsBucket) {
@@ -130,7 +139,8 @@ protected:
     // The chain of the bucket, head first.
     std::vector<Record *> Chain() {
         std::vector<Record *> chain;
-        for (void *r = ObjFirst(kBucket, table_); r != nullptr; r = ObjNext(r)) chain.push_back(static_cast<Record *>(r));
+        for (void *r = ObjFirst(kBucket, table_); r != nullptr; r = ObjNext(r))
+            chain.push_back(static_cast<Record *>(r));
         return chain;
     }
 
@@ -146,7 +156,8 @@ TEST_F(ChainTest, NewestFirstWithBackLinks) {
     EXPECT_EQ(Header(c_)->backLink, &table_[kBucket]);
     EXPECT_EQ(Header(b_)->backLink, &Header(c_)->next);
     EXPECT_EQ(Header(a_)->backLink, &Header(b_)->next);
-    for (Record *r : {a_, b_, c_}) EXPECT_EQ(ObjFind(r->name, table_, kConnectionBuckets), r) << r->name;
+    for (Record *r : {a_, b_, c_})
+        EXPECT_EQ(ObjFind(r->name, table_, kConnectionBuckets), r) << r->name;
 }
 
 TEST_F(ChainTest, RemovingTheHeadUpdatesTheSlot) {
@@ -205,7 +216,8 @@ TEST_F(ChainTest, RemovingARecordInNoTableIsHarmless) {
 TEST(ObjectTable, RecordNeverInsertedIsFreedAlone) {
     Record *record = NewRecord("DEFAULT");
     ASSERT_NE(record, nullptr);
-    ObjFree(record);  // the leak checker and the sanitizer see whether header and record went together
+    ObjFree(
+        record);  // the leak checker and the sanitizer see whether header and record went together
 }
 
 TEST(ObjectTable, ReleasingWhileWalkingVisitsEachRecordOnce) {

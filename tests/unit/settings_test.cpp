@@ -22,7 +22,8 @@ SQLVariable *InstallAll(const std::vector<std::string> &names) {
     SQLVariable *head = nullptr;
     for (const std::string &name : names) {
         int rc = -1;
-        SQLVariable *node = InstallSQLVariable(&rc, name.c_str(), head, 1, kKindInteger, 0, nullptr, 0);
+        SQLVariable *node =
+            InstallSQLVariable(&rc, name.c_str(), head, 1, kKindInteger, 0, nullptr, 0);
         EXPECT_EQ(rc, 0);
         if (node == nullptr) break;
         if (head == nullptr) head = node;
@@ -33,7 +34,8 @@ SQLVariable *InstallAll(const std::vector<std::string> &names) {
 TEST(InstallSQLVariable, FirstNodeCarriesItsFields) {
     int storage = 7;
     int rc = 99;
-    SQLVariable *node = InstallSQLVariable(&rc, "ROWLIMIT", nullptr, 1, kKindInteger, 0, &storage, 0);
+    SQLVariable *node =
+        InstallSQLVariable(&rc, "ROWLIMIT", nullptr, 1, kKindInteger, 0, &storage, 0);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(rc, 0);
     EXPECT_STREQ(node->name, "ROWLIMIT");
@@ -49,7 +51,8 @@ TEST(InstallSQLVariable, FirstNodeCarriesItsFields) {
 
 TEST(InstallSQLVariable, KeepsSourceKindAndSettable) {
     int rc = 99;
-    SQLVariable *node = InstallSQLVariable(&rc, "DBMSVERSION", nullptr, 0, kKindString, 0, nullptr, 9);
+    SQLVariable *node =
+        InstallSQLVariable(&rc, "DBMSVERSION", nullptr, 0, kKindString, 0, nullptr, 9);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->settable, 0);
     EXPECT_EQ(node->kind, kKindString);
@@ -61,7 +64,8 @@ TEST(InstallSQLVariable, KeepsSourceKindAndSettable) {
 TEST(InstallSQLVariable, NameIsCutToThirtyCharacters) {
     const std::string longName(40, 'L');
     int rc = 99;
-    SQLVariable *node = InstallSQLVariable(&rc, longName.c_str(), nullptr, 0, kKindBoolean, 0, nullptr, 0);
+    SQLVariable *node =
+        InstallSQLVariable(&rc, longName.c_str(), nullptr, 0, kKindBoolean, 0, nullptr, 0);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(std::string(node->name), longName.substr(0, kSettingNameSize - 1));
     ReleaseSQLVariables(node);
@@ -84,10 +88,14 @@ TEST(InstallSQLVariable, LaterNodesGoDirectlyBehindTheHead) {
 
 TEST(FindSQLVariable, MatchesNamesExactly) {
     SQLVariable *head = InstallAll({"DEBUG", "ROWLIMIT", "LONGLIMIT", "VERSION"});
-    struct Case { const char *name; bool found; };
+    struct Case {
+        const char *name;
+        bool found;
+    };
     const Case cases[] = {
-        {"DEBUG", true}, {"ROWLIMIT", true}, {"LONGLIMIT", true}, {"VERSION", true},
-        {"rowlimit", false}, {"ROWLIMI", false}, {"ROWLIMITX", false}, {" ROWLIMIT", false}, {"", false},
+        {"DEBUG", true},      {"ROWLIMIT", true},   {"LONGLIMIT", true},
+        {"VERSION", true},    {"rowlimit", false},  {"ROWLIMI", false},
+        {"ROWLIMITX", false}, {" ROWLIMIT", false}, {"", false},
     };
     for (const Case &c : cases) {
         SQLVariable *node = FindSQLVariable(head, c.name);
@@ -159,7 +167,8 @@ TEST(ReleaseSQLVariables, FreesTheValuesNodesOwn) {
     sharedString.strlength = 0;
 
     int rc = 0;
-    SQLVariable *head = InstallSQLVariable(&rc, "INTEGER", nullptr, 0, kKindInteger, kOwnsValue, integer, 0);
+    SQLVariable *head =
+        InstallSQLVariable(&rc, "INTEGER", nullptr, 0, kKindInteger, kOwnsValue, integer, 0);
     ASSERT_NE(head, nullptr);
     InstallSQLVariable(&rc, "BOOLEAN", head, 0, kKindBoolean, kOwnsValue, boolean, 0);
     InstallSQLVariable(&rc, "STRING", head, 0, kKindString, kOwnsValue, string, 0);

@@ -18,7 +18,9 @@ struct SavedText {
     char *text = nullptr;
     int capacity = 0;
     ~SavedText() { MemFree(text); }
-    int Save(std::string_view source) { return SaveSqlStatement(&text, &capacity, source.data(), source.size()); }
+    int Save(std::string_view source) {
+        return SaveSqlStatement(&text, &capacity, source.data(), source.size());
+    }
 };
 
 TEST(SaveSqlStatement, FirstEmptySaveHoldsOneNul) {
@@ -79,7 +81,7 @@ TEST(SaveSqlStatement, LongerTextGrowsTheBuffer) {
 TEST(SaveSqlStatement, CopiesByteForByte) {
     const std::string_view texts[] = {
         "  Select ? FROM t WHERE a = 'x' -- note  "sv,  // blanks, case, quotes, ? and comments kept
-        "ab\0cd"sv,                                       // bytes after an embedded NUL too
+        "ab\0cd"sv,                                     // bytes after an embedded NUL too
         "\xff\x01\n\t"sv,
     };
     for (std::string_view source : texts) {

@@ -27,11 +27,23 @@ struct BoolCase {
 TEST(ParseBoolString, AcceptsLeadingPartsOfTheWordsInOrder) {
     const BoolCase cases[] = {
         // every word of both lists, whole
-        {"YES", 0, 1}, {"yes", 0, 1}, {"Y", 0, 1}, {"y", 0, 1}, {"ON", 0, 1}, {"on", 0, 1}, {"1", 0, 1},
-        {"NO", 0, 0}, {"no", 0, 0}, {"N", 0, 0}, {"n", 0, 0}, {"OFF", 0, 0}, {"off", 0, 0}, {"0", 0, 0},
+        {"YES", 0, 1},
+        {"yes", 0, 1},
+        {"Y", 0, 1},
+        {"y", 0, 1},
+        {"ON", 0, 1},
+        {"on", 0, 1},
+        {"1", 0, 1},
+        {"NO", 0, 0},
+        {"no", 0, 0},
+        {"N", 0, 0},
+        {"n", 0, 0},
+        {"OFF", 0, 0},
+        {"off", 0, 0},
+        {"0", 0, 0},
         // leading parts: the first word they begin wins
-        {"", 0, 1},     // matches YES
-        {"O", 0, 1},    // ON comes before OFF
+        {"", 0, 1},   // matches YES
+        {"O", 0, 1},  // ON comes before OFF
         {"o", 0, 1},
         {"OF", 0, 0},
         {"of", 0, 0},
@@ -129,12 +141,10 @@ struct CopyCase {
 
 TEST(CopyCountedString, CopiesAtMostSizeMinusOneAndTerminates) {
     const CopyCase cases[] = {
-        {4, "abcdef", "abc"},  // cut at size - 1
-        {4, "abc", "abc"},     // exactly fits
-        {4, "ab", "ab"},
-        {4, "", ""},
-        {1, "abc", ""},        // room for the terminator only
-        {8, "a\0b"sv, "a\0b"sv}, // the length counts, not a terminator in the text
+        {4, "abcdef", "abc"},                                  // cut at size - 1
+        {4, "abc", "abc"},                                     // exactly fits
+        {4, "ab", "ab"},         {4, "", ""}, {1, "abc", ""},  // room for the terminator only
+        {8, "a\0b"sv, "a\0b"sv},  // the length counts, not a terminator in the text
     };
     for (const CopyCase &c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.size) + ", text \"" + std::string(c.text) + "\"");
@@ -151,8 +161,8 @@ struct CompareCase {
     std::string_view a;
     std::string_view b;
     int count;
-    int sign;  // -1, 0 or 1
-    int exact; // the exact difference when not 0 (0: only the sign is checked)
+    int sign;   // -1, 0 or 1
+    int exact;  // the exact difference when not 0 (0: only the sign is checked)
 };
 
 int Sign(int v) { return (v > 0) - (v < 0); }
@@ -163,17 +173,18 @@ TEST(CompareNoCase, ComparesCountCharactersIgnoringCase) {
         {"UnLoAd", "uNlOaD", 6, 0, 0},
         {"abc", "abd", 3, -1, 'c' - 'd'},
         {"ABD", "abc", 3, 1, 'd' - 'c'},
-        {"abX", "ABy", 3, -1, 'x' - 'y'},   // both sides are lowered
-        {"abc", "abd", 2, 0, 0},            // only count characters are compared
-        {"abc", "xyz", 0, 0, 0},            // count not positive
+        {"abX", "ABy", 3, -1, 'x' - 'y'},  // both sides are lowered
+        {"abc", "abd", 2, 0, 0},           // only count characters are compared
+        {"abc", "xyz", 0, 0, 0},           // count not positive
         {"abc", "xyz", -3, 0, 0},
         {"a\0x"sv, "A\0y"sv, 3, -1, 'x' - 'y'},  // terminators do not stop the walk
-        {"[", "A", 1, -1, '[' - 'a'},       // A is lowered before the difference
-        {"\xe9", "a", 1, -1, -23 - 'a'},    // bytes are signed 8-bit values
+        {"[", "A", 1, -1, '[' - 'a'},            // A is lowered before the difference
+        {"\xe9", "a", 1, -1, -23 - 'a'},         // bytes are signed 8-bit values
         {"a", "\xe9", 1, 1, 'a' + 23},
     };
     for (const CompareCase &c : cases) {
-        SCOPED_TRACE("\"" + std::string(c.a) + "\" vs \"" + std::string(c.b) + "\" over " + std::to_string(c.count));
+        SCOPED_TRACE("\"" + std::string(c.a) + "\" vs \"" + std::string(c.b) + "\" over " +
+                     std::to_string(c.count));
         int result = CompareNoCase(c.a.data(), c.b.data(), c.count);
         EXPECT_EQ(Sign(result), c.sign) << "result " << result;
         if (c.exact != 0) {
@@ -183,13 +194,16 @@ TEST(CompareNoCase, ComparesCountCharactersIgnoringCase) {
 }
 
 TEST(CheckArgCount, OneOutsideTheRangeZeroInside) {
-    struct Case { ULONG count, minimum, maximum; int result; };
+    struct Case {
+        ULONG count, minimum, maximum;
+        int result;
+    };
     const Case cases[] = {
-        {1, 0, 0, 1}, {0, 0, 0, 0},
-        {0, 1, 2, 1}, {1, 1, 2, 0}, {2, 1, 2, 0}, {3, 1, 2, 1},
+        {1, 0, 0, 1}, {0, 0, 0, 0}, {0, 1, 2, 1}, {1, 1, 2, 0}, {2, 1, 2, 0}, {3, 1, 2, 1},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.count) + " in " + std::to_string(c.minimum) + ".." + std::to_string(c.maximum));
+        SCOPED_TRACE(std::to_string(c.count) + " in " + std::to_string(c.minimum) + ".." +
+                     std::to_string(c.maximum));
         EXPECT_EQ(CheckArgCount(c.count, c.minimum, c.maximum), c.result);
     }
 }

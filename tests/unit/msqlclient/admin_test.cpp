@@ -83,8 +83,9 @@ TEST_F(AdminTest, CreatedDatabaseIsAPlainWalFile) {
     int sock = Open("plain");
     EXPECT_EQ(Exec(sock, "CREATE TABLE t (a INT)"), 0);
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((DataDir() + "/plain.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2((DataDir() + "/plain.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
     sqlite3_stmt *statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
@@ -99,7 +100,7 @@ TEST_F(AdminTest, DropAsksFirst) {
         bool drops;
     };
     const Case cases[] = {
-        {"y\n", true}, {"Y\n", true}, {" y \n", true}, {"n\n", false}, {"N\n", false},
+        {"y\n", true}, {"Y\n", true}, {" y \n", true},  {"n\n", false},     {"N\n", false},
         {"\n", false}, {"", false},   {"yes\n", false}, {"maybe\n", false},
     };
     for (const Case &c : cases) {
@@ -165,7 +166,8 @@ TEST_F(AdminTest, Failures) {
             EXPECT_NE(ran.err.find("Usage: msqladmin"), std::string::npos);
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(DataDir()).parent_path() / "escape.db"));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::path(DataDir()).parent_path() / "escape.db"));
 }
 
 TEST_F(AdminTest, VersionAndHelp) {

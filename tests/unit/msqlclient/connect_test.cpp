@@ -63,10 +63,9 @@ TEST_F(ConnectTest, RefusesBadNames) {
     // A database beside the data directory must stay out of reach.
     std::string outside = std::filesystem::path(DataDir()).parent_path().string() + "/" +
                           std::filesystem::path(DataDir()).filename().string() + "-outside.db";
-    {
-        std::ofstream file(outside);
-    }
-    std::string escaping = "../" + std::filesystem::path(DataDir()).filename().string() + "-outside";
+    { std::ofstream file(outside); }
+    std::string escaping =
+        "../" + std::filesystem::path(DataDir()).filename().string() + "-outside";
 
     struct Case {
         std::string name;

@@ -79,12 +79,9 @@ TEST(FieldTypes, OtherDeclarationsFollowSqliteAffinity) {
         bool lengthFromValues, fromValues;
     };
     const Case cases[] = {
-        {"NVARCHAR(9)", CHAR_TYPE, 9, false, false},
-        {"CHAR", CHAR_TYPE, 0, true, false},
-        {"UNSIGNED BIG INT", INT_TYPE, 4, false, false},
-        {"CLOB", CHAR_TYPE, 0, true, false},
-        {"DOUBLE PRECISION", REAL_TYPE, 8, false, false},
-        {"money", MONEY_TYPE, 4, false, false},
+        {"NVARCHAR(9)", CHAR_TYPE, 9, false, false},      {"CHAR", CHAR_TYPE, 0, true, false},
+        {"UNSIGNED BIG INT", INT_TYPE, 4, false, false},  {"CLOB", CHAR_TYPE, 0, true, false},
+        {"DOUBLE PRECISION", REAL_TYPE, 8, false, false}, {"money", MONEY_TYPE, 4, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.declared);
@@ -96,8 +93,8 @@ TEST(FieldTypes, OtherDeclarationsFollowSqliteAffinity) {
             EXPECT_EQ(mapped.length, c.length);
         }
     }
-    for (const char *declared : {static_cast<const char *>(nullptr), "", "BLOB", "NUMERIC",
-                                 "DATETIME", "BOOLEAN"}) {
+    for (const char *declared :
+         {static_cast<const char *>(nullptr), "", "BLOB", "NUMERIC", "DATETIME", "BOOLEAN"}) {
         SCOPED_TRACE(declared ? declared : "(null)");
         EXPECT_TRUE(msql::MapDeclaredType(declared).fromValues);
     }
@@ -143,8 +140,8 @@ TEST_F(FieldsTest, ExpressionsTakeTheirTypeFromValues) {
 TEST_F(FieldsTest, NotNullAndUniqueFlags) {
     int sock = Open();
     Exec(sock,
-        "CREATE TABLE f (id INTEGER PRIMARY KEY, code CHAR(5) NOT NULL UNIQUE, "
-        "name TEXT NOT NULL, note TEXT, serial INT, a INT, b INT, UNIQUE (a, b))");
+         "CREATE TABLE f (id INTEGER PRIMARY KEY, code CHAR(5) NOT NULL UNIQUE, "
+         "name TEXT NOT NULL, note TEXT, serial INT, a INT, b INT, UNIQUE (a, b))");
     Exec(sock, "CREATE UNIQUE INDEX f_serial ON f (serial)");
     Exec(sock, "CREATE INDEX f_note ON f (note)");  // not unique
     Exec(sock, "CREATE TABLE pair (x INT, y INT NOT NULL, PRIMARY KEY (x, y)) WITHOUT ROWID");

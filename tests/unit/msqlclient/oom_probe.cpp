@@ -23,12 +23,15 @@ int main() {
     int sock = msqlConnect(nullptr);
     if (sock < 0) return Failed("connect");
     if (msqlSelectDB(sock, "probe") < 0) return Failed("select");
-    if (msqlQuery(sock, "CREATE TABLE IF NOT EXISTS t (k INT NOT NULL UNIQUE, v TEXT, m MONEY)") < 0)
+    if (msqlQuery(sock, "CREATE TABLE IF NOT EXISTS t (k INT NOT NULL UNIQUE, v TEXT, m MONEY)") <
+        0)
         return Failed("create");
     if (msqlQuery(sock, "DELETE FROM t") < 0) return Failed("delete");
-    if (msqlQuery(sock, "INSERT INTO t VALUES (1, 'one', 1.5), (2, NULL, 2), (3, 'three', NULL)") != 3)
+    if (msqlQuery(sock, "INSERT INTO t VALUES (1, 'one', 1.5), (2, NULL, 2), (3, 'three', NULL)") !=
+        3)
         return Failed("insert");
-    if (msqlQuery(sock, "SELECT k, v, m, k * 1.5 FROM t ORDER BY k") != 3) return Failed("select rows");
+    if (msqlQuery(sock, "SELECT k, v, m, k * 1.5 FROM t ORDER BY k") != 3)
+        return Failed("select rows");
     m_result *result = msqlStoreResult();
     if (!result) return Failed("store");
     int rows = 0;

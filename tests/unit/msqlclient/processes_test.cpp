@@ -118,7 +118,8 @@ pid_t LockInChild(const std::string &path, int holdMs, int &releaseFd) {
                          nullptr) != SQLITE_OK)
             _exit(3);
         if (write(locked[1], "x", 1) != 1) _exit(4);
-        if (holdMs > 0) usleep(static_cast<useconds_t>(holdMs) * 1000);
+        if (holdMs > 0)
+            usleep(static_cast<useconds_t>(holdMs) * 1000);
         else {
             char ignored;
             (void)!read(release[0], &ignored, 1);

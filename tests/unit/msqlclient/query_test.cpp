@@ -124,8 +124,8 @@ TEST_F(QueryTest, OneStatementPerQuery) {
 
 TEST_F(QueryTest, EmptyTextIsAnError) {
     int sock = Open();
-    const char *texts[] = {"", "   ", "\n\t ", ";", " ; ; ", "-- only a comment", "/* */",
-                           "/* unclosed", nullptr};
+    const char *texts[] = {"",      "   ",         "\n\t ", ";", " ; ; ", "-- only a comment",
+                           "/* */", "/* unclosed", nullptr};
     for (const char *text : texts) {
         SCOPED_TRACE(text ? text : "(null)");
         EXPECT_EQ(msqlQuery(sock, text), -1);
@@ -178,8 +178,9 @@ TEST_F(QueryTest, StatementsReachNoOtherFile) {
     std::string outside = DataDir() + "/../outside.db";
     std::string other = DataDir() + "/other.db";
     Create("other");
-    for (const std::string &text : {"ATTACH DATABASE '" + other + "' AS o", "ATTACH DATABASE '" + outside + "' AS o",
-                                    "VACUUM INTO '" + outside + "'"}) {
+    for (const std::string &text :
+         {"ATTACH DATABASE '" + other + "' AS o", "ATTACH DATABASE '" + outside + "' AS o",
+          "VACUUM INTO '" + outside + "'"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(msqlQuery(sock, text.c_str()), -1);
         EXPECT_NE(ErrorText(), "");

@@ -37,14 +37,15 @@ TEST_F(ValuesTest, MoneyHasTwoDecimals) {
         const char *stored, *text;
     };
     const Case cases[] = {
-        {"12", "12.00"},   {"12.5", "12.50"}, {"3.14159", "3.14"},
+        {"12", "12.00"},   {"12.5", "12.50"},    {"3.14159", "3.14"},
         {"-7.5", "-7.50"}, {"'19.99'", "19.99"}, {"1e15", "1000000000000000.00"},
         {"'n/a'", "n/a"},
     };
     int sock = Open();
     Exec(sock, "CREATE TABLE prices (id INT, amount MONEY)");
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        Exec(sock, "INSERT INTO prices VALUES (" + std::to_string(i) + ", " + cases[i].stored + ")");
+        Exec(sock,
+             "INSERT INTO prices VALUES (" + std::to_string(i) + ", " + cases[i].stored + ")");
     std::vector<Row> rows = Rows(sock, "SELECT amount FROM prices ORDER BY id");
     ASSERT_EQ(rows.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -71,9 +72,9 @@ TEST_F(ValuesTest, SparseNullsInManyRows) {
     int sock = Open();
     // Every seventh b is NULL, the last NULL long before the end.
     Exec(sock,
-        "CREATE TABLE s AS WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
-        "WHERE i < 5000) SELECT i AS a, CASE WHEN i % 7 = 0 AND i < 1000 THEN NULL ELSE "
-        "'v' || i END AS b FROM k");
+         "CREATE TABLE s AS WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+         "WHERE i < 5000) SELECT i AS a, CASE WHEN i % 7 = 0 AND i < 1000 THEN NULL ELSE "
+         "'v' || i END AS b FROM k");
     std::vector<Row> rows = Rows(sock, "SELECT a, b FROM s ORDER BY a");
     ASSERT_EQ(rows.size(), 5000u);
     for (int i = 1; i <= 5000; ++i) {
@@ -118,15 +119,16 @@ TEST_F(ValuesTest, LargeTextsAndValues) {
     Outcome unclosed = Query(sock, "SELECT '" + tenMegabytes);
     EXPECT_EQ(unclosed.code, -1);
     // The engine quotes the bad token; the error text stays short all the same.
-    EXPECT_EQ(unclosed.error.rfind("unrecognized token: \"'ttt", 0), 0u) << unclosed.error.substr(0, 80);
+    EXPECT_EQ(unclosed.error.rfind("unrecognized token: \"'ttt", 0), 0u)
+        << unclosed.error.substr(0, 80);
     EXPECT_LE(unclosed.error.size(), 1024u);
 }
 
 TEST_F(ValuesTest, HundredThousandRows) {
     int sock = Open();
     Exec(sock,
-        "CREATE TABLE h AS WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
-        "WHERE i < 100000) SELECT i, 'row ' || i AS label, i * 0.5 AS half FROM k");
+         "CREATE TABLE h AS WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k "
+         "WHERE i < 100000) SELECT i, 'row ' || i AS label, i * 0.5 AS half FROM k");
     EXPECT_EQ(Exec(sock, "SELECT * FROM h"), 100000);
     m_result *result = msqlStoreResult();
     ASSERT_NE(result, nullptr);
