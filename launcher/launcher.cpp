@@ -10,12 +10,13 @@
 #include <new>
 
 #include "rxpack/function_table.h"
+#include "rxpack/hooks.h"
 #include "sqlcommon/errors.h"
 #include "support/memory.h"
 
 namespace {
 void ShowUsage() {
-    const char *package = g_FunctionTable.PackageName;
+    const char *package = PackageHooksInUse().functions->PackageName;
     std::fprintf(
         stderr,
         "\nVersion: %s %s %s %s %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
@@ -118,7 +119,8 @@ std::string JoinScriptArguments(int argc, char **argv, int first) {
 
 // A shortage in the launcher's own strings ends the program the way a
 // failed argument string does, with nothing started or left behind.
-int RunLauncher(int argc, char **argv) {
+int RunLauncher(int argc, char **argv, const PackageHooks &package) {
+    SetPackageHooks(package);
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc &) {
@@ -197,7 +199,7 @@ int Run(int argc, char **argv) {
     } else if (RegisterRxFunctions() != 0)
         returnCode = 1;
     else {
-        const char *package = g_FunctionTable.PackageName;
+        const char *package = PackageHooksInUse().functions->PackageName;
         EnterRexxFunction(package, 0, nullptr);
         char resultBuffer[250];
         RXSTRING result{sizeof resultBuffer, resultBuffer};

@@ -8,7 +8,7 @@
 #include "msqldriver/settings_table.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
+#include "msqldriver/flavour.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 #include "sqlcommon/statement_text.h"
@@ -45,7 +45,7 @@ DORVAK_FUNCTION(Command) {
     CloseResult(statement);
     int status = msqlQuery(connection->socket, statement->text);
     if (status < 0) {
-        SetDBError(DV_HERE, statement->text);
+        ReportClientError(DV_HERE, statement);
         return RxReturnNumber(result, -1);
     }
     statement->result = msqlStoreResult();

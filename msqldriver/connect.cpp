@@ -8,7 +8,7 @@
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
+#include "msqldriver/flavour.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
@@ -94,8 +94,7 @@ DORVAK_FUNCTION(Default) {
         return ReturnIntError(result, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
     g_DBEnvironment->currentConnection = connection;
     if (msqlSelectDB(connection->socket, connection->database) == -1) {
-        Statement *command = connection->commandStatement;
-        SetDBError(DV_HERE, command ? command->text : nullptr);
+        ReportClientError(DV_HERE, connection->commandStatement);
         return RxReturnNumber(result, -1);
     }
     return RxReturnNumber(result, 0);

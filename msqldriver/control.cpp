@@ -8,7 +8,7 @@
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
+#include "msqldriver/flavour.h"
 
 namespace {
 

@@ -79,7 +79,7 @@ DORVAK_FUNCTION(Prepare) {
     statement->columnCount = 0;
     int status = msqlQuery(connection->socket, statement->text);
     if (status < 0) {
-        SetDBError(DV_HERE, statement->text);
+        ReportClientError(DV_HERE, statement);
         return RxReturnNumber(result, -1);
     }
     statement->pending = msqlStoreResult();

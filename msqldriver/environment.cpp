@@ -8,7 +8,7 @@
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "sqlcommon/identifier.h"
-#include "sqlcommon/package_init.h"
+#include "msqldriver/package_init.h"
 #include "sqlcommon/sqlca.h"
 #include "support/memory.h"
 
@@ -76,14 +76,14 @@ int OpenConnection(const char *name, const char *host, const char *database, con
     // The password reaches the client library only; it is never traced.
     int socket = msqlAuthConnect(host, user, password);
     if (socket == -1) {
-        SetDBError(DV_HERE, nullptr);
+        ReportClientError(DV_HERE, nullptr);
         ObjFree(connection);
         return -1;
     }
     // The whole name goes to the server, which refuses one it cannot hold;
     // nothing is cut here.
     if (msqlSelectDB(socket, database) == -1) {
-        SetDBError(DV_HERE, nullptr);
+        ReportClientError(DV_HERE, nullptr);
         msqlClose(socket);
         ObjFree(connection);
         return -1;

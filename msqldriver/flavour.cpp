@@ -4,10 +4,13 @@
 // The function table and the exported entry points are generated from one
 // list, so that the registered names, the exported symbols (which a plain
 // interpreter finds by name in the shared library) and the order stay in step.
+#include "msqldriver/flavour.h"
+
 #include "msqldriver/functions.h"
+#include "msqldriver/package_init.h"
 #include "rxpack/function_table.h"
 #include "rxpack/guard.h"
-#include "sqlcommon/flavour.h"
+#include "sqlcommon/sqlca.h"
 
 #if defined(DORVAK_FLAVOUR_MIN)
 #define FLAVOUR_PREFIX "MIN"
@@ -25,17 +28,18 @@
 #define DV_NAME_OF(x) DV_STRINGIFY(x)
 
 // The functions in table order (the order of registration); LOADFUNCS ends it.
-#define DORVAK_FUNCTION_LIST(X)                                                                   \
-    X(CONNECT, Connect)                                                                           \
-    X(DISCONNECT, Disconnect)                                                                     \
-    X(DEFAULT, Default) X(COMMIT, Commit) X(ROLLBACK, Rollback) X(COMMAND, Command)               \
-        X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute) X(OPEN, Open) X(CLOSE, Close) \
-            X(FETCH, Fetch) X(GETDATA, GetData) X(VARIABLE, Variable) X(GETINFO, GetInfo)         \
-                X(DESCRIBE, Describe) X(DROPFUNCS, DropFuncs)
+#define DORVAK_FUNCTION_LIST(X)                                                                 \
+    X(CONNECT, Connect)                                                                         \
+    X(DISCONNECT, Disconnect)                                                                   \
+    X(DEFAULT, Default)                                                                         \
+    X(COMMIT, Commit) X(ROLLBACK, Rollback) X(COMMAND, Command) X(PREPARE, Prepare)             \
+        X(DISPOSE, Dispose) X(EXECUTE, Execute) X(OPEN, Open) X(CLOSE, Close) X(FETCH, Fetch)   \
+            X(GETDATA, GetData) X(VARIABLE, Variable) X(GETINFO, GetInfo) X(DESCRIBE, Describe) \
+                X(DROPFUNCS, DropFuncs)
 
-#define DV_ENTRY_POINT(Symbol, Body)                                                              \
-    APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) { \
-        return GuardedRexxFunction<rexxfn::Body>(name, argc, argv, queue, result);                \
+#define DV_ENTRY_POINT(Symbol, Body)                                                               \
+    APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) {  \
+        return GuardedRexxFunction<rexxfn::Body>(g_PackageHooks, name, argc, argv, queue, result); \
     }
 #define DV_DEFINE_ENTRY(External, Name) DV_ENTRY_POINT(FLAVOUR_ENTRY(Name), Name)
 
@@ -54,7 +58,10 @@ static const FunctionTableEntry kEntries[] = {
 };
 
 // SQLCONNECT's third argument is where scripts pass a password.
-const SecretArgument g_SecretArguments[] = {{FLAVOUR_PREFIX "CONNECT", 2}, {nullptr, 0}};
+static const SecretArgument kSecretArguments[] = {{FLAVOUR_PREFIX "CONNECT", 2}, {nullptr, 0}};
 
-const FunctionTable g_FunctionTable = {FLAVOUR_PACKAGE, kEntries};
-const Flavour g_Flavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA"};
+static const FunctionTable kFunctionTable = {FLAVOUR_PACKAGE, kEntries};
+static const Flavour kFlavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA"};
+
+const PackageHooks g_PackageHooks = {[] { return InitDorvak(kFlavour); }, EndDorvak,
+                                     ReturnOutOfMemory, &kFunctionTable, kSecretArguments};

@@ -9,8 +9,8 @@
 #include "msqldriver/environment.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
-#include "sqlcommon/flavour.h"
-#include "sqlcommon/package_init.h"
+#include "msqldriver/flavour.h"
+#include "msqldriver/package_init.h"
 #include "sqlcommon/sqlca.h"
 #include "support/memory.h"
 

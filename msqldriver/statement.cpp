@@ -61,3 +61,8 @@ int EnsureColumnSlots(Statement *statement, int count) {
     statement->columnCapacity = capacity;
     return 0;
 }
+
+void ReportClientError(const char *file, int line, const Statement *statement) {
+    SetDBError(file, line, statement, statement ? statement->text : nullptr,
+               msqlGetErrMsg(nullptr));
+}

@@ -45,6 +45,13 @@ void CloseResult(Statement *statement);
 /* Frees the result set not yet opened. */
 void DropPending(Statement *statement);
 
+/*
+ * Reports the client library's last error as a database error, with the text of the statement
+ * concerned (null for none, as for a connection that fails); the trace shows the statement's
+ * address.
+ */
+void ReportClientError(const char *file, int line, const Statement *statement);
+
 /* Makes room for count column slots; 0, or -10 after reporting "out of memory". */
 int EnsureColumnSlots(Statement *statement, int count);
 

@@ -7,11 +7,20 @@
 #include <new>
 
 #include "rxpack/function_table.h"
+#include "rxpack/hooks.h"
 #include "rxpack/tail_table.h"
-#include "sqlcommon/package_init.h"
 #include "support/memory.h"
 
 PackageGlobals *g_Package = nullptr;
+
+namespace {
+constexpr PackageHooks kNoHooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
+const PackageHooks *g_hooks = &kNoHooks;
+}  // namespace
+
+void SetPackageHooks(const PackageHooks &hooks) { g_hooks = &hooks; }
+
+const PackageHooks &PackageHooksInUse() { return *g_hooks; }
 
 FILE *TraceOut() {
     if (g_Package == nullptr) return nullptr;
@@ -65,7 +74,7 @@ int PackageStartup(const PackageGlobals *tmpl) {
     }
     record->ReadyMarker = kReadyMarker;
     record->RunFlags |= DebugFlagsFromEnvironment();
-    int rc = InitDorvak();
+    int rc = g_hooks->start != nullptr ? g_hooks->start() : 0;
     if (rc != 0)
         FreeRecord();  // a package that could not initialise does not exist: the next call starts
                        // afresh
@@ -79,7 +88,7 @@ int PackageShutdown(const char *packageName, bool deregister) {
         ForEachFunction(
             [](const FunctionTableEntry &entry) { RexxDeregisterFunction(entry.ExternalName); });
     }
-    int rc = EndDorvak();
+    int rc = g_hooks->end != nullptr ? g_hooks->end() : 0;
     if (rc != 0) return rc;
     FreeRecord();
     return 0;

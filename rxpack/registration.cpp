@@ -25,8 +25,8 @@ int RegisterEveryFunction(Form form) {
             rc = RexxRegisterFunctionExe(entry.ExternalName, entry.Handler);
             line = __LINE__;
         } else {
-            rc = RexxRegisterFunctionDll(entry.ExternalName, g_FunctionTable.PackageName,
-                                         entry.InternalName);
+            rc = RexxRegisterFunctionDll(
+                entry.ExternalName, PackageHooksInUse().functions->PackageName, entry.InternalName);
             line = __LINE__;
         }
         TraceInternalCall("RegisterRxFunctions", "%s-%d: Registered (%s) %s with rc = %d\n",
@@ -65,8 +65,9 @@ int DeregisterRxFunctions(bool report) {
 }
 
 bool IsSecretArgument(const char *name, unsigned long index) {
-    for (const SecretArgument *secret = g_SecretArguments; secret->ExternalName != nullptr;
-         ++secret)
+    const SecretArgument *secrets = PackageHooksInUse().secrets;
+    if (secrets == nullptr) return false;
+    for (const SecretArgument *secret = secrets; secret->ExternalName != nullptr; ++secret)
         if (secret->Index == index && strcasecmp(secret->ExternalName, name) == 0) return true;
     return false;
 }

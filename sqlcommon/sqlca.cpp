@@ -5,20 +5,20 @@
 #include <cstdio>
 #include <string>
 
-#include "msqlclient/msql.h"
-#include "rxpack/guard.h"
 #include "rxpack/package.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
 
 namespace {
+// The stem's name: SQLCA, or the build's own given at start-up.
+std::string g_caStem = "SQLCA";
+
 // What the stem holds now, so that it is written only when it changes.
 long g_recordedSqlCode = -1;
 long g_recordedRowCount = -1;
 long g_recordedIntCode = -1;
 
 void SetCAVariable(const char *tail, const char *value) {
-    std::string name = std::string(g_Flavour.caStem) + "." + tail;
+    std::string name = g_caStem + "." + tail;
     SetRexxVariable(name.c_str(), value);  // failures writing the stem are ignored
 }
 
@@ -53,7 +53,8 @@ int SetIntErrorV(const char *file, int line, int code, const char *fmt, va_list 
 }
 }  // namespace
 
-void PrimeSQLCA() {
+void PrimeSQLCA(const char *caStem) {
+    g_caStem = caStem;
     g_recordedSqlCode = -1;
     g_recordedRowCount = -1;
     g_recordedIntCode = -1;
@@ -120,8 +121,8 @@ APIRET ReturnOutOfMemory(PRXSTRING result) {
     return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
 }
 
-void SetDBError(const char *file, int line, const char *statementText) {
-    TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statementText));
-    const char *message = msqlGetErrMsg(nullptr);
+void SetDBError(const char *file, int line, const void *statement, const char *statementText,
+                const char *message) {
+    TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statement));
     SetSQLCA(-1, "ZZZZZ", message ? message : "", statementText ? statementText : "");
 }

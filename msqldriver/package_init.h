@@ -1,18 +1,19 @@
 /*
- * package_init.h - the SQL-level start and end of the package, called by the
- * package support layer, and what they need from the driver.
+ * package_init.h - the start and end of the package above its support
+ * layer: the hooks the flavour file hands to it.
  */
-#ifndef SQLCOMMON_PACKAGE_INIT_H
-#define SQLCOMMON_PACKAGE_INIT_H
+#ifndef MSQLDRIVER_PACKAGE_INIT_H
+#define MSQLDRIVER_PACKAGE_INIT_H
 
-/* Settings to their defaults, the stem primed, the global settings installed. 0 or the first
- * failure. */
-int InitDorvak();
+#include "msqldriver/flavour.h"
+
+/* The build's flavour in use, settings to their defaults, the stem primed, the global settings
+ * installed. 0 or the first failure. */
+int InitDorvak(const Flavour &flavour);
 
 /* Releases the database environment and the global settings. Always 0. */
 int EndDorvak();
 
-/* Provided by the driver. */
 void SetDefaultSettings();  /* the package-wide settings storage to its defaults */
 int InstallSQLVariables();  /* the global section into g_GlobalSettings; 0 or -10 */
 int DBInitialise();         /* the driver's start hook; 0 */

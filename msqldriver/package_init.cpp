@@ -1,14 +1,16 @@
 // Package initialisation and termination at the SQL level.
-#include "sqlcommon/package_init.h"
+#include "msqldriver/package_init.h"
 
 #include "rxpack/package.h"
-#include "sqlcommon/flavour.h"
 #include "sqlcommon/settings.h"
 #include "sqlcommon/sqlca.h"
 
-int InitDorvak() {
+Flavour g_Flavour = {"", "", ""};
+
+int InitDorvak(const Flavour &flavour) {
+    g_Flavour = flavour;
     SetDefaultSettings();
-    PrimeSQLCA();
+    PrimeSQLCA(g_Flavour.caStem);
     TraceInternalCall("InitDorvak", "%s,%d", g_Flavour.packageName, 0);
     if (int rc = InstallSQLVariables(); rc != 0) {
         g_GlobalSettings =
