@@ -5,13 +5,14 @@
  * The environment exists from the first SQLCONNECT that gets past its
  * argument checks to the release of the last connection or the package end.
  * It owns the connections; a connection owns its server connection, its
- * settings list, its command statement and the named statements whose
- * `connection` it is.
+ * settings list and the storage of what its engine is, its command statement
+ * and the named statements whose `connection` it is.
  */
 #ifndef MSQLDRIVER_ENVIRONMENT_H
 #define MSQLDRIVER_ENVIRONMENT_H
 
 #include "msqldriver/object_table.h"
+#include "msqldriver/settings_table.h"
 #include "msqldriver/statement.h"
 #include "sqlcommon/settings.h"
 
@@ -24,6 +25,7 @@ struct Connection {
     Statement *commandStatement; /* SQLCOMMAND's own statement, in no table */
     int statementCount;          /* named statements of this connection */
     SQLVariable *settings;       /* this connection's settings list */
+    EngineSettings engine;       /* what its engine is and offers, read by its settings */
 };
 
 struct DBEnvironment {

@@ -1,0 +1,19 @@
+/* What a connection's engine is and offers comes from that connection: the
+   embedded engine names itself mSQL, has no transactions and binds no
+   placemarkers. A connection's values stay its own when another connection
+   comes and goes; the package-wide SUPPORTSPLACEMARKERS stays as it is. */
+call try "SQLCONNECT('first', , , 'test')"
+call try "SQLGETINFO('first', 'SUPPORTSPLACEMARKERS')"
+call try "SQLGETINFO('first', 'SUPPORTSPLACEMARKERS', 'p.')"
+say '   P.0' p.0 'P.1' p.1
+first = SQLGETINFO('first', 'DBMSVERSION')
+call try "SQLCONNECT('second', , , 'test')"
+call try "SQLGETINFO('second', 'DBMSNAME')"
+call try "SQLGETINFO('second', 'SUPPORTSTRANSACTIONS')"
+say '   the same version:' (SQLGETINFO('second', 'DBMSVERSION') == first)
+call try "SQLDISCONNECT('first')"
+say '   still the same version:' (SQLGETINFO('second', 'DBMSVERSION') == first)
+call try "SQLGETINFO('second', 'DBMSNAME')"
+call try "SQLVARIABLE('SUPPORTSPLACEMARKERS')"
+call try "SQLGETINFO('first', 'DBMSNAME')"
+exit 0
