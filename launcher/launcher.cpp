@@ -16,12 +16,11 @@
 
 namespace {
 void ShowUsage() {
-    const char *package = PackageHooksInUse().functions->PackageName;
-    std::fprintf(
-        stderr,
-        "\nVersion: %s %s %s %s %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
-        "[arguments...]\n\n",
-        package, "2.4", "02 Jan 2000", "OS/2", "mSQL", package, package);
+    const FunctionTable &package = *PackageHooksInUse().functions;
+    std::fprintf(stderr,
+                 "\nVersion: %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
+                 "[arguments...]\n\n",
+                 package.VersionText, package.PackageName, package.PackageName);
 }
 
 // A script must be a readable regular file: a directory "opens" but cannot be run.

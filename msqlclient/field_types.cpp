@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "msqlclient/msql.h"
+#include "support/ascii.h"
 
 namespace msql {
 namespace {
 
 std::string Upper(std::string_view text) {
     std::string upper(text);
-    for (char &c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char &c : upper) c = ToAsciiUpper(c);
     return upper;
 }
 

@@ -60,8 +60,13 @@ static const FunctionTableEntry kEntries[] = {
 // SQLCONNECT's third argument is where scripts pass a password.
 static const SecretArgument kSecretArguments[] = {{FLAVOUR_PREFIX "CONNECT", 2}, {nullptr, 0}};
 
-static const FunctionTable kFunctionTable = {FLAVOUR_PACKAGE, kEntries};
-static const Flavour kFlavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA"};
+// The version the package reports: its own from the project's version, then
+// the date, system and server of the interface it keeps.
+#define FLAVOUR_VERSION_TEXT FLAVOUR_PACKAGE " " DORVAK_VERSION " 02 Jan 2000 OS/2 mSQL"
+
+static const FunctionTable kFunctionTable = {FLAVOUR_PACKAGE, FLAVOUR_VERSION_TEXT, kEntries};
+static const Flavour kFlavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA",
+                                 FLAVOUR_VERSION_TEXT};
 
 const PackageHooks g_PackageHooks = {[] { return InitDorvak(kFlavour); }, EndDorvak,
                                      ReturnOutOfMemory, &kFunctionTable, kSecretArguments};

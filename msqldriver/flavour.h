@@ -16,6 +16,7 @@ struct Flavour {
     const char *prefix;      /* "SQL" or "MIN": function names, default names */
     const char *packageName; /* "dorvak" or "tessik" */
     const char *caStem;      /* "SQLCA" or "MINCA" */
+    const char *versionText; /* what VERSION reads */
 };
 
 /* The flavour of the package in use. */

@@ -5,7 +5,7 @@
 #include "sqlcommon/settings.h"
 #include "sqlcommon/sqlca.h"
 
-Flavour g_Flavour = {"", "", ""};
+Flavour g_Flavour = {"", "", "", ""};
 
 int InitDorvak(const Flavour &flavour) {
     g_Flavour = flavour;

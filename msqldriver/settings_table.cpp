@@ -1,7 +1,6 @@
 // The settings table, its package-wide storage and its computed values.
 #include "msqldriver/settings_table.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "msqlclient/msql.h"
@@ -128,13 +127,9 @@ void *ComputedStorage(SettingSource source, Connection *connection) {
         case SettingSource::NullStringOut:
             step("SetNullStringOut");
             return SetString(g_NullStringOut, "");
-        case SettingSource::Version: {
+        case SettingSource::Version:
             step("SetVersion");
-            char text[104];
-            std::snprintf(text, sizeof text, "%s %s %s %s %s", g_Flavour.packageName, "2.4",
-                          "02 Jan 2000", "OS/2", "mSQL");
-            return SetString(g_Version, text);
-        }
+            return SetString(g_Version, g_Flavour.versionText);
         case SettingSource::SupportsTransactions:
             step("SetSupportsTransactions");
             return &connection->engine.supportsTransactions;

@@ -26,6 +26,7 @@ struct FunctionTableEntry {
 
 struct FunctionTable {
     const char *PackageName;           /* "dorvak" or "tessik"; also the library's name */
+    const char *VersionText;           /* "dorvak 2.4 02 Jan 2000 OS/2 mSQL" */
     const FunctionTableEntry *Entries; /* ends with an all-null entry */
 };
 

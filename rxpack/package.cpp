@@ -8,6 +8,7 @@
 
 #include "rxpack/function_table.h"
 #include "rxpack/hooks.h"
+#include "rxpack/strings.h"
 #include "rxpack/tail_table.h"
 #include "support/memory.h"
 
@@ -29,13 +30,6 @@ FILE *TraceOut() {
 }
 
 bool PackageReady() { return g_Package != nullptr && g_Package->ReadyMarker == kReadyMarker; }
-
-static void CopyName(char *field, std::size_t size, const char *name) {
-    std::size_t length = std::strlen(name);
-    if (length >= size) length = size - 1;  // long names are cut, never overrun
-    std::memcpy(field, name, length);
-    field[length] = '\0';
-}
 
 // The value of DORVAK_DEBUG read the way atoi reads: blanks, sign, digits.
 static int DebugFlagsFromEnvironment() {
@@ -83,11 +77,7 @@ int PackageStartup(const PackageGlobals *tmpl) {
 
 int PackageShutdown(const char *packageName, bool deregister) {
     EnterRexxFunction(packageName, 0, nullptr);
-    if (deregister) {
-        TraceInternalCall("DeregisterRxFunctions", nullptr);
-        ForEachFunction(
-            [](const FunctionTableEntry &entry) { RexxDeregisterFunction(entry.ExternalName); });
-    }
+    if (deregister) DeregisterRxFunctions(false);
     int rc = g_hooks->end != nullptr ? g_hooks->end() : 0;
     if (rc != 0) return rc;
     FreeRecord();
@@ -116,7 +106,7 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
         std::fflush(out);
     }
     if (std::strncmp(name, g_Package->FunctionName, kFunctionNameSize) != 0)
-        CopyName(g_Package->FunctionName, kFunctionNameSize, name);
+        CopyCountedString(g_Package->FunctionName, kFunctionNameSize, name, std::strlen(name));
 }
 
 void TraceInternalCall(const char *routine, const char *fmt, ...) {
@@ -159,7 +149,7 @@ int RxSetTraceFile(const char *name) {
         g_Package->TraceStream = stream;
     }
     if (name != g_Package->TraceFileName)
-        CopyName(g_Package->TraceFileName, kTraceFileNameSize, name);
+        CopyCountedString(g_Package->TraceFileName, kTraceFileNameSize, name, std::strlen(name));
     return 0;
 }
 
