@@ -30,9 +30,12 @@ namespace {
  *
  * Exit handlers run in the reverse order of their registration, and the
  * client library's process-wide state (its table of connections) is a
- * function-local static, destroyed by a handler of its own. Any client call
- * brings that state into being, so one is made before this handler is
+ * function-local static, destroyed by a handler of its own. A call that
+ * looks up a connection handle brings that table into being, so one (closing
+ * the handle 0, which never exists) is made before this handler is
  * registered: the handler then runs while the connections still exist.
+ * (The client's per-thread state, its last error, is gone by then; closing
+ * connections and freeing result sets do not use it.)
  * std::atexit from a shared library also runs when the library is unloaded
  * before the process ends, again ahead of the client's state.
  *
@@ -47,7 +50,7 @@ void EndPackageAtExit() {
 void ArmEndAtExit() {
     static bool armed = false;
     if (armed) return;
-    (void)msqlGetErrMsg(nullptr);  // brings the client's state into being first
+    msqlClose(0);  // brings the client's table of connections into being first
     armed = std::atexit(EndPackageAtExit) == 0;
 }
 

@@ -64,14 +64,9 @@ DORVAK_FUNCTION(Describe) {
     if (statement->result == nullptr)
         return ReturnIntError(result, kErrNotAQuery, kMsgNotAQuery, statementName);
 
-    int count = msqlNumFields(statement->result);
-    if ((rc = EnsureColumnSlots(statement, count)) != 0) return RxReturnNumber(result, rc);
-    statement->columnCount = count;
-    msqlFieldSeek(statement->result, 0);
-    for (int i = 0; i < count; ++i) {
-        statement->columns[i] = msqlFetchField(statement->result);  // names keep their case here
-        if ((rc = GetColumn(statement, i, stem)) != 0) break;
-    }
+    int count = ReadColumnDescriptions(statement);  // names keep their case here
+    if (count < 0) return RxReturnNumber(result, count);
+    for (int i = 0; i < count && rc == 0; ++i) rc = GetColumn(statement, i, stem);
     if (rc < 0) return RxReturnNumber(result, rc);
     std::string countText = std::to_string(count);
     for (const char *attribute : DescribeAttributes)

@@ -17,7 +17,9 @@ int InitDorvak(const Flavour &flavour) {
             ReleaseSQLVariables(g_GlobalSettings);  // no half-installed list stays behind
         return rc;
     }
-    if (int rc = DBInitialise(); rc != 0) return rc;
+    // The point where a driver would start its own services; this one has
+    // none, so only the trace line remains.
+    TraceInternalCall("DBInitialise", nullptr);
     return 0;
 }
 

@@ -16,7 +16,6 @@ int EndDorvak();
 
 void SetDefaultSettings();  /* the package-wide settings storage to its defaults */
 int InstallSQLVariables();  /* the global section into g_GlobalSettings; 0 or -10 */
-int DBInitialise();         /* the driver's start hook; 0 */
 int ReleaseDBEnvironment(); /* every connection and statement; 0 or a failure */
 
 #endif

@@ -66,15 +66,10 @@ int ReportNotOpened(const Statement *statement) {
 int DefineExpressions(Statement *statement) {
     TraceInternalCall("DefineExpressions", "%lx", TraceAddr(statement));
     if (statement->result == nullptr) return ReportNotOpened(statement);
-    int count = msqlNumFields(statement->result);
-    if (int rc = EnsureColumnSlots(statement, count); rc != 0) return rc;
-    statement->columnCount = count;
+    int count = ReadColumnDescriptions(statement);
+    if (count < 0) return count;
     statement->definition = ++g_lastDefinition;
-    msqlFieldSeek(statement->result, 0);
-    for (int i = 0; i < count; ++i) {
-        statement->columns[i] = msqlFetchField(statement->result);
-        UpperCaseInPlace(statement->columns[i]->name);
-    }
+    for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);
     return count;
 }
 
@@ -111,7 +106,7 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, "0");
         if (SetRexxVariable(name.data(), name.size(), number.data(), number.size()) != 0)
-            return -kErrSetVariable;
+            return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);
     }
     return 0;
 }

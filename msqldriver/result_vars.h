@@ -19,7 +19,7 @@ int DefineExpressions(Statement *statement);
  */
 int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber);
 
-/* STEM.COLUMN.0 = rows for every column; 0, or -16 (nothing reported). */
+/* STEM.COLUMN.0 = rows for every column; 0, or -16 after reporting it. */
 int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows);
 
 /*

@@ -202,11 +202,6 @@ int InstallConnectionSettings(Connection *connection) {
     return InstallSectionOrReport(Section::Connection, &connection->settings, connection);
 }
 
-int DBInitialise() {
-    TraceInternalCall("DBInitialise", nullptr);
-    return 0;
-}
-
 DatatypeEntry *SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
     auto *list =

@@ -51,6 +51,15 @@ void ReleaseStatement(Statement *statement) {
     ObjFree(statement);
 }
 
+int ReadColumnDescriptions(Statement *statement) {
+    int count = msqlNumFields(statement->result);
+    if (int rc = EnsureColumnSlots(statement, count); rc != 0) return rc;
+    statement->columnCount = count;
+    msqlFieldSeek(statement->result, 0);
+    for (int i = 0; i < count; ++i) statement->columns[i] = msqlFetchField(statement->result);
+    return count;
+}
+
 int EnsureColumnSlots(Statement *statement, int count) {
     if (count <= statement->columnCapacity) return 0;
     int capacity = count < 75 ? 75 : count;

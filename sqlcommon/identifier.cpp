@@ -23,7 +23,8 @@ int ValidateIdentifier(const RXSTRING &name, char *buffer, int limit) {
     if (p < end && (IsLetter(*p) || *p == '!' || *p == '?')) buffer[out++] = ToAsciiUpper(*p++);
     int run = 0;
     for (; p < end && IsNameChar(*p); ++p)
-        if (run++ < limit - 1) buffer[out++] = ToAsciiUpper(*p);  // the rest of a long name is dropped
+        if (run++ < limit - 1)
+            buffer[out++] = ToAsciiUpper(*p);  // the rest of a long name is dropped
     while (p < end && IsAsciiBlank(*p)) ++p;
     if (p < end) return SetIntError(DV_HERE, kErrGarbageInIdentifier, kMsgGarbageInIdentifier);
     buffer[out] = '\0';
