@@ -39,6 +39,12 @@ Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
     return statement;
 }
 
+FoundStatement FindStatementOrReport(const RXSTRING &nameArg) {
+    FoundStatement found{};
+    found.statement = GetStatement(nameArg, found.name, &found.rc);
+    return found;
+}
+
 void CollectPendingResult(Statement *statement) {
     if (statement->result != nullptr) return;
     statement->result = statement->pending;
@@ -92,9 +98,7 @@ static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING res
                             bool mustBeQuery) {
     BeginCall(name, argc, argv);
     if (argc == 0) return kIncorrectCall;
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     if (CurrentConnection() == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
@@ -119,9 +123,7 @@ DORVAK_FUNCTION(Fetch) {
     (void)queue;
     BeginCall(name, argc, argv);
     if (argc != 1 && argc != 2) return kIncorrectCall;
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     if (statement->result == nullptr)
         return ReturnIntError(result, kErrNotOpened, kMsgNotOpened, statement->name);
@@ -151,9 +153,7 @@ static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING re
                              void (*act)(Statement *)) {
     BeginCall(name, argc, argv);
     if (argc != 1) return kIncorrectCall;
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     act(statement);
     return RxReturnNumber(result, 0);

@@ -15,6 +15,16 @@
  */
 Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc);
 
+/* A named statement looked up for an external function, with its normalised name. */
+struct FoundStatement {
+    Statement *statement; /* null after the failure was reported */
+    char name[kIdentifierSize];
+    int rc; /* 0, or the negative code reported */
+};
+
+/* GetStatement into one record: `auto [statement, name, rc] = FindStatementOrReport(arg);`. */
+FoundStatement FindStatementOrReport(const RXSTRING &nameArg);
+
 /* Hands the statement the result set its text produced, unless it is open already. */
 void CollectPendingResult(Statement *statement);
 

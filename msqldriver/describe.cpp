@@ -49,9 +49,7 @@ DORVAK_FUNCTION(Describe) {
     if (argc != 1 && argc != 2) return kIncorrectCall;
     if (CurrentConnection() == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     char stem[kIdentifierSize];
     if (argc == 2 && RxArgGiven(argv[1])) {

@@ -2,6 +2,7 @@
 #include "msqldriver/settings_table.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "msqlclient/msql.h"
 #include "msqldriver/datatypes.h"
@@ -111,44 +112,53 @@ void ReadEngineIdentity(Connection *connection) {
     SetString(engine.dbmsVersion, info.version ? info.version : "");
 }
 
+// The trace line of each source's step, by its number (null: none, or, for
+// the datatypes, SetDatatypes' own).
+constexpr const char *kStepTraceNames[] = {
+    nullptr,                    // Stored
+    "SetNullStringIn",          // NullStringIn
+    "SetNullStringOut",         // NullStringOut
+    "SetVersion",               // Version
+    "SetSupportsTransactions",  // SupportsTransactions
+    "SetSqlGetData",            // SupportsSqlGetData
+    "SetDescribeColumns",       // DescribeColumns
+    nullptr,                    // Datatypes
+    "SetDBMSName",              // DbmsName
+    "SetDBMSVer",               // DbmsVersion
+    nullptr,                    // RunFlags
+    "SetSupportsPlacemarkers",  // SupportsPlacemarkers
+};
+static_assert(std::size(kStepTraceNames) ==
+              static_cast<int>(SettingSource::SupportsPlacemarkers) + 1);
+
 // The storage of a value the definition does not hold (traced with the
-// source's number and a step name of its own). A list is built anew and
-// owned by its node; null storage for a list means memory ran out.
+// source's number, then its step). A list is built anew and owned by its
+// node; null storage for a list means memory ran out.
 void *ComputedStorage(SettingSource source, Connection *connection) {
     TraceInternalCall("GetSqlVariableValue", "%d,%lx", static_cast<int>(source),
                       TraceAddr(connection));
-    auto step = [connection](const char *name) {
-        TraceInternalCall(name, "%lx", TraceAddr(connection));
-    };
+    if (const char *step = kStepTraceNames[static_cast<int>(source)])
+        TraceInternalCall(step, "%lx", TraceAddr(connection));
     switch (source) {
         case SettingSource::NullStringIn:
-            step("SetNullStringIn");
             return SetString(g_NullStringIn, "");
         case SettingSource::NullStringOut:
-            step("SetNullStringOut");
             return SetString(g_NullStringOut, "");
         case SettingSource::Version:
-            step("SetVersion");
             return SetString(g_Version, g_Flavour.versionText);
         case SettingSource::SupportsTransactions:
-            step("SetSupportsTransactions");
             return &connection->engine.supportsTransactions;
         case SettingSource::SupportsSqlGetData:
-            step("SetSqlGetData");
             return &g_SupportsSqlGetData;
         case SettingSource::DescribeColumns:
-            step("SetDescribeColumns");
             return SetDescribeColumns();
         case SettingSource::Datatypes:
             return SetDatatypes(connection);
         case SettingSource::DbmsName:
-            step("SetDBMSName");
             return &connection->engine.dbmsName.rx;
         case SettingSource::DbmsVersion:
-            step("SetDBMSVer");
             return &connection->engine.dbmsVersion.rx;
         case SettingSource::SupportsPlacemarkers:
-            step("SetSupportsPlacemarkers");
             return &connection->engine.supportsPlacemarkers;
         case SettingSource::Stored:
         case SettingSource::RunFlags:
