@@ -31,42 +31,43 @@ struct SettingDefinition {
     bool settable;
     SettingKind kind;
     SettingSource source;
-    int *stored; /* the storage of SettingSource::Stored */
+    int *stored = nullptr; /* the storage of SettingSource::Stored */
+    int initial = 0;       /* what it holds after the package's start */
 };
 
 // Each section in the order it is installed. SQLVARIABLE reaches the global
 // section, SQLGETINFO a connection's.
 constexpr SettingDefinition kSettings[] = {
-    {Section::Global, "DEBUG", true, kKindInteger, SettingSource::RunFlags, nullptr},
-    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored, &g_RowLimit},
-    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored, &g_LongLimit},
-    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored, &g_SaveSql},
-    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored, &g_AutoCommit},
+    {Section::Global, "DEBUG", true, kKindInteger, SettingSource::RunFlags},
+    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored, &g_RowLimit, 0},
+    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored, &g_LongLimit, 32768},
+    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored, &g_SaveSql, 1},
+    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored, &g_AutoCommit, 0},
     {Section::Global, "IGNORETRUNCATE", true, kKindBoolean, SettingSource::Stored,
-     &g_IgnoreTruncate},
-    {Section::Global, "NULLSTRINGIN", true, kKindString, SettingSource::NullStringIn, nullptr},
-    {Section::Global, "NULLSTRINGOUT", true, kKindString, SettingSource::NullStringOut, nullptr},
+     &g_IgnoreTruncate, 0},
+    {Section::Global, "NULLSTRINGIN", true, kKindString, SettingSource::NullStringIn},
+    {Section::Global, "NULLSTRINGOUT", true, kKindString, SettingSource::NullStringOut},
     {Section::Global, "STANDARDPLACEMARKERS", true, kKindBoolean, SettingSource::Stored,
-     &g_StandardPlacemarkers},
+     &g_StandardPlacemarkers, 0},
     {Section::Global, "SUPPORTSDMLROWCOUNT", false, kKindBoolean, SettingSource::Stored,
-     &g_SupportsDmlRowCount},
+     &g_SupportsDmlRowCount, 1},
     // What the package does without a connection; each connection's own
     // engine answers through SQLGETINFO.
     {Section::Global, "SUPPORTSPLACEMARKERS", false, kKindBoolean, SettingSource::Stored,
-     &g_SupportsPlacemarkers},
-    {Section::Global, "VERSION", false, kKindString, SettingSource::Version, nullptr},
+     &g_SupportsPlacemarkers, 0},
+    {Section::Global, "VERSION", false, kKindString, SettingSource::Version},
 
     {Section::Connection, "SUPPORTSTRANSACTIONS", false, kKindBoolean,
-     SettingSource::SupportsTransactions, nullptr},
+     SettingSource::SupportsTransactions},
     {Section::Connection, "SUPPORTSSQLGETDATA", false, kKindBoolean,
-     SettingSource::SupportsSqlGetData, nullptr},
-    {Section::Connection, "DESCRIBECOLUMNS", false, kKindStringList, SettingSource::DescribeColumns,
-     nullptr},
-    {Section::Connection, "DATATYPES", false, kKindDatatypeList, SettingSource::Datatypes, nullptr},
-    {Section::Connection, "DBMSNAME", false, kKindString, SettingSource::DbmsName, nullptr},
-    {Section::Connection, "DBMSVERSION", false, kKindString, SettingSource::DbmsVersion, nullptr},
+     SettingSource::SupportsSqlGetData},
+    {Section::Connection, "DESCRIBECOLUMNS", false, kKindStringList,
+     SettingSource::DescribeColumns},
+    {Section::Connection, "DATATYPES", false, kKindDatatypeList, SettingSource::Datatypes},
+    {Section::Connection, "DBMSNAME", false, kKindString, SettingSource::DbmsName},
+    {Section::Connection, "DBMSVERSION", false, kKindString, SettingSource::DbmsVersion},
     {Section::Connection, "SUPPORTSPLACEMARKERS", false, kKindBoolean,
-     SettingSource::SupportsPlacemarkers, nullptr},
+     SettingSource::SupportsPlacemarkers},
 };
 
 template <int Size>
@@ -191,15 +192,8 @@ int InstallSectionOrReport(Section section, SQLVariable **head, Connection *conn
 }  // namespace
 
 void SetDefaultSettings() {
-    g_RowLimit = 0;
-    g_LongLimit = 32768;
-    g_SaveSql = 1;
-    g_AutoCommit = 0;
-    g_IgnoreTruncate = 0;
-    g_StandardPlacemarkers = 0;
-    g_SupportsPlacemarkers = 0;
-    g_SupportsDmlRowCount = 1;
-    g_SupportsSqlGetData = 0;
+    for (const SettingDefinition &def : kSettings)
+        if (def.stored != nullptr) *def.stored = def.initial;
 }
 
 int InstallSQLVariables() {
