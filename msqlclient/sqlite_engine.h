@@ -42,6 +42,7 @@ private:
     std::unique_ptr<sqlite3, Closer> db_;
     std::string name_;  // the selected database
     std::string error_;
+    std::string refusal_;  // why the authorizer refused the statement being prepared
 };
 
 }  // namespace msql
