@@ -12,16 +12,19 @@
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv) {
-    EnterRexxFunction(name, argc, argv);
+void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets) {
+    EnterRexxFunction(name, argc, argv, secrets);
     ApplyStartOfCallRule();
 }
 
 namespace rexxfn {
 
+// The third argument is where scripts pass a password.
+constexpr unsigned long kConnectSecrets = 1ul << 2;
+
 DORVAK_FUNCTION(Connect) {
     (void)queue;
-    BeginCall(name, argc, argv);
+    BeginCall(name, argc, argv, kConnectSecrets);
     if (argc < 4 || argc > 5) return kIncorrectCall;
     if (!RxArgGiven(argv[3])) return ReturnIntError(result, kErrNoDatabaseName, kMsgNoDatabaseName);
     if (g_DBEnvironment == nullptr) {
