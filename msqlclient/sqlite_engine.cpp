@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "msqlclient/data_dir.h"
+#include "msqlclient/interrupt.h"
 #include "msqlclient/sqlite_columns.h"
 #include "msqlclient/statement_text.h"
 
@@ -200,8 +201,7 @@ long long SqliteEngine::FailFromEngine(int code) {
 // directory or file without permission, a path too long, or a process out
 // of file descriptors.
 bool SqliteEngine::SelectDatabase(std::string_view name) {
-    db_.reset();
-    name_.clear();
+    CloseDatabase();
     if (auto refused = CheckDatabaseName(name)) {
         error_ = *refused;
         return false;
@@ -251,9 +251,25 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
         return false;
     }
     db_ = std::move(db);
+    open_.store(db_.get());
     name_ = name;
     return true;
 }
+
+// sqlite3_interrupt only sets a flag the running statement checks, which a
+// signal handler may do.
+void SqliteEngine::Interrupt() {
+    if (sqlite3 *db = open_.load()) sqlite3_interrupt(db);
+}
+
+void SqliteEngine::CloseDatabase() {
+    open_.store(nullptr);
+    WaitForInterrupts();
+    db_.reset();
+    name_.clear();
+}
+
+SqliteEngine::~SqliteEngine() { CloseDatabase(); }
 
 long long SqliteEngine::Execute(std::string_view query, std::span<const BindValue> values,
                                 ResultPtr &result) {

@@ -5,6 +5,7 @@
 #include "msqldriver/args.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/functions.h"
+#include "msqldriver/interrupts.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
@@ -14,6 +15,7 @@
 
 void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets) {
     EnterRexxFunction(name, argc, argv, secrets);
+    ArmInterruptHandlers();  // the interpreter's own are in place by now
     ApplyStartOfCallRule();
 }
 
