@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -91,33 +93,40 @@ bool SameName(std::string_view a, std::string_view b) {
 // char(), a subquery or a blob is refused as well, and VACUUM INTO gets the
 // computed path. The reason of a refusal is left in `context` (a
 // std::string) for the error message, SQLite's own being "not authorized".
-int Authorize(void *context, int action, const char *first, const char *second, const char *,
-              const char *) {
-    std::string &reason = *static_cast<std::string *>(context);
+// Refusal gives that reason, or nothing for an allowed action.
+std::optional<std::string> Refusal(int action, const char *first, const char *second) {
     if (action == SQLITE_ATTACH) {
         std::string_view file = first ? first : "-";
-        if (file.empty() || file == ":memory:") return SQLITE_OK;
-        reason = "Statements cannot reach another database file (ATTACH, VACUUM INTO)";
-        return SQLITE_DENY;
+        if (file.empty() || file == ":memory:") return std::nullopt;
+        return "Statements cannot reach another database file (ATTACH, VACUUM INTO)";
     }
     if (action == SQLITE_FUNCTION && second) {
-        for (const RefusedFunction &refused : kRefusedFunctions) {
-            if (!SameName(second, refused.name)) continue;
-            reason = "Function " + std::string(refused.name) +
-                     "() is refused: " + std::string(refused.reason);
-            return SQLITE_DENY;
-        }
+        for (const RefusedFunction &refused : kRefusedFunctions)
+            if (SameName(second, refused.name))
+                return "Function " + std::string(refused.name) +
+                       "() is refused: " + std::string(refused.reason);
     }
     if (action == SQLITE_PRAGMA && first && second) {
-        for (std::string_view fixed : kFixedPragmas) {
-            if (!SameName(first, fixed)) continue;
-            reason = "PRAGMA " + std::string(fixed) +
-                     " cannot be set: the engine keeps journaling, syncing, locking and the "
-                     "schema's protection as they are";
-            return SQLITE_DENY;
-        }
+        for (std::string_view fixed : kFixedPragmas)
+            if (SameName(first, fixed))
+                return "PRAGMA " + std::string(fixed) +
+                       " cannot be set: the engine keeps journaling, syncing, locking and the "
+                       "schema's protection as they are";
     }
-    return SQLITE_OK;
+    return std::nullopt;
+}
+
+int Authorize(void *context, int action, const char *first, const char *second, const char *,
+              const char *) {
+    // Called from inside SQLite: nothing may be thrown through it.
+    try {
+        std::optional<std::string> refusal = Refusal(action, first, second);
+        if (!refusal) return SQLITE_OK;
+        *static_cast<std::string *>(context) = std::move(*refusal);
+    } catch (const std::bad_alloc &) {
+        // Refused all the same, with SQLite's own "not authorized".
+    }
+    return SQLITE_DENY;
 }
 
 // The per-connection settings: bounded waiting on other processes, then the

@@ -26,7 +26,7 @@ say MyVar('ROWLIMIT', 'x', 'ShownThirdArgument')
 REXX
 mkdir "$work/data"
 MSQL_DATA_DIR="$work/data" "$LAUNCHER_DIR/msqladmin" create big >/dev/null || fail "msqladmin create"
-(cd "$work" && MSQL_DATA_DIR="$work/data" DORVAK_DEBUG=2 LD_LIBRARY_PATH="$LIBDIR" \
+(cd "$work" && env MSQL_DATA_DIR="$work/data" DORVAK_DEBUG=2 LD_LIBRARY_PATH="$LIBDIR" \
   ${REGINA_PRELOAD:+LD_PRELOAD="$REGINA_PRELOAD"} "$REGINA" ./case.rex >"$work/out" 2>"$work/err")
 [ "$(cat "$work/out")" = "$(printf '0\n0\n')" ] || { cat "$work/out" "$work/err" >&2; fail "the connects failed"; }
 if grep -n Hunter2SecretPW "$work/err" >&2; then fail "the password was traced"; fi

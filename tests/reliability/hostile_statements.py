@@ -177,6 +177,10 @@ def run_traced(work, strace, arguments, env=None):
     if os.path.exists(trace):
         os.remove(trace)
     if strace:
+        # LeakSanitizer cannot run under ptrace; leaks are looked for in the
+        # runs without strace (tools/ci/leaks.sh, the other programs).
+        env = dict(env or work.env())
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         saved = work.args.wrap
         work.args.wrap = "%s -f -qq -e trace=open,openat,creat -o %s %s" % (strace, trace, saved)
         run = work.run(arguments, env=env)

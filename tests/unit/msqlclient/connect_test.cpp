@@ -129,9 +129,15 @@ TEST_F(ConnectTest, FailuresToOpenTellTheirCause) {
     int sock = msqlConnect(nullptr);
     connections_.push_back(sock);
 
-    // Out of file descriptors.
+    // Out of file descriptors, but for two: enough for the database file and
+    // its -wal, not for its -shm (and enough for the pipe UBSan opens to
+    // check a pointer).
     std::vector<int> held;
     for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+    for (int spare = 0; spare < 2 && !held.empty(); ++spare) {
+        close(held.back());
+        held.pop_back();
+    }
     int selected = msqlSelectDB(sock, "big");
     std::string error = ErrorText();
     for (int fd : held) close(fd);
