@@ -57,11 +57,20 @@ LIMIT = 120.0
 
 
 def regina_command(args):
+    """(regina, the library's directory, the sanitizer runtime it must preload or None)."""
     regina = shutil.which("regina")
     library = os.path.join(os.path.dirname(args.bin), "lib", "libdorvak.so")
     if not regina or not os.path.exists(library):
         return None
-    return regina, os.path.dirname(library)
+    # A sanitized library needs the sanitizer's runtime loaded first, which
+    # regina does not do itself: the one the launcher links.
+    linked = subprocess.run(["ldd", os.path.join(args.bin, "dorvak")], stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True, check=False).stdout
+    preload = None
+    for line in linked.splitlines():
+        if "libasan" in line and "=>" in line:
+            preload = line.split("=>")[1].split("(")[0].strip()
+    return regina, os.path.dirname(library), preload
 
 
 def interrupted_run(work, command, env, signo):
@@ -139,11 +148,11 @@ def main():
                 tally.check(name, check(work, code, out, err, took, 128 + signo))
                 if regina is None or args.wrap:
                     continue
-                program, libdir = regina
+                program, libdir, preload = regina
                 loaded = work.write("loaded.rexx", "call RxFuncAdd 'SQLLoadFuncs', 'dorvak', "
                                     "'SQLLoadFuncs'; call SQLLoadFuncs\n" + BODY % line)
                 fresh(work)
-                env = work.env(LD_LIBRARY_PATH=libdir)
+                env = work.env(LD_LIBRARY_PATH=libdir, LD_PRELOAD=preload)
                 code, out, err, took = interrupted_run(work, [program, loaded], env, signo)
                 tally.check(name + " in a plain regina", check(work, code, out, err, took, None))
     return tally.finish("longest end after a signal %.2f s" % max(seconds or [0]))
