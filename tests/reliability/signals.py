@@ -8,7 +8,9 @@ run must end within seconds, as a halted REXX run ends (Regina's "Program
 interrupted"), with exit status 128 + the signal under the launcher; the
 interrupted statement must have committed nothing while the rows before it
 stay; the database must pass integrity_check; and no lock may be left:
-another process writes at once, without waiting.
+another process writes at once, without waiting. A script that traps
+the halt (signal on halt) sees the statement fail and ends with its own
+code.
 
 The same runs in a plain regina that loads the library (when regina and
 the library are found): there the interpreter chooses the exit status, so
@@ -96,7 +98,7 @@ def interrupted_run(work, command, env, signo):
         time.monotonic() - sent
 
 
-def check(work, code, out, err, seconds, expected_code):
+def check(work, code, out, err, seconds, expected_code, halted="Program interrupted"):
     if code is None:
         return "did not end within %d s of the signal" % LIMIT
     if seconds > PROMPT:
@@ -105,7 +107,7 @@ def check(work, code, out, err, seconds, expected_code):
         return "exit status %s, expected %d\n%s" % (code, expected_code, err[-2000:])
     if "ran to its end" in out:
         return "the work ran to its end: %s" % out
-    if "Program interrupted" not in err:
+    if halted not in err + out:
         return "the run did not halt as interrupted:\nstdout %s\nstderr %s" % (out, err[-2000:])
     for mark in harness.SANITIZER_MARKS:
         if mark in err:
@@ -155,6 +157,15 @@ def main():
                 env = work.env(LD_LIBRARY_PATH=libdir, LD_PRELOAD=preload)
                 code, out, err, took = interrupted_run(work, [program, loaded], env, signo)
                 tally.check(name + " in a plain regina", check(work, code, out, err, took, None))
+        # A script that traps the halt sees the statement fail, and ends
+        # with its own code.
+        trapping = BODY.replace("exit 0\n", "exit 0\nhalt: say 'halted:' rc sqlca.sqlerrm; exit 5\n")
+        script = work.write("case.rexx", "signal on halt\n" + trapping % WORKS[0][1])
+        fresh(work)
+        code, out, err, took = interrupted_run(work, work.launcher([script]), work.env(),
+                                              signal.SIGINT)
+        tally.check("a script that traps the halt", check(work, code, out, err, took, 5,
+                                                          halted="halted: -1 interrupted"))
     return tally.finish("longest end after a signal %.2f s" % max(seconds or [0]))
 
 
