@@ -149,8 +149,10 @@ bool Configure(sqlite3 *db, std::string *refusal, std::string &error) {
     return configured;
 }
 
-// Open flags for a database file: never created here, never a URI, never
-// reached through a symbolic link (which could lead anywhere).
+// Open flags for a database file: never created here, never reached through
+// a symbolic link (which could lead anywhere), and without SQLITE_OPEN_URI.
+// Debian's SQLite reads URIs even so; the paths handed to it are absolute
+// (RealDataDirectory), so none can begin with "file:".
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
 
 // "Cannot open database "name": reason".
