@@ -62,7 +62,7 @@ struct TemporaryFile {
     }
 };
 
-int Run(int argc, char **argv);
+int Run(int argc, char **argv, int (*interruptingSignal)());
 }  // namespace
 
 LauncherOptions ParseLauncherOptions(int argc, char **argv) {
@@ -118,10 +118,10 @@ std::string JoinScriptArguments(int argc, char **argv, int first) {
 
 // A shortage in the launcher's own strings ends the program the way a
 // failed argument string does, with nothing started or left behind.
-int RunLauncher(int argc, char **argv, const PackageHooks &package) {
-    SetPackageHooks(package);
+int RunLauncher(int argc, char **argv, const LauncherPackage &package) {
+    SetPackageHooks(*package.hooks);
     try {
-        return Run(argc, argv);
+        return Run(argc, argv, package.interruptingSignal);
     } catch (const std::bad_alloc &) {
         std::fprintf(stderr, "%s: out of memory\n", argc > 0 && argv[0] ? argv[0] : "");
         return 1;
@@ -129,7 +129,7 @@ int RunLauncher(int argc, char **argv, const PackageHooks &package) {
 }
 
 namespace {
-int Run(int argc, char **argv) {
+int Run(int argc, char **argv, int (*interruptingSignal)()) {
     LauncherOptions options = ParseLauncherOptions(argc, argv);
     switch (options.action) {
         case LauncherOptions::Action::Usage:
@@ -211,6 +211,10 @@ int Run(int argc, char **argv) {
         if (result.strptr != nullptr && result.strptr != resultBuffer)
             RexxFreeMemory(result.strptr);
         if (g_Package != nullptr) PackageShutdown(package, false);
+        // A run a signal halted says so, as the shell's convention has it; a
+        // script that trapped the halt and ended itself keeps its own code.
+        if (int signo = interruptingSignal(); signo != 0 && started != 0)
+            returnCode = static_cast<SHORT>(128 + signo);
     }
     MemFree(argumentBuffer);
     return returnCode;

@@ -29,7 +29,13 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv);
 /* The script's single argument string: the arguments joined by single blanks. */
 std::string JoinScriptArguments(int argc, char **argv, int first);
 
-/* The whole program with the package of those hooks; returns the exit code. */
-int RunLauncher(int argc, char **argv, const PackageHooks &package);
+/* The package a launcher runs scripts with. */
+struct LauncherPackage {
+    const PackageHooks *hooks;
+    int (*interruptingSignal)(); /* the signal that halted the run, 0 when none came */
+};
+
+/* The whole program with that package; returns the exit code. */
+int RunLauncher(int argc, char **argv, const LauncherPackage &package);
 
 #endif

@@ -28,15 +28,15 @@
 #define DV_NAME_OF(x) DV_STRINGIFY(x)
 
 // The functions in table order (the order of registration); LOADFUNCS ends it.
-#define DORVAK_FUNCTION_LIST(X)                                                               \
-    X(CONNECT, Connect)                                                                       \
-    X(DISCONNECT, Disconnect)                                                                 \
-    X(DEFAULT, Default)                                                                       \
-    X(COMMIT, Commit)                                                                         \
-    X(ROLLBACK, Rollback) X(COMMAND, Command) X(PREPARE, Prepare) X(DISPOSE, Dispose)         \
-        X(EXECUTE, Execute) X(OPEN, Open) X(CLOSE, Close) X(FETCH, Fetch) X(GETDATA, GetData) \
-            X(VARIABLE, Variable) X(GETINFO, GetInfo) X(DESCRIBE, Describe)                   \
-                X(DROPFUNCS, DropFuncs)
+#define DORVAK_FUNCTION_LIST(X)                                                                   \
+    X(CONNECT, Connect)                                                                           \
+    X(DISCONNECT, Disconnect)                                                                     \
+    X(DEFAULT, Default)                                                                           \
+    X(COMMIT, Commit)                                                                             \
+    X(ROLLBACK, Rollback)                                                                         \
+    X(COMMAND, Command) X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute) X(OPEN, Open) \
+        X(CLOSE, Close) X(FETCH, Fetch) X(GETDATA, GetData) X(VARIABLE, Variable)                 \
+            X(GETINFO, GetInfo) X(DESCRIBE, Describe) X(DROPFUNCS, DropFuncs)
 
 #define DV_ENTRY_POINT(Symbol, Body)                                                               \
     APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) {  \
@@ -58,9 +58,6 @@ static const FunctionTableEntry kEntries[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-// SQLCONNECT's third argument is where scripts pass a password.
-static const SecretArgument kSecretArguments[] = {{FLAVOUR_PREFIX "CONNECT", 2}, {nullptr, 0}};
-
 // The version the package reports: its own from the project's version, then
 // the date, system and server of the interface it keeps.
 #define FLAVOUR_VERSION_TEXT FLAVOUR_PACKAGE " " DORVAK_VERSION " 02 Jan 2000 OS/2 mSQL"
@@ -70,4 +67,4 @@ static const Flavour kFlavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX
                                  FLAVOUR_VERSION_TEXT};
 
 const PackageHooks g_PackageHooks = {[] { return InitDorvak(kFlavour); }, EndDorvak,
-                                     ReturnOutOfMemory, &kFunctionTable, kSecretArguments};
+                                     ReturnOutOfMemory, &kFunctionTable};

@@ -30,15 +30,6 @@ struct FunctionTable {
     const FunctionTableEntry *Entries; /* ends with an all-null entry */
 };
 
-/* Arguments that carry secrets (a password): shown masked in call traces. */
-struct SecretArgument {
-    const char *ExternalName; /* null ends the list */
-    unsigned long Index;      /* counted from 0 */
-};
-
-/* True when argument index of the function invoked as name is a secret (of the hooks in use). */
-bool IsSecretArgument(const char *name, unsigned long index);
-
 /*
  * Calls visit(entry) for each entry of the table in use, in table order, up
  * to the ending entry. A visitor that returns bool stops the walk by
