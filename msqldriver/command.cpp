@@ -53,7 +53,7 @@ DORVAK_FUNCTION(Command) {
         SetRowCount(status);
         return RxReturnNumber(result, 0);
     }
-    if (int rc = DefineExpressions(statement); rc < 0) return RxReturnNumber(result, rc);
+    if (int rc = ReadColumnNamesOrReport(statement); rc < 0) return RxReturnNumber(result, rc);
 
     // A failure part way leaves the result set with the command statement.
     std::uint32_t rows = 0;

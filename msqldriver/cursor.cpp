@@ -132,7 +132,7 @@ DORVAK_FUNCTION(Fetch) {
     std::uint32_t wanted = 0;
     if (multiRow && ParseUnsignedString(argv[1], &wanted) != 0)
         return ReturnIntError(result, kErrBadRowCount, kMsgBadRowCount);
-    if ((rc = DefineExpressions(statement)) < 0) return RxReturnNumber(result, rc);
+    if ((rc = ReadColumnNamesOrReport(statement)) < 0) return RxReturnNumber(result, rc);
     long total = msqlNumRows(statement->result);
 
     if (!multiRow) {

@@ -65,7 +65,7 @@ int ReportNotOpened(const Statement *statement) {
 }
 }  // namespace
 
-int DefineExpressions(Statement *statement) {
+int ReadColumnNamesOrReport(Statement *statement) {
     TraceInternalCall("DefineExpressions", "%lx", TraceAddr(statement));
     if (statement->result == nullptr) return ReportNotOpened(statement);
     int count = ReadColumnDescriptions(statement);

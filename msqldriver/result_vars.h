@@ -11,7 +11,7 @@
 
 /* Reads the column descriptions (names upper-cased in place); the column count, or a negative code.
  */
-int DefineExpressions(Statement *statement);
+int ReadColumnNamesOrReport(Statement *statement);
 
 /*
  * The next row into STEM.COLUMN.rowNumber (STEM.COLUMN when rowNumber is 0).

@@ -27,7 +27,7 @@ struct Statement {
     int columnCapacity;
     m_result *pending; /* result set of the last text sent, not yet opened */
     unsigned long
-        definition; /* which reading of the columns `columns` holds (see DefineExpressions) */
+        definition; /* which reading of the columns `columns` holds (see ReadColumnNamesOrReport) */
 };
 
 /* A new zeroed record (allocated for a named object table), or null. */
