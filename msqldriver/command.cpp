@@ -57,7 +57,7 @@ DORVAK_FUNCTION(Command) {
 
     // A failure part way leaves the result set with the command statement.
     std::uint32_t rows = 0;
-    if (int rc = FetchRows(statement, stem, static_cast<std::uint32_t>(g_RowLimit), &rows); rc != 0)
+    if (int rc = StoreRowsOrReport(statement, stem, static_cast<std::uint32_t>(g_RowLimit), &rows); rc != 0)
         return RxReturnNumber(result, rc);
 
     CloseResult(statement);

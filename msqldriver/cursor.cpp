@@ -142,7 +142,7 @@ DORVAK_FUNCTION(Fetch) {
     }
     // Each call numbers its rows from 1 again.
     std::uint32_t stored = 0;
-    if ((rc = FetchRows(statement, statementName, wanted, &stored)) != 0)
+    if ((rc = StoreRowsOrReport(statement, statementName, wanted, &stored)) != 0)
         return RxReturnNumber(result, rc);
     SetRowCount(total);
     return RxReturnNumber(result, static_cast<long>(stored));

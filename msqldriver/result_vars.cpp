@@ -113,7 +113,7 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
     return 0;
 }
 
-int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {
+int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
     for (std::uint32_t n = 1; limit == 0 || n <= limit;

@@ -28,6 +28,6 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows);
  * negative code of FetchRow (the ".0" variables are then not set) or of
  * SetRowCountVar.
  */
-int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored);
+int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored);
 
 #endif
