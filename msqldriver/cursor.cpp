@@ -136,7 +136,7 @@ DORVAK_FUNCTION(Fetch) {
     long total = msqlNumRows(statement->result);
 
     if (!multiRow) {
-        rc = FetchRow(statement, statementName, 0);
+        rc = StoreRowOrReport(statement, statementName, 0);
         SetRowCount(total);
         return RxReturnNumber(result, rc == 0 ? total : rc == 1 ? 0 : rc);
     }

@@ -75,7 +75,7 @@ int ReadColumnNamesOrReport(Statement *statement) {
     return count;
 }
 
-int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     TraceInternalCall("FetchRow", "%lx,%lx,%u", TraceAddr(statement), TraceAddr(stem), rowNumber);
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
@@ -118,7 +118,7 @@ int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limi
     int rc = 0;
     for (std::uint32_t n = 1; limit == 0 || n <= limit;
          ++n) {  // unsigned: a limit of 2^32-1 is not negative
-        if ((rc = FetchRow(statement, stem, n)) != 0) break;
+        if ((rc = StoreRowOrReport(statement, stem, n)) != 0) break;
         *stored = n;
     }
     if (rc < 0) return rc;
