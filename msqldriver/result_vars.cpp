@@ -100,7 +100,7 @@ int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNu
     return 0;
 }
 
-int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
+int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows) {
     TraceInternalCall("SetRowCountVar", "%lx,%s,%u", TraceAddr(statement), stem, rows);
     char digits[16];
     std::string_view number = Decimal(rows, digits);
@@ -122,5 +122,5 @@ int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limi
         *stored = n;
     }
     if (rc < 0) return rc;
-    return SetRowCountVar(statement, stem, *stored);
+    return SetRowCountVarsOrReport(statement, stem, *stored);
 }

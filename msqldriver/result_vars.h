@@ -20,13 +20,13 @@ int ReadColumnNamesOrReport(Statement *statement);
 int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber);
 
 /* STEM.COLUMN.0 = rows for every column; 0, or -16 after reporting it. */
-int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows);
+int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows);
 
 /*
  * Rows 1, 2 ... into STEM.COLUMN.n, at most limit of them (0: all that
  * remain), then STEM.COLUMN.0 = the rows stored. 0 with *stored set, or the
  * negative code of StoreRowOrReport (the ".0" variables are then not set) or of
- * SetRowCountVar.
+ * SetRowCountVarsOrReport.
  */
 int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored);
 
