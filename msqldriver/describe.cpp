@@ -22,7 +22,7 @@ int SetDescribeVariable(const char *stem, const char *attribute, const char *ind
 
 /* Sets the six attributes of one column: 0, 1 past the last column, -16 when a variable cannot be
  * set. */
-int GetColumn(Statement *statement, int index, const char *stem) {
+int SetColumnVariables(Statement *statement, int index, const char *stem) {
     TraceInternalCall("GetColumn", "%lx,%d,%s", TraceAddr(statement), index, stem);
     if (index >= statement->columnCount) return 1;
     const m_field *field = statement->columns[index];
@@ -64,7 +64,7 @@ DORVAK_FUNCTION(Describe) {
 
     int count = ReadColumnDescriptions(statement);  // names keep their case here
     if (count < 0) return RxReturnNumber(result, count);
-    for (int i = 0; i < count && rc == 0; ++i) rc = GetColumn(statement, i, stem);
+    for (int i = 0; i < count && rc == 0; ++i) rc = SetColumnVariables(statement, i, stem);
     if (rc < 0) return RxReturnNumber(result, rc);
     std::string countText = std::to_string(count);
     for (const char *attribute : DescribeAttributes)
