@@ -31,7 +31,7 @@ DORVAK_FUNCTION(Command) {
     }
 
     if (connection->commandStatement == nullptr) {
-        if (OpenStatement("DEFAULT", connection, &connection->commandStatement) != 0)
+        if (OpenStatementOrReport("DEFAULT", connection, &connection->commandStatement) != 0)
             return RxReturnNumber(result, -kErrOutOfMemory);
     }
     Statement *statement = connection->commandStatement;

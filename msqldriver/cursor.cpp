@@ -72,7 +72,7 @@ DORVAK_FUNCTION(Prepare) {
         statement = nullptr;
     }
     if (statement == nullptr) {
-        if (OpenStatement(statementName, connection, &statement) != 0)
+        if (OpenStatementOrReport(statementName, connection, &statement) != 0)
             return RxReturnNumber(result, -kErrOutOfMemory);
         AddNamedStatement(statement);
     }

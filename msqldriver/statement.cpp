@@ -18,7 +18,7 @@ Statement *AllocStatement(const char *name, Connection *connection) {
     return statement;  // everything else starts zero: no text, no result, no columns
 }
 
-int OpenStatement(const char *name, Connection *connection, Statement **out) {
+int OpenStatementOrReport(const char *name, Connection *connection, Statement **out) {
     TraceInternalCall("OpenStatement", "%s,%lx,%lx", name, TraceAddr(connection), TraceAddr(out));
     Statement *statement = AllocStatement(name, connection);
     if (statement == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);

@@ -34,7 +34,7 @@ struct Statement {
 Statement *AllocStatement(const char *name, Connection *connection);
 
 /* AllocStatement, reporting "out of memory" on failure: 0 with *out set, or -10. */
-int OpenStatement(const char *name, Connection *connection, Statement **out);
+int OpenStatementOrReport(const char *name, Connection *connection, Statement **out);
 
 /* Frees the result sets, the text and the record. The caller unlinks it first. */
 void ReleaseStatement(Statement *statement);

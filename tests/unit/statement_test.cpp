@@ -53,9 +53,9 @@ TEST(AllocStatement, ThirtyOneCharacterNameIsStoredWholeAndFound) {
     ReleaseStatement(statement);
 }
 
-TEST(OpenStatement, StoresTheNewRecord) {
+TEST(OpenStatementOrReport, StoresTheNewRecord) {
     Statement *statement = nullptr;
-    ASSERT_EQ(OpenStatement("DEFAULT", SomeConnection(), &statement), 0);
+    ASSERT_EQ(OpenStatementOrReport("DEFAULT", SomeConnection(), &statement), 0);
     ASSERT_NE(statement, nullptr);
     EXPECT_STREQ(statement->name, "DEFAULT");
     EXPECT_EQ(statement->connection, SomeConnection());
