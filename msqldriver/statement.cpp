@@ -53,14 +53,14 @@ void ReleaseStatement(Statement *statement) {
 
 int ReadColumnDescriptions(Statement *statement) {
     int count = msqlNumFields(statement->result);
-    if (int rc = EnsureColumnSlots(statement, count); rc != 0) return rc;
+    if (int rc = EnsureColumnSlotsOrReport(statement, count); rc != 0) return rc;
     statement->columnCount = count;
     msqlFieldSeek(statement->result, 0);
     for (int i = 0; i < count; ++i) statement->columns[i] = msqlFetchField(statement->result);
     return count;
 }
 
-int EnsureColumnSlots(Statement *statement, int count) {
+int EnsureColumnSlotsOrReport(Statement *statement, int count) {
     if (count <= statement->columnCapacity) return 0;
     int capacity = count < 75 ? 75 : count;
     auto *slots = static_cast<m_field **>(

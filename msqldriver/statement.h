@@ -57,6 +57,6 @@ void ReportClientError(const char *file, int line, const Statement *statement);
 int ReadColumnDescriptions(Statement *statement);
 
 /* Makes room for count column slots; 0, or -10 after reporting "out of memory". */
-int EnsureColumnSlots(Statement *statement, int count);
+int EnsureColumnSlotsOrReport(Statement *statement, int count);
 
 #endif
