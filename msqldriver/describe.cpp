@@ -62,7 +62,7 @@ DORVAK_FUNCTION(Describe) {
     if (statement->result == nullptr)
         return ReturnIntError(result, kErrNotAQuery, kMsgNotAQuery, statementName);
 
-    int count = ReadColumnDescriptions(statement);  // names keep their case here
+    int count = ReadColumnDescriptionsOrReport(statement);  // names keep their case here
     if (count < 0) return RxReturnNumber(result, count);
     for (int i = 0; i < count && rc == 0; ++i) rc = SetColumnVariables(statement, i, stem);
     if (rc < 0) return RxReturnNumber(result, rc);

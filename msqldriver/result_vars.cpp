@@ -68,7 +68,7 @@ int ReportNotOpened(const Statement *statement) {
 int ReadColumnNamesOrReport(Statement *statement) {
     TraceInternalCall("DefineExpressions", "%lx", TraceAddr(statement));
     if (statement->result == nullptr) return ReportNotOpened(statement);
-    int count = ReadColumnDescriptions(statement);
+    int count = ReadColumnDescriptionsOrReport(statement);
     if (count < 0) return count;
     statement->definition = ++g_lastDefinition;
     for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);

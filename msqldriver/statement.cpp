@@ -51,7 +51,7 @@ void ReleaseStatement(Statement *statement) {
     ObjFree(statement);
 }
 
-int ReadColumnDescriptions(Statement *statement) {
+int ReadColumnDescriptionsOrReport(Statement *statement) {
     int count = msqlNumFields(statement->result);
     if (int rc = EnsureColumnSlotsOrReport(statement, count); rc != 0) return rc;
     statement->columnCount = count;

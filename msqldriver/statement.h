@@ -54,7 +54,7 @@ void ReportClientError(const char *file, int line, const Statement *statement);
 
 /* Reads the result set's column descriptions into the column slots, in their order: the column
  * count, or -10 after reporting "out of memory". The result set must be open. */
-int ReadColumnDescriptions(Statement *statement);
+int ReadColumnDescriptionsOrReport(Statement *statement);
 
 /* Makes room for count column slots; 0, or -10 after reporting "out of memory". */
 int EnsureColumnSlotsOrReport(Statement *statement, int count);
