@@ -18,7 +18,7 @@
 #include "sqlcommon/sqlca.h"
 #include "sqlcommon/statement_text.h"
 
-Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
+Statement *LookUpStatementOrReport(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
     TraceInternalCall("GetStatement", "%lx,%.*s",
                       static_cast<unsigned long>(nameArg.strptr ? nameArg.strlength : 0),
                       static_cast<int>(nameArg.strptr ? nameArg.strlength : 0),
@@ -41,7 +41,7 @@ Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
 
 FoundStatement FindStatementOrReport(const RXSTRING &nameArg) {
     FoundStatement found{};
-    found.statement = GetStatement(nameArg, found.name, &found.rc);
+    found.statement = LookUpStatementOrReport(nameArg, found.name, &found.rc);
     return found;
 }
 
