@@ -69,7 +69,7 @@ DORVAK_FUNCTION(Disconnect) {
     if (argc > 1) return kIncorrectCall;
     if (g_DBEnvironment == nullptr) return RxReturnNumber(result, 0);
     Connection *connection = nullptr;
-    if (int rc = LookUpConnection(ArgAt(argc, argv, 0), &connection); rc != 0)
+    if (int rc = LookUpConnectionOrReport(ArgAt(argc, argv, 0), &connection); rc != 0)
         return RxReturnNumber(result, rc);
     if (g_DBEnvironment->currentConnection == connection)
         g_DBEnvironment->currentConnection = nullptr;

@@ -29,7 +29,7 @@ Connection *FindConnection(const char *name) {
         ObjFind(name, g_DBEnvironment->connections, kConnectionBuckets));
 }
 
-int LookUpConnection(const RXSTRING &nameArg, Connection **out) {
+int LookUpConnectionOrReport(const RXSTRING &nameArg, Connection **out) {
     if (!RxArgGiven(nameArg)) {
         *out = g_DBEnvironment->currentConnection;
         return *out ? 0 : SetIntError(DV_HERE, kErrNoCurrentConnection, kMsgNoCurrentConnection);

@@ -51,7 +51,7 @@ Connection *FindConnection(const char *name);
  * the negative code reported (51, 52, 21 "not open", 25 "no connection is
  * current"). The environment must exist.
  */
-int LookUpConnection(const RXSTRING &nameArg, Connection **out);
+int LookUpConnectionOrReport(const RXSTRING &nameArg, Connection **out);
 
 /* A named statement by normalised name, or null. */
 Statement *FindStatement(const char *name);
