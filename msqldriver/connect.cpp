@@ -53,7 +53,7 @@ DORVAK_FUNCTION(Connect) {
         return ReturnIntError(result, kErrConnectionOpen, kMsgConnectionOpen, connectionName);
 
     Connection *connection = nullptr;
-    int rc = OpenConnection(connectionName, host.get(), database.get(), user.get(), password.get(),
+    int rc = OpenConnectionOrReport(connectionName, host.get(), database.get(), user.get(), password.get(),
                             &connection);
     if (password.get()) std::memset(password.get(), 0, std::strlen(password.get()));
     if (rc != 0) return RxReturnNumber(result, rc);

@@ -67,7 +67,7 @@ static Connection *AllocConnection(const char *name) {
     return connection;
 }
 
-int OpenConnection(const char *name, const char *host, const char *database, const char *user,
+int OpenConnectionOrReport(const char *name, const char *host, const char *database, const char *user,
                    const char *password, Connection **out) {
     TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database,
                       user ? user : "", TraceAddr(out));
