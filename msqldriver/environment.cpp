@@ -89,7 +89,7 @@ int OpenConnectionOrReport(const char *name, const char *host, const char *datab
         return -1;
     }
     connection->socket = socket;  // the settings read what the connection's engine offers
-    if (int rc = InstallConnectionSettings(connection); rc != 0) {
+    if (int rc = InstallConnectionSettingsOrReport(connection); rc != 0) {
         msqlClose(socket);
         ReleaseSQLVariables(connection->settings);
         ObjFree(connection);

@@ -201,7 +201,7 @@ int InstallSQLVariables() {
     return InstallSectionOrReport(Section::Global, &g_GlobalSettings, nullptr);
 }
 
-int InstallConnectionSettings(Connection *connection) {
+int InstallConnectionSettingsOrReport(Connection *connection) {
     ReadEngineIdentity(connection);
     return InstallSectionOrReport(Section::Connection, &connection->settings, connection);
 }

@@ -50,7 +50,7 @@ extern StringSetting<32> g_NullStringOut;
 
 /* Reads the connection's engine identity into its settings storage and installs the connection
  * section into connection->settings; 0 or -10 (reported). */
-int InstallConnectionSettings(Connection *connection);
+int InstallConnectionSettingsOrReport(Connection *connection);
 
 /* A new DATATYPES list from the datatype table, or null (nothing reported). */
 DatatypeEntry *SetDatatypes(Connection *connection);
