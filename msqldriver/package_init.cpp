@@ -12,7 +12,7 @@ int InitDorvak(const Flavour &flavour) {
     SetDefaultSettings();
     PrimeSQLCA(g_Flavour.caStem);
     TraceInternalCall("InitDorvak", "%s,%d", g_Flavour.packageName, 0);
-    if (int rc = InstallSQLVariables(); rc != 0) {
+    if (int rc = InstallSQLVariablesOrReport(); rc != 0) {
         g_GlobalSettings =
             ReleaseSQLVariables(g_GlobalSettings);  // no half-installed list stays behind
         return rc;

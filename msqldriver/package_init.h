@@ -15,7 +15,7 @@ int InitDorvak(const Flavour &flavour);
 int EndDorvak();
 
 void SetDefaultSettings();  /* the package-wide settings storage to its defaults */
-int InstallSQLVariables();  /* the global section into g_GlobalSettings; 0 or -10 */
+int InstallSQLVariablesOrReport();  /* the global section into g_GlobalSettings; 0 or -10 */
 int ReleaseDBEnvironment(); /* every connection and statement; 0 or a failure */
 
 #endif

@@ -196,7 +196,7 @@ void SetDefaultSettings() {
         if (def.stored != nullptr) *def.stored = def.initial;
 }
 
-int InstallSQLVariables() {
+int InstallSQLVariablesOrReport() {
     TraceInternalCall("InstallSQLVariables", nullptr);
     return InstallSectionOrReport(Section::Global, &g_GlobalSettings, nullptr);
 }
