@@ -83,7 +83,7 @@ extern SQLVariable *g_GlobalSettings;
  * the node, or null after reporting "out of memory" with *rc = -10 (an owned
  * value is then freed).
  */
-SQLVariable *InstallSQLVariable(int *rc, const char *name, SQLVariable *head, int settable,
+SQLVariable *InstallSQLVariableOrReport(int *rc, const char *name, SQLVariable *head, int settable,
                                 const SettingValue &value, int source);
 
 /* The first node named exactly name, or null. */

@@ -33,7 +33,7 @@ SQLVariable *InstallAll(const std::vector<std::string> &names, int *storage) {
     SQLVariable *head = nullptr;
     for (const std::string &name : names) {
         int rc = -1;
-        SQLVariable *node = InstallSQLVariable(&rc, name.c_str(), head, 1,
+        SQLVariable *node = InstallSQLVariableOrReport(&rc, name.c_str(), head, 1,
                                                SettingValue{kKindInteger, false, storage}, 0);
         EXPECT_EQ(rc, 0);
         if (node == nullptr) break;
@@ -137,17 +137,17 @@ TEST(SettingValue, ListsDoNotChange) {
     EXPECT_EQ(value.Text(), "NAME");
 }
 
-TEST(InstallSQLVariable, NameIsCutToThirtyCharacters) {
+TEST(InstallSQLVariableOrReport, NameIsCutToThirtyCharacters) {
     const std::string longName(40, 'L');
     int rc = 99, storage = 0;
-    SQLVariable *node = InstallSQLVariable(&rc, longName.c_str(), nullptr, 0,
+    SQLVariable *node = InstallSQLVariableOrReport(&rc, longName.c_str(), nullptr, 0,
                                            SettingValue{kKindBoolean, false, &storage}, 0);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(std::string(node->name), longName.substr(0, kSettingNameSize - 1));
     ReleaseSQLVariables(node);
 }
 
-TEST(InstallSQLVariable, LaterNodesGoDirectlyBehindTheHead) {
+TEST(InstallSQLVariableOrReport, LaterNodesGoDirectlyBehindTheHead) {
     int storage = 0;
     SQLVariable *head = InstallAll({"FIRST", "SECOND", "THIRD", "FOURTH"}, &storage);
     ASSERT_NE(head, nullptr);
@@ -192,9 +192,9 @@ TEST(FindSQLVariable, FirstNodeOfTheNameInWalkOrder) {
     int rc = 0;
     int one = 1, two = 2, three = 3;
     SQLVariable *head =
-        InstallSQLVariable(&rc, "X", nullptr, 0, SettingValue{kKindInteger, false, &one}, 0);
-    InstallSQLVariable(&rc, "X", head, 0, SettingValue{kKindInteger, false, &two}, 0);
-    InstallSQLVariable(&rc, "X", head, 0, SettingValue{kKindInteger, false, &three}, 0);
+        InstallSQLVariableOrReport(&rc, "X", nullptr, 0, SettingValue{kKindInteger, false, &one}, 0);
+    InstallSQLVariableOrReport(&rc, "X", head, 0, SettingValue{kKindInteger, false, &two}, 0);
+    InstallSQLVariableOrReport(&rc, "X", head, 0, SettingValue{kKindInteger, false, &three}, 0);
     SQLVariable *found = FindSQLVariable(head, "X");
     EXPECT_EQ(found, head);
     EXPECT_EQ(found->value.Number(), 1);
@@ -229,17 +229,17 @@ TEST(ReleaseSQLVariables, FreesTheValuesNodesOwn) {
     StringStorage sharedString("");
 
     int rc = 0;
-    SQLVariable *head = InstallSQLVariable(&rc, "STRINGLIST", nullptr, 0,
+    SQLVariable *head = InstallSQLVariableOrReport(&rc, "STRINGLIST", nullptr, 0,
                                            SettingValue{kKindStringList, true, list}, 6);
     ASSERT_NE(head, nullptr);
-    InstallSQLVariable(&rc, "DATATYPES", head, 0, SettingValue{kKindDatatypeList, true, datatypes},
+    InstallSQLVariableOrReport(&rc, "DATATYPES", head, 0, SettingValue{kKindDatatypeList, true, datatypes},
                        7);
-    InstallSQLVariable(&rc, "OWNEDNOTHING", head, 0, SettingValue{kKindStringList, true, nullptr},
+    InstallSQLVariableOrReport(&rc, "OWNEDNOTHING", head, 0, SettingValue{kKindStringList, true, nullptr},
                        0);
-    InstallSQLVariable(&rc, "SHARED", head, 1, SettingValue{kKindInteger, false, &shared}, 0);
-    InstallSQLVariable(&rc, "SHAREDSTRING", head, 1,
+    InstallSQLVariableOrReport(&rc, "SHARED", head, 1, SettingValue{kKindInteger, false, &shared}, 0);
+    InstallSQLVariableOrReport(&rc, "SHAREDSTRING", head, 1,
                        SettingValue{kKindString, false, &sharedString.rx}, 0);
-    InstallSQLVariable(&rc, "COMPUTED", head, 0, SettingValue{kKindInteger, false, nullptr}, 10);
+    InstallSQLVariableOrReport(&rc, "COMPUTED", head, 0, SettingValue{kKindInteger, false, nullptr}, 10);
     EXPECT_EQ(Walk(head).size(), 6u);
     EXPECT_EQ(ReleaseSQLVariables(head), nullptr);
 }
