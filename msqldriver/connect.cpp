@@ -43,7 +43,7 @@ DORVAK_FUNCTION(Connect) {
 
     char connectionName[kIdentifierSize];
     if (RxArgGiven(argv[0])) {
-        if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
+        if (int rc = ValidateIdentifierOrReport(argv[0], connectionName, kIdentifierLimit); rc != 0)
             return RxReturnNumber(result, rc);
     } else {
         CopyCountedString(connectionName, sizeof connectionName, g_Flavour.prefix,
@@ -90,7 +90,7 @@ DORVAK_FUNCTION(Default) {
         return RxReturnString(result, current ? current->name : "");
     }
     char connectionName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
+    if (int rc = ValidateIdentifierOrReport(argv[0], connectionName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
     if (g_DBEnvironment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);

@@ -32,7 +32,7 @@ Statement *LookUpStatementOrReport(const RXSTRING &nameArg, char *nameBuffer, in
         *rc = SetIntError(DV_HERE, kErrStatementNameOmitted, kMsgStatementNameOmitted);
         return nullptr;
     }
-    if ((*rc = ValidateIdentifier(nameArg, nameBuffer, kIdentifierLimit)) != 0) return nullptr;
+    if ((*rc = ValidateIdentifierOrReport(nameArg, nameBuffer, kIdentifierLimit)) != 0) return nullptr;
     Statement *statement = FindStatement(nameBuffer);
     if (statement == nullptr)
         *rc = SetIntError(DV_HERE, kErrNoSuchStatement, kMsgNoSuchStatement, nameBuffer);

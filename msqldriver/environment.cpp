@@ -35,7 +35,7 @@ int LookUpConnectionOrReport(const RXSTRING &nameArg, Connection **out) {
         return *out ? 0 : SetIntError(DV_HERE, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     }
     char connectionName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(nameArg, connectionName, kIdentifierLimit); rc != 0) return rc;
+    if (int rc = ValidateIdentifierOrReport(nameArg, connectionName, kIdentifierLimit); rc != 0) return rc;
     *out = FindConnection(connectionName);
     return *out
                ? 0

@@ -34,7 +34,7 @@ DORVAK_FUNCTION(GetInfo) {
     BeginCall(name, argc, argv);
     if (argc != 2 && argc != 3) return kIncorrectCall;
     char settingName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(argv[1], settingName, kIdentifierLimit); rc != 0)
+    if (int rc = ValidateIdentifierOrReport(argv[1], settingName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
     char stem[kIdentifierSize] = "";
     if (argc == 3) {

@@ -19,7 +19,7 @@ DORVAK_FUNCTION(Variable) {
     if (!RxArgGiven(argv[0]))
         return ReturnIntError(result, kErrNullVariableName, kMsgNullVariableName);
     char settingName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(argv[0], settingName, kIdentifierLimit); rc != 0)
+    if (int rc = ValidateIdentifierOrReport(argv[0], settingName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
     SQLVariable *setting = FindSQLVariable(g_GlobalSettings, settingName);
     if (setting == nullptr)

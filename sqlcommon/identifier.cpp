@@ -12,7 +12,7 @@ bool IsNameChar(char c) {
 }
 }  // namespace
 
-int ValidateIdentifier(const RXSTRING &name, char *buffer, int limit) {
+int ValidateIdentifierOrReport(const RXSTRING &name, char *buffer, int limit) {
     ULONG length = name.strptr == nullptr ? 0 : name.strlength;
     if (length == 0)
         return SetIntError(DV_HERE, kErrZeroLengthIdentifier, kMsgZeroLengthIdentifier);
@@ -32,7 +32,7 @@ int ValidateIdentifier(const RXSTRING &name, char *buffer, int limit) {
 }
 
 int ValidateStemName(const RXSTRING &name, char *buffer, int limit) {
-    if (int rc = ValidateIdentifier(name, buffer, limit); rc != 0) return rc;
+    if (int rc = ValidateIdentifierOrReport(name, buffer, limit); rc != 0) return rc;
     if (IsDigit(buffer[0]) || buffer[0] == '.')
         return SetIntError(DV_HERE, kErrGarbageInIdentifier, kMsgGarbageInIdentifier);
     return 0;
