@@ -53,7 +53,7 @@ DORVAK_FUNCTION(Describe) {
     if (statement == nullptr) return RxReturnNumber(result, rc);
     char stem[kIdentifierSize];
     if (argc == 2 && RxArgGiven(argv[1])) {
-        if ((rc = ValidateStemName(argv[1], stem, kIdentifierLimit)) != 0)
+        if ((rc = ValidateStemNameOrReport(argv[1], stem, kIdentifierLimit)) != 0)
             return RxReturnNumber(result, rc);
     } else {
         std::snprintf(stem, sizeof stem, "%s", statementName);

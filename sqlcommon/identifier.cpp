@@ -31,7 +31,7 @@ int ValidateIdentifierOrReport(const RXSTRING &name, char *buffer, int limit) {
     return 0;
 }
 
-int ValidateStemName(const RXSTRING &name, char *buffer, int limit) {
+int ValidateStemNameOrReport(const RXSTRING &name, char *buffer, int limit) {
     if (int rc = ValidateIdentifierOrReport(name, buffer, limit); rc != 0) return rc;
     if (IsDigit(buffer[0]) || buffer[0] == '.')
         return SetIntError(DV_HERE, kErrGarbageInIdentifier, kMsgGarbageInIdentifier);

@@ -21,6 +21,6 @@ int ValidateIdentifierOrReport(const RXSTRING &name, char *buffer, int limit);
  * with a digit or a full stop (1ABC, 0, 9.9) is a constant symbol: REXX
  * never reads a variable of that name, so it is refused with -52 too.
  */
-int ValidateStemName(const RXSTRING &name, char *buffer, int limit);
+int ValidateStemNameOrReport(const RXSTRING &name, char *buffer, int limit);
 
 #endif
