@@ -36,7 +36,7 @@ DORVAK_FUNCTION(Command) {
     }
     Statement *statement = connection->commandStatement;
     const RXSTRING &text = argc == 1 ? argv[0] : argv[1];
-    if (SaveSqlStatement(&statement->text, &statement->textCapacity, text.strptr,
+    if (SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, text.strptr,
                          text.strptr ? text.strlength : 0) != 0)
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
 

@@ -79,7 +79,7 @@ DORVAK_FUNCTION(Prepare) {
     // A new text makes whatever the old one produced meaningless.
     CloseResult(statement);
     DropPending(statement);
-    if (SaveSqlStatement(&statement->text, &statement->textCapacity, argv[1].strptr,
+    if (SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, argv[1].strptr,
                          argv[1].strptr ? argv[1].strlength : 0) != 0)
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
     statement->columnCount = 0;

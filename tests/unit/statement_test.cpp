@@ -69,7 +69,7 @@ TEST(ReleaseStatement, FreesTheTextAndColumnSlots) {
     ASSERT_NE(statement, nullptr);
     constexpr std::string_view kText = "select a, b from t";
     ASSERT_EQ(
-        SaveSqlStatement(&statement->text, &statement->textCapacity, kText.data(), kText.size()),
+        SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, kText.data(), kText.size()),
         0);
     ASSERT_EQ(EnsureColumnSlotsOrReport(statement, 2), 0);
     ReleaseStatement(statement);

@@ -19,11 +19,11 @@ struct SavedText {
     int capacity = 0;
     ~SavedText() { MemFree(text); }
     int Save(std::string_view source) {
-        return SaveSqlStatement(&text, &capacity, source.data(), source.size());
+        return SaveSqlStatementOrReport(&text, &capacity, source.data(), source.size());
     }
 };
 
-TEST(SaveSqlStatement, FirstEmptySaveHoldsOneNul) {
+TEST(SaveSqlStatementOrReport, FirstEmptySaveHoldsOneNul) {
     SavedText record;
     ASSERT_EQ(record.Save(""sv), 0);
     ASSERT_NE(record.text, nullptr);
@@ -31,9 +31,9 @@ TEST(SaveSqlStatement, FirstEmptySaveHoldsOneNul) {
     EXPECT_EQ(record.text[0], '\0');
 }
 
-TEST(SaveSqlStatement, OmittedSourceIsAnEmptyText) {
+TEST(SaveSqlStatementOrReport, OmittedSourceIsAnEmptyText) {
     SavedText record;
-    ASSERT_EQ(SaveSqlStatement(&record.text, &record.capacity, nullptr, 0), 0);
+    ASSERT_EQ(SaveSqlStatementOrReport(&record.text, &record.capacity, nullptr, 0), 0);
     ASSERT_NE(record.text, nullptr);
     EXPECT_EQ(record.capacity, 1);
     EXPECT_STREQ(record.text, "");
@@ -41,7 +41,7 @@ TEST(SaveSqlStatement, OmittedSourceIsAnEmptyText) {
     // and on a record that already holds a text: emptied, buffer kept
     ASSERT_EQ(record.Save("select 1"sv), 0);
     char *buffer = record.text;
-    ASSERT_EQ(SaveSqlStatement(&record.text, &record.capacity, nullptr, 0), 0);
+    ASSERT_EQ(SaveSqlStatementOrReport(&record.text, &record.capacity, nullptr, 0), 0);
     EXPECT_EQ(record.text, buffer);
     EXPECT_EQ(record.capacity, 9);
     EXPECT_STREQ(record.text, "");
@@ -49,7 +49,7 @@ TEST(SaveSqlStatement, OmittedSourceIsAnEmptyText) {
 
 // A second save into a record: the buffer is kept when the text (and its
 // terminator) fits, else it grows to the new size; the capacity never shrinks.
-TEST(SaveSqlStatement, BufferIsReusedWhenTheTextFitsAndGrowsWhenNot) {
+TEST(SaveSqlStatementOrReport, BufferIsReusedWhenTheTextFitsAndGrowsWhenNot) {
     struct Case {
         std::string_view first, second;
         bool sameBuffer;  // else a new one (which the allocator may place where the old was)
@@ -76,7 +76,7 @@ TEST(SaveSqlStatement, BufferIsReusedWhenTheTextFitsAndGrowsWhenNot) {
     }
 }
 
-TEST(SaveSqlStatement, CopiesByteForByte) {
+TEST(SaveSqlStatementOrReport, CopiesByteForByte) {
     const std::string_view texts[] = {
         "  Select ? FROM t WHERE a = 'x' -- note  "sv,  // blanks, case, quotes, ? and comments kept
         "ab\0cd"sv,                                     // bytes after an embedded NUL too
