@@ -31,13 +31,14 @@ DORVAK_FUNCTION(Command) {
     }
 
     if (connection->commandStatement == nullptr) {
-        if (OpenStatementOrReport("DEFAULT", connection, &connection->commandStatement) != 0)
-            return RxReturnNumber(result, -kErrOutOfMemory);
+        if (int rc = OpenStatementOrReport("DEFAULT", connection, &connection->commandStatement);
+            rc != 0)
+            return RxReturnNumber(result, rc);
     }
     Statement *statement = connection->commandStatement;
     const RXSTRING &text = argc == 1 ? argv[0] : argv[1];
     if (SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, text.strptr,
-                         text.strptr ? text.strlength : 0) != 0)
+                                 text.strptr ? text.strlength : 0) != 0)
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
 
     // A result set left behind by a command that failed half way is of no
@@ -57,7 +58,8 @@ DORVAK_FUNCTION(Command) {
 
     // A failure part way leaves the result set with the command statement.
     std::uint32_t rows = 0;
-    if (int rc = StoreRowsOrReport(statement, stem, static_cast<std::uint32_t>(g_RowLimit), &rows); rc != 0)
+    if (int rc = StoreRowsOrReport(statement, stem, static_cast<std::uint32_t>(g_RowLimit), &rows);
+        rc != 0)
         return RxReturnNumber(result, rc);
 
     CloseResult(statement);

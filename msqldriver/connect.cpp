@@ -53,8 +53,8 @@ DORVAK_FUNCTION(Connect) {
         return ReturnIntError(result, kErrConnectionOpen, kMsgConnectionOpen, connectionName);
 
     Connection *connection = nullptr;
-    int rc = OpenConnectionOrReport(connectionName, host.get(), database.get(), user.get(), password.get(),
-                            &connection);
+    int rc = OpenConnectionOrReport(connectionName, host.get(), database.get(), user.get(),
+                                    password.get(), &connection);
     if (password.get()) std::memset(password.get(), 0, std::strlen(password.get()));
     if (rc != 0) return RxReturnNumber(result, rc);
     g_DBEnvironment->connectionCount++;

@@ -32,7 +32,8 @@ Statement *LookUpStatementOrReport(const RXSTRING &nameArg, char *nameBuffer, in
         *rc = SetIntError(DV_HERE, kErrStatementNameOmitted, kMsgStatementNameOmitted);
         return nullptr;
     }
-    if ((*rc = ValidateIdentifierOrReport(nameArg, nameBuffer, kIdentifierLimit)) != 0) return nullptr;
+    if ((*rc = ValidateIdentifierOrReport(nameArg, nameBuffer, kIdentifierLimit)) != 0)
+        return nullptr;
     Statement *statement = FindStatement(nameBuffer);
     if (statement == nullptr)
         *rc = SetIntError(DV_HERE, kErrNoSuchStatement, kMsgNoSuchStatement, nameBuffer);
@@ -72,15 +73,15 @@ DORVAK_FUNCTION(Prepare) {
         statement = nullptr;
     }
     if (statement == nullptr) {
-        if (OpenStatementOrReport(statementName, connection, &statement) != 0)
-            return RxReturnNumber(result, -kErrOutOfMemory);
+        if (int rc = OpenStatementOrReport(statementName, connection, &statement); rc != 0)
+            return RxReturnNumber(result, rc);
         AddNamedStatement(statement);
     }
     // A new text makes whatever the old one produced meaningless.
     CloseResult(statement);
     DropPending(statement);
     if (SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, argv[1].strptr,
-                         argv[1].strptr ? argv[1].strlength : 0) != 0)
+                                 argv[1].strptr ? argv[1].strlength : 0) != 0)
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
     statement->columnCount = 0;
     int status = msqlQuery(connection->socket, statement->text);

@@ -22,7 +22,8 @@ struct FoundStatement {
     int rc; /* 0, or the negative code reported */
 };
 
-/* LookUpStatementOrReport into one record: `auto [statement, name, rc] = FindStatementOrReport(arg);`. */
+/* LookUpStatementOrReport into one record: `auto [statement, name, rc] =
+ * FindStatementOrReport(arg);`. */
 FoundStatement FindStatementOrReport(const RXSTRING &nameArg);
 
 /* Hands the statement the result set its text produced, unless it is open already. */

@@ -35,7 +35,8 @@ int LookUpConnectionOrReport(const RXSTRING &nameArg, Connection **out) {
         return *out ? 0 : SetIntError(DV_HERE, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     }
     char connectionName[kIdentifierSize];
-    if (int rc = ValidateIdentifierOrReport(nameArg, connectionName, kIdentifierLimit); rc != 0) return rc;
+    if (int rc = ValidateIdentifierOrReport(nameArg, connectionName, kIdentifierLimit); rc != 0)
+        return rc;
     *out = FindConnection(connectionName);
     return *out
                ? 0
@@ -67,8 +68,8 @@ static Connection *AllocConnection(const char *name) {
     return connection;
 }
 
-int OpenConnectionOrReport(const char *name, const char *host, const char *database, const char *user,
-                   const char *password, Connection **out) {
+int OpenConnectionOrReport(const char *name, const char *host, const char *database,
+                           const char *user, const char *password, Connection **out) {
     TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database,
                       user ? user : "", TraceAddr(out));
     Connection *connection = AllocConnection(name);

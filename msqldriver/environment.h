@@ -64,8 +64,8 @@ void DisposeNamedStatement(Statement *statement);
 
 /* Connects, selects the database and installs the connection's settings; 0 or a negative code.
  * The password (null for none) goes to the client library and nowhere else. */
-int OpenConnectionOrReport(const char *name, const char *host, const char *database, const char *user,
-                   const char *password, Connection **out);
+int OpenConnectionOrReport(const char *name, const char *host, const char *database,
+                           const char *user, const char *password, Connection **out);
 
 /* Unlinks the connection and releases everything it owns. 0. */
 int ReleaseConnection(Connection *connection);

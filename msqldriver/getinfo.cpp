@@ -47,7 +47,8 @@ DORVAK_FUNCTION(GetInfo) {
     if (g_DBEnvironment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     Connection *connection = nullptr;
-    if (int rc = LookUpConnectionOrReport(argv[0], &connection); rc != 0) return RxReturnNumber(result, rc);
+    if (int rc = LookUpConnectionOrReport(argv[0], &connection); rc != 0)
+        return RxReturnNumber(result, rc);
     const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
     if (setting == nullptr)
         return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);

@@ -113,7 +113,8 @@ int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_
     return 0;
 }
 
-int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {
+int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit,
+                      std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
     for (std::uint32_t n = 1; limit == 0 || n <= limit;

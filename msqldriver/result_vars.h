@@ -28,6 +28,7 @@ int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_
  * negative code of StoreRowOrReport (the ".0" variables are then not set) or of
  * SetRowCountVarsOrReport.
  */
-int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored);
+int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit,
+                      std::uint32_t *stored);
 
 #endif

@@ -182,8 +182,8 @@ int InstallSectionOrReport(Section section, SQLVariable **head, Connection *conn
                 return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
         }
         int rc = 0;
-        SQLVariable *node = InstallSQLVariableOrReport(&rc, def.name, *head, def.settable ? 1 : 0, value,
-                                               static_cast<int>(def.source));
+        SQLVariable *node = InstallSQLVariableOrReport(&rc, def.name, *head, def.settable ? 1 : 0,
+                                                       value, static_cast<int>(def.source));
         if (node == nullptr) return rc;
         if (*head == nullptr) *head = node;
     }

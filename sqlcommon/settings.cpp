@@ -85,7 +85,7 @@ APIRET ReturnSettingValue(const SettingValue &value, PRXSTRING result) {
 }
 
 SQLVariable *InstallSQLVariableOrReport(int *rc, const char *name, SQLVariable *head, int settable,
-                                const SettingValue &value, int source) {
+                                        const SettingValue &value, int source) {
     TraceInternalCall("InstallSQLVariable", "%lx,%s,%lx,%d,%d,%d,%lx,%d", TraceAddr(rc), name,
                       TraceAddr(head), settable, value.kind, value.owned ? 1 : 0,
                       TraceAddr(value.storage), source);

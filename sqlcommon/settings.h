@@ -84,7 +84,7 @@ extern SQLVariable *g_GlobalSettings;
  * value is then freed).
  */
 SQLVariable *InstallSQLVariableOrReport(int *rc, const char *name, SQLVariable *head, int settable,
-                                const SettingValue &value, int source);
+                                        const SettingValue &value, int source);
 
 /* The first node named exactly name, or null. */
 SQLVariable *FindSQLVariable(SQLVariable *head, const char *name);

@@ -3,6 +3,13 @@
  * of failures. SetIntError and SetDBError are the only places that write a
  * failure into the stem; the recorded values keep the stem from being
  * rewritten when it already holds what is about to be written.
+ *
+ * Who reports a failure shows in the name. A routine named ...OrReport has
+ * reported its failure here before it returns the negative code: its caller
+ * only passes the code on. Return...Error reports and sets the function's
+ * result as well. Any other routine that fails (with null, 1 or a negative
+ * code) has reported nothing, and its caller reports or deliberately stays
+ * silent.
  */
 #ifndef SQLCOMMON_SQLCA_H
 #define SQLCOMMON_SQLCA_H

@@ -33,8 +33,8 @@ SQLVariable *InstallAll(const std::vector<std::string> &names, int *storage) {
     SQLVariable *head = nullptr;
     for (const std::string &name : names) {
         int rc = -1;
-        SQLVariable *node = InstallSQLVariableOrReport(&rc, name.c_str(), head, 1,
-                                               SettingValue{kKindInteger, false, storage}, 0);
+        SQLVariable *node = InstallSQLVariableOrReport(
+            &rc, name.c_str(), head, 1, SettingValue{kKindInteger, false, storage}, 0);
         EXPECT_EQ(rc, 0);
         if (node == nullptr) break;
         if (head == nullptr) head = node;
@@ -141,7 +141,7 @@ TEST(InstallSQLVariableOrReport, NameIsCutToThirtyCharacters) {
     const std::string longName(40, 'L');
     int rc = 99, storage = 0;
     SQLVariable *node = InstallSQLVariableOrReport(&rc, longName.c_str(), nullptr, 0,
-                                           SettingValue{kKindBoolean, false, &storage}, 0);
+                                                   SettingValue{kKindBoolean, false, &storage}, 0);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(std::string(node->name), longName.substr(0, kSettingNameSize - 1));
     ReleaseSQLVariables(node);
@@ -191,8 +191,8 @@ TEST(FindSQLVariable, MatchesNamesExactly) {
 TEST(FindSQLVariable, FirstNodeOfTheNameInWalkOrder) {
     int rc = 0;
     int one = 1, two = 2, three = 3;
-    SQLVariable *head =
-        InstallSQLVariableOrReport(&rc, "X", nullptr, 0, SettingValue{kKindInteger, false, &one}, 0);
+    SQLVariable *head = InstallSQLVariableOrReport(&rc, "X", nullptr, 0,
+                                                   SettingValue{kKindInteger, false, &one}, 0);
     InstallSQLVariableOrReport(&rc, "X", head, 0, SettingValue{kKindInteger, false, &two}, 0);
     InstallSQLVariableOrReport(&rc, "X", head, 0, SettingValue{kKindInteger, false, &three}, 0);
     SQLVariable *found = FindSQLVariable(head, "X");
@@ -230,16 +230,18 @@ TEST(ReleaseSQLVariables, FreesTheValuesNodesOwn) {
 
     int rc = 0;
     SQLVariable *head = InstallSQLVariableOrReport(&rc, "STRINGLIST", nullptr, 0,
-                                           SettingValue{kKindStringList, true, list}, 6);
+                                                   SettingValue{kKindStringList, true, list}, 6);
     ASSERT_NE(head, nullptr);
-    InstallSQLVariableOrReport(&rc, "DATATYPES", head, 0, SettingValue{kKindDatatypeList, true, datatypes},
-                       7);
-    InstallSQLVariableOrReport(&rc, "OWNEDNOTHING", head, 0, SettingValue{kKindStringList, true, nullptr},
-                       0);
-    InstallSQLVariableOrReport(&rc, "SHARED", head, 1, SettingValue{kKindInteger, false, &shared}, 0);
+    InstallSQLVariableOrReport(&rc, "DATATYPES", head, 0,
+                               SettingValue{kKindDatatypeList, true, datatypes}, 7);
+    InstallSQLVariableOrReport(&rc, "OWNEDNOTHING", head, 0,
+                               SettingValue{kKindStringList, true, nullptr}, 0);
+    InstallSQLVariableOrReport(&rc, "SHARED", head, 1, SettingValue{kKindInteger, false, &shared},
+                               0);
     InstallSQLVariableOrReport(&rc, "SHAREDSTRING", head, 1,
-                       SettingValue{kKindString, false, &sharedString.rx}, 0);
-    InstallSQLVariableOrReport(&rc, "COMPUTED", head, 0, SettingValue{kKindInteger, false, nullptr}, 10);
+                               SettingValue{kKindString, false, &sharedString.rx}, 0);
+    InstallSQLVariableOrReport(&rc, "COMPUTED", head, 0, SettingValue{kKindInteger, false, nullptr},
+                               10);
     EXPECT_EQ(Walk(head).size(), 6u);
     EXPECT_EQ(ReleaseSQLVariables(head), nullptr);
 }

@@ -68,9 +68,9 @@ TEST(ReleaseStatement, FreesTheTextAndColumnSlots) {
     Statement *statement = AllocStatement("S2", SomeConnection());
     ASSERT_NE(statement, nullptr);
     constexpr std::string_view kText = "select a, b from t";
-    ASSERT_EQ(
-        SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, kText.data(), kText.size()),
-        0);
+    ASSERT_EQ(SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, kText.data(),
+                                       kText.size()),
+              0);
     ASSERT_EQ(EnsureColumnSlotsOrReport(statement, 2), 0);
     ReleaseStatement(statement);
 }
