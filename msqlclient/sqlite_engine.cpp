@@ -24,7 +24,7 @@
 #include "msqlclient/data_dir.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/sqlite_columns.h"
-#include "msqlclient/statement_text.h"
+#include "msqlclient/sql_filler.h"
 
 namespace msql {
 namespace {

@@ -1,5 +1,5 @@
-// statement_text.cpp - skipping blanks, comments and empty statements.
-#include "msqlclient/statement_text.h"
+// sql_filler.cpp - skipping blanks, comments and empty statements.
+#include "msqlclient/sql_filler.h"
 
 #include <cstring>
 
