@@ -1,5 +1,11 @@
-// admin.h - administration of the embedded engine's databases: creating,
-// dropping and listing them. Used by msqladmin and by tests; the library's
+// admin.h - administration of databases: creating, dropping, copying,
+// moving and listing them.
+//
+// Two levels. The msql:: functions work on the embedded engine's data
+// directory directly; the engine uses them and tests set up databases with
+// them. The C functions below take a connection handle from msqlConnect and
+// leave the work to the engine behind it, so that msqladmin manages the
+// databases of a server just as those of the embedded engine. The library's
 // own connections never create or remove a database.
 #ifndef MSQLCLIENT_ADMIN_H
 #define MSQLCLIENT_ADMIN_H
@@ -13,7 +19,8 @@ namespace msql {
 // Each returns false with a message for the user in `error` on failure.
 
 // Creates database `name`, and the data directory when it does not exist
-// yet. An existing database is not touched.
+// yet (its last component only: a missing parent is an error, so a mistyped
+// MSQL_DATA_DIR does not grow a tree). An existing database is not touched.
 bool CreateDatabase(std::string_view name, std::string &error);
 
 // True when `name` is a valid name of an existing database.
@@ -21,6 +28,14 @@ bool DatabaseExists(std::string_view name, std::string &error);
 
 // Removes database `name`: its file and SQLite's -wal, -shm and -journal.
 bool DropDatabase(std::string_view name, std::string &error);
+
+// Copies database `from` to the new database `to`, holding `from`'s
+// exclusive lock meanwhile: refused while any process has `from` open, and
+// when `to` exists. `to` appears whole or not at all.
+bool CopyDatabase(std::string_view from, std::string_view to, std::string &error);
+
+// Renames database `from` to `to` on the same terms as CopyDatabase.
+bool MoveDatabase(std::string_view from, std::string_view to, std::string &error);
 
 // The databases in the data directory, sorted (none when it does not exist).
 bool ListDatabases(std::vector<std::string> &names, std::string &error);
