@@ -10,11 +10,30 @@
 #ifndef MSQLCLIENT_ADMIN_H
 #define MSQLCLIENT_ADMIN_H
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "msqlclient/engine.h"
+
+// mSQL's administration calls, on a connection from msqlConnect (no database
+// needs to be selected): 0 when done, -1 with the reason in msqlGetErrMsg().
+extern "C" {
+int msqlCreateDB(int sock, const char *name);
+int msqlDropDB(int sock, const char *name);
+int msqlCopyDB(int sock, const char *from, const char *to);
+int msqlMoveDB(int sock, const char *from, const char *to);
+}
+
 namespace msql {
+
+// Inserts the rows of `rows` into `columns` (plain names) of `table` of the
+// database selected on `sock`: all of them or none. The number of rows, or
+// -1 with the reason in msqlGetErrMsg() and in `failedRow` the number of
+// the row (from 1) that failed, 0 when none did.
+long long ImportRows(int sock, std::string_view table, std::span<const std::string> columns,
+                     RowSource &rows, long long &failedRow);
 
 // Each returns false with a message for the user in `error` on failure.
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "msqlclient/client_access.h"
 #include "msqlclient/engine.h"
 #include "msqlclient/msql.h"
 #include "msqlclient/result_set.h"
@@ -160,6 +161,18 @@ const char *CutToServerInfo(const std::string &text) {
 }
 
 }  // namespace
+
+namespace msql {
+
+long long WithEngine(int sock, const std::function<long long(Engine &)> &work) {
+    return WithConnection(sock, -1LL, [&](Engine &engine) {
+        long long outcome = work(engine);
+        if (outcome < 0) SetEngineError(engine);
+        return outcome;
+    });
+}
+
+}  // namespace msql
 
 extern "C" {
 
