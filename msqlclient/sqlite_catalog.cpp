@@ -181,8 +181,8 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     }
     measured.reset();
 
-    // Then the indexes, in the order SQLite keeps them.
-    code = sqlite3_prepare_v2(db, "SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY seq",
+    // Then the indexes, oldest first.
+    code = sqlite3_prepare_v2(db, "SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY seq DESC",
                               -1, &raw, nullptr);
     Statement indexes(raw);
     if (code != SQLITE_OK) return FailWith(code);

@@ -1,36 +1,61 @@
-// msqladmin.cpp - the administration command: create, drop and list the
-// embedded engine's databases, and tell the versions. All the work is done by
-// the client library's admin functions, so names and the data directory are
-// treated exactly as msqlSelectDB treats them.
-#include <cstdio>
-#include <cstring>
+// msqladmin.cpp - the administration command: its options, its table of
+// commands, and the usage text made from that table. The commands work
+// through the client library's functions (commands.h), on the embedded
+// engine or, with -h HOST, on a server.
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "msqlclient/admin.h"
+#include "tools/msqladmin/commands.h"
 
+namespace admin {
 namespace {
 
-// Exit codes: 0 done, 1 failed (or declined), 2 wrong usage.
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+struct Command {
+    const char *name;
+    const char *arguments;  // as the usage text shows them
+    const char *needs;      // what is missing when they are not given
+    std::size_t count;
+    int (*run)(const Options &, const std::vector<std::string> &);
+    const char *does;
+};
+
+constexpr Command kCommands[] = {
+    {"create", "NAME", "a database name", 1, Create, "create database NAME"},
+    {"drop", "NAME", "a database name", 1, Drop,
+     "drop database NAME (asks first; -f drops without asking)"},
+    {"copy", "FROM TO", "two database names", 2, Copy,
+     "copy database FROM to the new database TO"},
+    {"move", "FROM TO", "two database names", 2, Move, "rename database FROM to TO"},
+    {"list", "", "", 0, List, "list the databases"},
+    {"tables", "NAME", "a database name", 1, Tables, "list the tables of database NAME"},
+    {"fields", "NAME TABLE", "a database name and a table name", 2, Fields,
+     "show the fields and indexes of TABLE"},
+    {"export", "NAME TABLE", "a database name and a table name", 2, Export,
+     "write TABLE as CSV to standard output"},
+    {"import", "NAME TABLE", "a database name and a table name", 2, Import,
+     "add the CSV rows on standard input to TABLE, all or none"},
+    {"version", "", "", 0, Version, "show the client and engine versions"},
+};
 
 void PrintUsage(std::ostream &out) {
-    out << "Usage: msqladmin [-f] COMMAND [NAME]\n"
-           "Commands:\n"
-           "  create NAME   create database NAME\n"
-           "  drop NAME     drop database NAME (asks first; -f drops without asking)\n"
-           "  list          list the databases\n"
-           "  version       show the client and engine versions\n"
-           "The databases live in $MSQL_DATA_DIR (default $XDG_DATA_HOME/msql or\n"
-           "~/.local/share/msql).\n";
-}
-
-int Fail(const std::string &message) {
-    std::cerr << "msqladmin: " << message << '\n';
-    return kFailed;
+    out << "Usage: msqladmin [-f] [-h HOST] COMMAND [ARGUMENTS]\n"
+           "       msqladmin --help | --version\n"
+           "Commands:\n";
+    for (const Command &command : kCommands) {
+        std::string shown = std::string(command.name) + ' ' + command.arguments;
+        shown.resize(std::max<std::size_t>(shown.size() + 1, 19), ' ');
+        out << "  " << shown << command.does << '\n';
+    }
+    out << "Options:\n"
+           "  -f          drop without asking\n"
+           "  -h HOST     work on the databases of the mSQL server on HOST\n"
+           "  --help      show this text\n"
+           "  --version   show the version\n"
+           "The embedded databases live in $MSQL_DATA_DIR (default $XDG_DATA_HOME/msql\n"
+           "or ~/.local/share/msql). Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 }
 
 int Usage(const std::string &message) {
@@ -39,93 +64,59 @@ int Usage(const std::string &message) {
     return kUsage;
 }
 
-// True when the user answers Y or y (blanks aside) to the question.
-bool Confirmed(const std::string &name) {
-    std::cout << "Do you really want to drop the \"" << name << "\" database?  [Y/N] "
-              << std::flush;
-    std::string answer;
-    if (!std::getline(std::cin, answer)) return false;
-    // Only a plain Y: dropping cannot be undone, so anything else means no.
-    std::size_t first = answer.find_first_not_of(" \t\r");
-    std::size_t last = answer.find_last_not_of(" \t\r");
-    if (first == std::string::npos || first != last) return false;
-    return answer[first] == 'Y' || answer[first] == 'y';
-}
-
-int Create(const std::string &name) {
-    std::string error;
-    if (!msql::CreateDatabase(name, error)) return Fail(error);
-    std::cout << "Database \"" << name << "\" created.\n";
-    return 0;
-}
-
-int Drop(const std::string &name, bool force) {
-    std::string error;
-    // Checked first, so that nobody is asked about a database that is not there.
-    if (!msql::DatabaseExists(name, error)) return Fail(error);
-    if (!force && !Confirmed(name)) {
-        std::cout << "Database \"" << name << "\" not dropped.\n";
-        return kFailed;
-    }
-    if (!msql::DropDatabase(name, error)) return Fail(error);
-    std::cout << "Database \"" << name << "\" dropped\n";
-    return 0;
-}
-
-int List() {
-    std::vector<std::string> names;
-    std::string error;
-    if (!msql::ListDatabases(names, error)) return Fail(error);
-    for (const std::string &name : names) std::cout << name << '\n';
-    return 0;
-}
-
-int Version() {
-    std::cout << "msqladmin " << msql::ClientVersion() << '\n'
-              << "Client library: dorvak mSQL client " << msql::ClientVersion() << '\n'
-              << "Engine: " << msql::EngineVersion() << '\n';
-    return 0;
-}
-
 int Run(int argc, char **argv) {
-    bool force = false;
+    Options options;
     std::vector<std::string> words;
+    bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
-        if (argument == "-f") {
-            force = true;
-        } else if (argument == "-h" || argument == "--help") {
-            PrintUsage(std::cout);
-            return 0;
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            return Usage("unknown option " + argument);
-        } else {
+        if (optionsEnd || argument.size() < 2 || argument[0] != '-') {
             words.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "--help") {
+            PrintUsage(std::cout);
+            return kDone;
+        } else if (argument == "--version") {
+            std::cout << "msqladmin " << msql::ClientVersion() << '\n';
+            return kDone;
+        } else if (argument == "-f" || argument == "-q") {
+            options.force = true;  // -q: mSQL's msqladmin, quietly
+        } else if (argument.starts_with("-h")) {
+            if (argument.size() > 2) {
+                options.host = argument.substr(2);
+            } else if (i + 1 < argc) {
+                options.host = argv[++i];
+            } else {
+                return Usage("option -h needs a host name");
+            }
+            if (options.host.empty()) return Usage("option -h needs a host name");
+        } else {
+            return Usage("unknown option " + argument);
         }
     }
     if (words.empty()) return Usage("no command given");
-    const std::string &command = words[0];
-    bool takesName = command == "create" || command == "drop";
-    if (!takesName && command != "list" && command != "version")
-        return Usage("unknown command \"" + command + "\"");
-    std::size_t expected = takesName ? 2 : 1;
-    if (words.size() < expected) return Usage("command \"" + command + "\" needs a database name");
-    if (words.size() > expected) return Usage("too many arguments for \"" + command + "\"");
-
-    if (command == "create") return Create(words[1]);
-    if (command == "drop") return Drop(words[1], force);
-    if (command == "list") return List();
-    return Version();
+    for (const Command &command : kCommands) {
+        if (words[0] != command.name) continue;
+        std::vector<std::string> args(words.begin() + 1, words.end());
+        if (args.size() < command.count)
+            return Usage("command \"" + words[0] + "\" needs " + command.needs);
+        if (args.size() > command.count)
+            return Usage("too many arguments for \"" + words[0] + "\"");
+        return command.run(options, args);
+    }
+    return Usage("unknown command \"" + words[0] + "\"");
 }
 
 }  // namespace
+}  // namespace admin
 
 int main(int argc, char **argv) {
     try {
-        return Run(argc, argv);
+        return admin::Run(argc, argv);
     } catch (const std::bad_alloc &) {
-        return Fail("out of memory");
+        return admin::Fail("out of memory");
     } catch (const std::exception &problem) {
-        return Fail(problem.what());
+        return admin::Fail(problem.what());
     }
 }
