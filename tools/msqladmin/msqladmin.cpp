@@ -50,7 +50,7 @@ void PrintUsage(std::ostream &out) {
         out << "  " << shown << command.does << '\n';
     }
     out << "Options:\n"
-           "  -f          drop without asking\n"
+           "  -f, -q      drop without asking\n"
            "  -h HOST     work on the databases of the mSQL server on HOST\n"
            "  --help      show this text\n"
            "  --version   show the version\n"
