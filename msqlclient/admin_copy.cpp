@@ -49,8 +49,8 @@ bool Prepare(Transfer &transfer, std::string &error) {
         !LocateDatabase(transfer.to, transfer.toPath, error))
         return false;
     if (transfer.from == transfer.to) {
-        error = std::string("Cannot ") + transfer.verb + " database " +
-                QuotedName(transfer.from) + " onto itself";
+        error = std::string("Cannot ") + transfer.verb + " database " + QuotedName(transfer.from) +
+                " onto itself";
         return false;
     }
     if (IsDatabaseFile(transfer.toPath)) {
@@ -98,8 +98,8 @@ public:
             (std::filesystem::path(beside).parent_path() / ".copy-XXXXXX").string();
         int fd = mkstemp(pattern.data());
         if (fd < 0) {
-            error = std::string("Cannot make a temporary file for the copy: ") +
-                    std::strerror(errno);
+            error =
+                std::string("Cannot make a temporary file for the copy: ") + std::strerror(errno);
             return false;
         }
         struct stat info {};
@@ -160,8 +160,8 @@ bool CopyDatabase(std::string_view from, std::string_view to, std::string &error
     Database source = LockSource(transfer, error);
     if (!source) return false;
     TemporaryFile copy;
-    return copy.Make(transfer.toPath, transfer.fromPath, error) && WriteCopy(source.get(), copy.Path(), error) &&
-           LinkNew(copy.Path(), transfer, error);
+    return copy.Make(transfer.toPath, transfer.fromPath, error) &&
+           WriteCopy(source.get(), copy.Path(), error) && LinkNew(copy.Path(), transfer, error);
 }
 
 bool MoveDatabase(std::string_view from, std::string_view to, std::string &error) {

@@ -44,9 +44,8 @@ namespace msql {
 long long ImportRows(int sock, std::string_view table, std::span<const std::string> columns,
                      RowSource &rows, long long &failedRow) {
     failedRow = 0;
-    return WithEngine(sock, [&](Engine &engine) {
-        return engine.ImportRows(table, columns, rows, failedRow);
-    });
+    return WithEngine(
+        sock, [&](Engine &engine) { return engine.ImportRows(table, columns, rows, failedRow); });
 }
 
 }  // namespace msql

@@ -67,10 +67,10 @@ long long SqliteEngine::ImportRows(std::string_view table, std::span<const std::
         }
         for (std::size_t i = 0; i < row.size(); ++i) {
             int at = static_cast<int>(i) + 1;
-            code = row[i].isNull ? sqlite3_bind_null(raw, at)
-                                 : sqlite3_bind_text64(raw, at, row[i].text.data(),
-                                                       row[i].text.size(), SQLITE_STATIC,
-                                                       SQLITE_UTF8);
+            code = row[i].isNull
+                       ? sqlite3_bind_null(raw, at)
+                       : sqlite3_bind_text64(raw, at, row[i].text.data(), row[i].text.size(),
+                                             SQLITE_STATIC, SQLITE_UTF8);
             if (code != SQLITE_OK) return abandon(FailFromEngine(code));
         }
         code = sqlite3_step(raw);

@@ -121,15 +121,16 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     const std::string name(table);
     // The columns, in table order.
     sqlite3_stmt *raw = nullptr;
-    int code = sqlite3_prepare_v2(
-        db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1)", -1, &raw, nullptr);
+    int code = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1)",
+                                  -1, &raw, nullptr);
     Statement columnsQuery(raw);
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<Column> columns;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         std::string declared = Text(raw, 1);
-        columns.push_back({Text(raw, 0), MapDeclaredType(declared.empty() ? nullptr : declared.c_str()),
+        columns.push_back({Text(raw, 0),
+                           MapDeclaredType(declared.empty() ? nullptr : declared.c_str()),
                            sqlite3_column_int(raw, 2) != 0});
     }
     if (code != SQLITE_DONE) return FailWith(code);
@@ -141,8 +142,8 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
         std::string quoted = QuotedIdentifier(columns[i].name);
         if (i > 0) measure += ", ";
         measure += "max(typeof(" + quoted + ") = 'integer'), max(typeof(" + quoted +
-                   ") = 'real'), max(typeof(" + quoted + ") IN ('text', 'blob')), max(length(CAST(" +
-                   quoted + " AS BLOB)))";
+                   ") = 'real'), max(typeof(" + quoted +
+                   ") IN ('text', 'blob')), max(length(CAST(" + quoted + " AS BLOB)))";
     }
     measure += " FROM " + QuotedIdentifier(name);
     bool needed = false;
@@ -182,8 +183,9 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     measured.reset();
 
     // Then the indexes, oldest first.
-    code = sqlite3_prepare_v2(db, "SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY seq DESC",
-                              -1, &raw, nullptr);
+    code = sqlite3_prepare_v2(
+        db, "SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY seq DESC", -1, &raw,
+        nullptr);
     Statement indexes(raw);
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -224,13 +226,13 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         // An expression in the key has no column name.
         fields.push_back(sqlite3_column_type(raw, 0) == SQLITE_NULL ? "(expression)"
-                                                                     : Text(raw, 0));
+                                                                    : Text(raw, 0));
     }
     if (code != SQLITE_DONE) return FailWith(code);
     std::vector<std::string> rows;
     if (!fields.empty()) {
-        code = sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + QuotedIdentifier(tableName)).c_str(),
-                                  -1, &raw, nullptr);
+        code = sqlite3_prepare_v2(
+            db, ("SELECT count(*) FROM " + QuotedIdentifier(tableName)).c_str(), -1, &raw, nullptr);
         Statement count(raw);
         if (code != SQLITE_OK) return FailWith(code);
         if ((code = sqlite3_step(raw)) != SQLITE_ROW) return FailWith(code);

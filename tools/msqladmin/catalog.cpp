@@ -82,8 +82,7 @@ int Fields(const Options &options, const std::vector<std::string> &args) {
             indexes.push_back({field->name, Flag(field->flags & UNIQUE_FLAG), keys});
         } else {
             columns.push_back({field->name, DatatypeName(field->type),
-                               std::to_string(field->length),
-                               Flag(field->flags & NOT_NULL_FLAG)});
+                               std::to_string(field->length), Flag(field->flags & NOT_NULL_FLAG)});
         }
     }
     PrintTable(columns);

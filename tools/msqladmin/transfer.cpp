@@ -51,7 +51,8 @@ public:
                 break;
         }
         if (fields_.size() != width_) {
-            problem_ = "the record has " + Fields(fields_.size()) + ", the header " + Fields(width_);
+            problem_ =
+                "the record has " + Fields(fields_.size()) + ", the header " + Fields(width_);
             return kFailed;
         }
         values_.clear();
@@ -131,8 +132,8 @@ int Import(const Options &options, const std::vector<std::string> &args) {
     long long count = msql::ImportRows(session.Sock(), table, columns, rows, failedRow);
     if (count < 0) {
         std::string reason = rows.Problem().empty() ? msqlGetErrMsg(nullptr) : rows.Problem();
-        std::string where = failedRow > 0 ? " at line " + std::to_string(reader.RecordLine())
-                                          : std::string();
+        std::string where =
+            failedRow > 0 ? " at line " + std::to_string(reader.RecordLine()) : std::string();
         return Fail(failed + where + ": " + reason + nothing);
     }
     std::cout << count << (count == 1 ? " row" : " rows") << " imported into \"" << table

@@ -68,8 +68,7 @@ TEST_F(CatalogTest, ListsDatabasesAndTablesInOneCatalogField) {
 
 TEST_F(CatalogTest, FieldsAreColumnsThenIndexes) {
     int sock = Open();
-    Exec(sock,
-         "CREATE TABLE items (id INT NOT NULL, name CHAR(20), note TEXT, price MONEY, odd)");
+    Exec(sock, "CREATE TABLE items (id INT NOT NULL, name CHAR(20), note TEXT, price MONEY, odd)");
     Exec(sock, "CREATE UNIQUE INDEX items_id ON items (id)");
     Exec(sock, "CREATE INDEX items_name ON items (name, id)");
     Exec(sock, "INSERT INTO items VALUES (1, 'a', 'twelve chars', 1.5, 'xyz')");

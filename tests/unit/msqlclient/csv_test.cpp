@@ -10,7 +10,8 @@ namespace {
 
 std::string Record(std::vector<const char *> texts) {
     std::vector<std::size_t> lengths;
-    for (const char *text : texts) lengths.push_back(text ? std::char_traits<char>::length(text) : 0);
+    for (const char *text : texts)
+        lengths.push_back(text ? std::char_traits<char>::length(text) : 0);
     std::string out;
     csv::AppendRecord(out, texts, lengths);
     return out;
@@ -83,7 +84,8 @@ TEST(CsvTest, BadRecordsWithTheirLine) {
     };
     const Case cases[] = {
         {"a\n\"open\nstill open\n", 2, "a quoted field is not closed"},
-        {"a\n\"two\nlines\"\nb\"c\n", 4, "a double quote inside a field that does not begin with one"},
+        {"a\n\"two\nlines\"\nb\"c\n", 4,
+         "a double quote inside a field that does not begin with one"},
         {"\"a\"b\n", 1, "a quoted field must end at a comma or at the end of the line"},
         {"a\rb\n", 1, "a carriage return that is not followed by a line feed outside quotes"},
     };
