@@ -47,6 +47,11 @@ HandleTable &Handles() {
     return table;
 }
 
+// Made when the library is loaded, so that the table is destroyed only after
+// every exit handler registered later has run: the REXX package closes its
+// connections from one when a plain regina exits.
+[[maybe_unused]] HandleTable &handlesAtLoad = Handles();
+
 // What belongs to the calling thread: mSQL's process-wide state, per thread.
 struct ThreadState {
     msql::ResultPtr pending;  // of the last query, not stored yet
