@@ -46,11 +46,7 @@ bool MakeDataDirectory(const std::string &file, std::string &error) {
 bool CreateDatabase(std::string_view name, std::string &error) {
     std::string path;
     if (!LocateDatabase(name, path, error)) return false;
-    if (name.size() > kMaxStoredNameLength) {
-        error = "Database name is too long to be stored: at most " +
-                std::to_string(kMaxStoredNameLength) + " characters";
-        return false;
-    }
+    if (!CheckStorableName(name, error)) return false;
     if (!MakeDataDirectory(path, error)) return false;
     // O_EXCL makes "already exists" exact even with two creators at once.
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -46,7 +46,8 @@ struct Transfer {
 bool Prepare(Transfer &transfer, std::string &error) {
     if (!DatabaseExists(transfer.from, error)) return false;
     if (!LocateDatabase(transfer.from, transfer.fromPath, error) ||
-        !LocateDatabase(transfer.to, transfer.toPath, error))
+        !LocateDatabase(transfer.to, transfer.toPath, error) ||
+        !CheckStorableName(transfer.to, error))
         return false;
     if (transfer.from == transfer.to) {
         error = std::string("Cannot ") + transfer.verb + " database " + QuotedName(transfer.from) +

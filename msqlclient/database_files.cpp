@@ -26,6 +26,13 @@ bool LocateDatabase(std::string_view name, std::string &path, std::string &error
     return true;
 }
 
+bool CheckStorableName(std::string_view name, std::string &error) {
+    if (name.size() <= kMaxStoredNameLength) return true;
+    error = "Database name is too long to be stored: at most " +
+            std::to_string(kMaxStoredNameLength) + " characters";
+    return false;
+}
+
 bool IsDatabaseFile(const std::string &path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -18,6 +18,10 @@ std::string QuotedName(std::string_view name);
 // Checks the name and finds the database file; false with a message.
 bool LocateDatabase(std::string_view name, std::string &path, std::string &error);
 
+// False, with the message, when a database of that (valid) name could not
+// be kept: its files' names would be too long (see kMaxStoredNameLength).
+bool CheckStorableName(std::string_view name, std::string &error);
+
 // True when `path` is a regular file.
 bool IsDatabaseFile(const std::string &path);
 

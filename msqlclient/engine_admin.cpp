@@ -35,14 +35,19 @@ long long Engine::ImportRows(std::string_view table, std::span<const std::string
     const std::string insert = InsertStatement(table, columns, '\0');
     ResultPtr none;
     if (Execute("BEGIN", {}, none) < 0) return -1;
-    // Rolled back on every way out but the commit; the failure's message is kept.
-    auto abandon = [this]() {
-        std::string error = error_, state = sqlState_;
-        EndTransaction(false);
-        error_ = std::move(error);
-        sqlState_ = std::move(state);
-        return -1LL;
-    };
+    // Rolled back on every way out (an exception from the row source
+    // included) but the commit; the failure's message is kept.
+    struct Rollback {
+        Engine &engine;
+        bool open = true;
+        ~Rollback() {
+            if (!open) return;
+            std::string error = engine.error_, state = engine.sqlState_;
+            engine.EndTransaction(false);
+            engine.error_ = std::move(error);
+            engine.sqlState_ = std::move(state);
+        }
+    } rollback{*this};
     long long count = 0;
     while (true) {
         std::span<const BindValue> row;
@@ -51,12 +56,13 @@ long long Engine::ImportRows(std::string_view table, std::span<const std::string
         ++failedRow;
         if (status == RowSource::kFailed) {
             Fail("the rows to import are not readable");
-            return abandon();
+            return -1;
         }
-        if (Execute(insert, row, none) < 0) return abandon();
+        if (Execute(insert, row, none) < 0) return -1;
         ++count;
     }
     failedRow = 0;
+    rollback.open = false;
     if (!EndTransaction(true)) return -1;
     return count;
 }

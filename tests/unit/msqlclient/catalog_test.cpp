@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/data_dir.h"
 #include "test_support.h"
 
 namespace msqltest {
@@ -145,6 +146,8 @@ TEST_F(CatalogTest, CopyAndMoveRefuse) {
     Create("taken");
     int busy = Open("busy");
     std::string error;
+    // Valid, but NAME.db-journal would not fit a file name.
+    const std::string tooLong(msql::kMaxStoredNameLength + 1, 'x');
     struct Case {
         bool move;
         const char *from, *to, *error;
@@ -157,6 +160,7 @@ TEST_F(CatalogTest, CopyAndMoveRefuse) {
         {false, "nosuch", "fresh", "Unknown database \"nosuch\""},
         {true, "taken", "taken", "Cannot move database \"taken\" onto itself"},
         {false, "taken", "bad/name", "Invalid database name \"bad/name\""},
+        {true, "taken", tooLong.c_str(), "Database name is too long to be stored"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
