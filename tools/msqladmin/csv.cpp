@@ -30,8 +30,10 @@ void AppendRecord(std::string &out, std::span<const char *const> texts,
     out += '\n';
 }
 
+// Straight from the stream's buffer: istream::get and peek cost a sentry
+// each, for every byte.
 bool Reader::Get(char &c) {
-    int got = in_.get();
+    int got = in_.sbumpc();
     if (got == std::char_traits<char>::eof()) return false;
     c = static_cast<char>(got);
     if (c == '\n') ++line_;
@@ -39,7 +41,7 @@ bool Reader::Get(char &c) {
 }
 
 bool Reader::Peek(char &c) {
-    int got = in_.peek();
+    int got = in_.sgetc();
     if (got == std::char_traits<char>::eof()) return false;
     c = static_cast<char>(got);
     return true;

@@ -29,7 +29,7 @@ void AppendRecord(std::string &out, std::span<const char *const> texts,
 
 class Reader {
 public:
-    explicit Reader(std::istream &in) : in_(in) {}
+    explicit Reader(std::istream &in) : in_(*in.rdbuf()) {}
 
     enum Status { kRecord, kEnd, kBad };
 
@@ -44,7 +44,7 @@ private:
     bool Get(char &c);
     bool Peek(char &c);
 
-    std::istream &in_;
+    std::streambuf &in_;
     long line_ = 1;
     long recordLine_ = 0;
 };
