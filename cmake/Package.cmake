@@ -9,7 +9,8 @@
 # goes where, and Install.cmake and the package cannot drift apart; the
 # package is made from the build tree in seconds with no debhelper and no
 # second build system, which keeps the CI test that makes, installs and
-# removes it quick. dpkg-shlibdeps (package dpkg-dev) works out the
+# removes it quick. dpkg-shlibdeps (package dpkg-dev; CPack also needs
+# `file`) works out the
 # dependencies from the libraries the programs are linked with: libregina3,
 # libsqlite3-0, the C and C++ runtimes, and libpq5 exactly when the build
 # links libpq.

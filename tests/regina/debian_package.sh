@@ -8,7 +8,7 @@
 # included; CTest runs this test alone (RUN_SERIAL), so no other test sees
 # the installed libraries meanwhile.
 #
-# Needs root, dpkg-deb and dpkg-shlibdeps (dpkg-dev); skipped (77) without
+# Needs root, dpkg-deb, dpkg-shlibdeps (dpkg-dev) and file; skipped (77) without
 # them, and when a dorvak package is installed already (it is not ours to
 # remove).
 #
@@ -17,7 +17,7 @@ set -u
 skip() { echo "skipped: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$(id -u)" = 0 ] || skip "not root"
-for tool in dpkg dpkg-deb dpkg-shlibdeps cpack ldconfig; do
+for tool in dpkg dpkg-deb dpkg-shlibdeps file cpack ldconfig readelf; do
   command -v $tool >/dev/null 2>&1 || skip "$tool is missing"
 done
 if dpkg-query -W -f='${Status}' dorvak 2>/dev/null | grep -q 'installed'; then
