@@ -10,10 +10,9 @@
 # package is made from the build tree in seconds with no debhelper and no
 # second build system, which keeps the CI test that makes, installs and
 # removes it quick. dpkg-shlibdeps (package dpkg-dev; CPack also needs
-# `file`) works out the
-# dependencies from the libraries the programs are linked with: libregina3,
-# libsqlite3-0, the C and C++ runtimes, and libpq5 exactly when the build
-# links libpq.
+# `file`) works out the dependencies from the libraries the programs are
+# linked with: libregina3, libsqlite3-0, the C and C++ runtimes, and libpq5
+# exactly when the build links libpq.
 #
 # With the prefix /usr the libraries go to /usr/lib/<multiarch>, which the
 # dynamic linker's cache covers: the maintainer scripts CPack writes for a
