@@ -24,7 +24,7 @@ set(CPACK_PACKAGE_NAME dorvak)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "dorvak maintainers <maintainers@dorvak.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "REXX external functions for SQL databases, mSQL style")
-# The long description; CPack puts the summary above it.
+# The long text under the summary line, which CPack puts above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "dorvak runs REXX scripts with the functions SQLCONNECT, SQLCOMMAND,
 SQLPREPARE/SQLFETCH, SQLDESCRIBE and more registered. Results come back in
