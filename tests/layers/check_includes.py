@@ -37,14 +37,14 @@ for position, (name, listed) in enumerate(layers):
         if used not in names[:position]:
             failures.append(f"{name}/: uses {used}/, which is not listed before it")
     found = {}
-    for source in sorted((root / name).glob("*")):
+    for source in sorted((root / name).rglob("*")):
         if source.suffix not in (".cpp", ".h"):
             continue
         for used in include.findall(source.read_text(errors="replace")):
             if used != name and used in names:
-                found.setdefault(used, source.name)
+                found.setdefault(used, str(source.relative_to(root)))
     for used in sorted(set(found) - listed):
-        failures.append(f"{name}/{found[used]} includes {used}/, which the README does not list")
+        failures.append(f"{found[used]} includes {used}/, which the README does not list")
     for used in sorted(listed - set(found)):
         failures.append(f"{name}/: the README lists {used}/, which nothing includes")
 
