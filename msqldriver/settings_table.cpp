@@ -15,14 +15,14 @@
 #include "support/memory.h"
 
 int g_RowLimit;
-static int g_LongLimit, g_SaveSql, g_AutoCommit, g_IgnoreTruncate, g_StandardPlacemarkers;
-static int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsSqlGetData;
-
 StringSetting<32> g_NullStringOut;
-static StringSetting<32> g_NullStringIn;
-static StringSetting<104> g_Version;
 
 namespace {
+int g_LongLimit, g_SaveSql, g_AutoCommit, g_IgnoreTruncate, g_StandardPlacemarkers;
+int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsSqlGetData;
+StringSetting<32> g_NullStringIn;
+StringSetting<104> g_Version;
+
 enum class Section { Global, Connection };
 
 struct SettingDefinition {

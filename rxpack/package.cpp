@@ -14,15 +14,6 @@
 
 PackageGlobals *g_Package = nullptr;
 
-namespace {
-constexpr PackageHooks kNoHooks = {nullptr, nullptr, nullptr, nullptr};
-const PackageHooks *g_hooks = &kNoHooks;
-}  // namespace
-
-void SetPackageHooks(const PackageHooks &hooks) { g_hooks = &hooks; }
-
-const PackageHooks &PackageHooksInUse() { return *g_hooks; }
-
 FILE *TraceOut() {
     if (g_Package == nullptr) return nullptr;
     FILE *stream = g_Package->TraceStream;
@@ -31,8 +22,12 @@ FILE *TraceOut() {
 
 bool PackageReady() { return g_Package != nullptr && g_Package->ReadyMarker == kReadyMarker; }
 
+namespace {
+constexpr PackageHooks kNoHooks = {nullptr, nullptr, nullptr, nullptr};
+const PackageHooks *g_hooks = &kNoHooks;
+
 // The value of DORVAK_DEBUG read the way atoi reads: blanks, sign, digits.
-static int DebugFlagsFromEnvironment() {
+int DebugFlagsFromEnvironment() {
     const char *value = std::getenv("DORVAK_DEBUG");
     if (value == nullptr) return 0;
     long flags = std::strtol(value, nullptr, 10);
@@ -42,13 +37,18 @@ static int DebugFlagsFromEnvironment() {
 }
 
 // Closes the trace file and frees the record, if there is one.
-static void FreeRecord() {
+void FreeRecord() {
     if (g_Package == nullptr) return;
     FILE *stream = g_Package->TraceStream;
     if (stream != nullptr && stream != stderr && stream != stdin) std::fclose(stream);
     MemFree(g_Package);
     g_Package = nullptr;
 }
+}  // namespace
+
+void SetPackageHooks(const PackageHooks &hooks) { g_hooks = &hooks; }
+
+const PackageHooks &PackageHooksInUse() { return *g_hooks; }
 
 int PackageStartup(const PackageGlobals *tmpl) {
     g_Package = nullptr;
