@@ -71,7 +71,7 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv) {
     // letters an earlier parse stopped in the middle of (-uv, -hd).
     optind = 0;
     opterr = 1;
-    for (int c; (c = getopt(argc, argv, "+Dudivh?f:")) != -1;) {
+    for (int c; (optopt = 0, c = getopt(argc, argv, "+Dudivh?f:")) != -1;) {
         switch (c) {
             case 'd':
                 options.runFlags |= kTraceVariables;
@@ -98,8 +98,18 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv) {
                 }
                 options.traceFile = optarg;
                 break;
-            default:  // -h, -? and anything getopt complained about
+            case 'h':
                 options.action = LauncherOptions::Action::Usage;
+                return options;
+            case '?':
+                // getopt answers '?' both for -? and for an option it has
+                // complained about (naming it in optopt); only the first
+                // is a request for help.
+                options.action = optopt == 0 || optopt == '?' ? LauncherOptions::Action::Usage
+                                                              : LauncherOptions::Action::BadOption;
+                return options;
+            default:
+                options.action = LauncherOptions::Action::BadOption;
                 return options;
         }
     }
@@ -134,6 +144,9 @@ int Run(int argc, char **argv) {
         case LauncherOptions::Action::Usage:
             ShowUsage();
             return 0;
+        case LauncherOptions::Action::BadOption:  // getopt has named the option already
+            ShowUsage();
+            return 1;
         case LauncherOptions::Action::Deregister:
             DeregisterRxFunctions(true);
             return 0;
