@@ -22,7 +22,7 @@ namespace msql {
 namespace {
 
 // SQLite's companions of a database file.
-constexpr const char *kCompanions[] = {"-wal", "-shm", "-journal"};
+constexpr const char *kCompanions[] = {"-wal", "-shm", "-journal", "-lock"};
 
 std::string Quoted(std::string_view name) {
     std::string quoted(1, '"');  // built piecewise: GCC 12 warns falsely on "literal" + string
@@ -110,6 +110,13 @@ bool DropDatabase(std::string_view name, std::string &error) {
     for (const char *suffix : kCompanions)
         if (!Remove(path + suffix, name, error)) return false;
     return true;
+}
+
+bool DropDatabaseNotInUse(std::string_view name, std::string &error) {
+    std::string path;
+    DatabaseLock lock;  // held through the removal, so no connection opens it meanwhile
+    return Locate(name, path, error) && lock.Take(path, name, true, 0, error) &&
+           DropDatabase(name, error);
 }
 
 bool ListDatabases(std::vector<std::string> &names, std::string &error) {

@@ -22,6 +22,9 @@ bool DatabaseExists(std::string_view name, std::string &error);
 // Removes database `name`: its file and SQLite's -wal, -shm and -journal.
 bool DropDatabase(std::string_view name, std::string &error);
 
+// DropDatabase, refusing a database that a connection has open.
+bool DropDatabaseNotInUse(std::string_view name, std::string &error);
+
 // The databases in the data directory, sorted (none when it does not exist).
 bool ListDatabases(std::vector<std::string> &names, std::string &error);
 

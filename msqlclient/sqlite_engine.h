@@ -4,11 +4,13 @@
 #define MSQLCLIENT_SQLITE_ENGINE_H
 
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "msqlclient/data_dir.h"
 #include "msqlclient/engine.h"
 
 namespace msql {
@@ -24,6 +26,7 @@ public:
     bool SelectDatabase(std::string_view name) override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
+    bool EndTransaction(bool commit) override;
 
     // "SQLite 3.x.y", the version of the linked library.
     static std::string VersionText();
@@ -40,9 +43,17 @@ private:
     long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
+    long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values);
+    bool StillTheFileOpened();
 
+    // Declared before db_, so the database is closed before its lock goes.
+    DatabaseLock lock_;
     std::unique_ptr<sqlite3, Closer> db_;
     std::string name_;  // the selected database
+    std::string path_;  // its file, and which file that was when it was opened
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool transactionOpen_ = false;  // when the statement now running began
     EngineIdentity identity_;
 };
 

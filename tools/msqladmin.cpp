@@ -67,7 +67,10 @@ int Drop(const std::string &name, bool force) {
         std::cout << "Database \"" << name << "\" not dropped.\n";
         return kFailed;
     }
-    if (!msql::DropDatabase(name, error)) return Fail(error);
+    // -f drops even a database in use: its connections then fail loudly.
+    bool dropped =
+        force ? msql::DropDatabase(name, error) : msql::DropDatabaseNotInUse(name, error);
+    if (!dropped) return Fail(error);
     std::cout << "Database \"" << name << "\" dropped\n";
     return 0;
 }
