@@ -2,7 +2,8 @@
 //
 // Outside a transaction the script opens (BEGIN ... COMMIT), every statement
 // runs in SQLite's autocommit mode, so it is committed by the time
-// sqlite3_step reports it done. The databases use WAL journaling with
+// sqlite3_step reports it done; closing the connection rolls back a
+// transaction still open. The databases use WAL journaling with
 // synchronous=NORMAL: a commit is appended to the -wal file with write()
 // before the statement returns, so it survives the death of the process
 // (kill -9 included; the kernel still holds the data), and the database stays
