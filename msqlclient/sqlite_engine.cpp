@@ -107,6 +107,12 @@ long long SqliteEngine::FailQuery(std::string message) {
 }
 
 long long SqliteEngine::FailFromEngine(int code) {
+    // Waiting cannot help a transaction whose snapshot another process has
+    // overtaken, so SQLite does not wait.
+    if (code == SQLITE_BUSY_SNAPSHOT)
+        return FailQuery("Database \"" + name_ +
+                         "\" was changed by another process since this transaction read it: "
+                         "roll back and begin again");
     if (IsBusy(code)) return FailQuery(BusyMessage(name_));
     const char *message = sqlite3_errmsg(db_.get());
     std::string text = message && *message ? message : sqlite3_errstr(code);
@@ -192,8 +198,8 @@ bool SqliteEngine::StillTheFileOpened() {
 long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue> values) {
     int count = sqlite3_bind_parameter_count(statement);
     if (static_cast<std::size_t>(count) != values.size())
-        return FailQuery("The statement has " + std::to_string(count) + " placemarkers but " +
-                         std::to_string(values.size()) + " values were given");
+        return FailQuery("Placemarkers in the statement: " + std::to_string(count) +
+                         ", values given: " + std::to_string(values.size()));
     for (int i = 1; i <= count; ++i) {
         if (const char *named = sqlite3_bind_parameter_name(statement, i))
             return FailQuery(std::string("Named placemarker ") + named + " cannot be bound: use ?");

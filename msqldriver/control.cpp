@@ -47,7 +47,10 @@ void EndPackageAtExit() {
 void ArmEndAtExit() {
     static bool armed = false;
     if (armed) return;
-    (void)msqlGetErrMsg(nullptr);  // brings the client's state into being first
+    // Brings the client's state into being first: its per-thread state and
+    // its table of handles (which msqlClose of no connection creates).
+    (void)msqlGetErrMsg(nullptr);
+    msqlClose(0);
     armed = std::atexit(EndPackageAtExit) == 0;
 }
 

@@ -212,11 +212,9 @@ TEST_F(QueryTest, BindsValuesToPlacemarkers) {
         const char *error;
     };
     const Case refused[] = {
-        {"INSERT INTO t VALUES (?, ?)", 1,
-         "The statement has 2 placemarkers but 1 values were given"},
-        {"INSERT INTO t VALUES (?, ?)", 0,
-         "The statement has 2 placemarkers but 0 values were given"},
-        {"SELECT 1", 1, "The statement has 0 placemarkers but 1 values were given"},
+        {"INSERT INTO t VALUES (?, ?)", 1, "Placemarkers in the statement: 2, values given: 1"},
+        {"INSERT INTO t VALUES (?, ?)", 0, "Placemarkers in the statement: 2, values given: 0"},
+        {"SELECT 1", 1, "Placemarkers in the statement: 0, values given: 1"},
         {"SELECT :a, ?", 2, "Named placemarker :a cannot be bound: use ?"},
     };
     for (const Case &c : refused) {
