@@ -70,8 +70,13 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv) {
     // 0, not 1: only then does getopt start afresh and forget a group of
     // letters an earlier parse stopped in the middle of (-uv, -hd).
     optind = 0;
-    opterr = 1;
-    for (int c; (optopt = 0, c = getopt(argc, argv, "+Dudivh?f:")) != -1;) {
+    // '?' is not among the letters, so that getopt names it in optopt like
+    // any letter it does not know (optopt is not set for a letter it knows):
+    // -? asks for the usage, any other letter is refused. The complaints,
+    // getopt's own, are written here for the same reason.
+    opterr = 0;
+    const char *program = argc > 0 && argv[0] ? argv[0] : "";
+    for (int c; (c = getopt(argc, argv, "+:Dudivhf:")) != -1;) {
         switch (c) {
             case 'd':
                 options.runFlags |= kTraceVariables;
@@ -101,14 +106,16 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv) {
             case 'h':
                 options.action = LauncherOptions::Action::Usage;
                 return options;
-            case '?':
-                // getopt answers '?' both for -? and for an option it has
-                // complained about (naming it in optopt); only the first
-                // is a request for help.
-                options.action = optopt == 0 || optopt == '?' ? LauncherOptions::Action::Usage
-                                                              : LauncherOptions::Action::BadOption;
+            case ':':
+                std::fprintf(stderr, "%s: option requires an argument -- '%c'\n", program, optopt);
+                options.action = LauncherOptions::Action::BadOption;
                 return options;
-            default:
+            default:  // '?'
+                if (optopt == '?') {
+                    options.action = LauncherOptions::Action::Usage;
+                    return options;
+                }
+                std::fprintf(stderr, "%s: invalid option -- '%c'\n", program, optopt);
                 options.action = LauncherOptions::Action::BadOption;
                 return options;
         }
