@@ -5,10 +5,10 @@ call SQLCONNECT 'c1', , , 'test'
 call SQLCOMMAND 'create table t (k int)'
 call SQLCOMMAND 'insert into t values (1)'
 address system 'echo y | "$MSQLADMIN" drop test 2>&1'
-say 'drop without -f: exit code' rc
+say 'after drop without -f the database' exists()
 call try "SQLCOMMAND('insert into t values (2)')"
 address system '"$MSQLADMIN" -f drop test'
-say 'drop -f: exit code' rc
+say 'after drop -f the database' exists()
 call try "SQLCOMMAND('insert into t values (3)')"
 call try "SQLCOMMAND('q', 'select count(*) as n from t')"
 call try "SQLCOMMIT()"
@@ -18,3 +18,9 @@ call try "SQLDISCONNECT('c1')"
 call try "SQLCONNECT('c1', , , 'test')"
 call try "SQLCOMMAND('create table t (k int)')"
 exit 0
+
+/* (the exit codes of the commands are not shown: under valgrind they are
+   valgrind's) */
+exists: procedure
+  if stream('data/test.db', 'c', 'query exists') = '' then return 'is gone'
+  return 'is there'
