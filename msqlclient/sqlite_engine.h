@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,9 +22,11 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
     SqliteEngine();
+    ~SqliteEngine() override;
 
     const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
+    void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
     bool EndTransaction(bool commit) override;
@@ -46,15 +49,20 @@ private:
     long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values);
     bool StillTheFileOpened();
 
+    // Closes the database, if one is open, once no interrupt can reach it.
+    void CloseDatabase();
+
     // Declared before db_, so the database is closed before its lock goes.
     DatabaseLock lock_;
     std::unique_ptr<sqlite3, Closer> db_;
-    std::string name_;  // the selected database
-    std::string path_;  // its file, and which file that was when it was opened
+    std::atomic<sqlite3 *> open_{nullptr};  // db_, for Interrupt
+    std::string name_;                      // the selected database
+    std::string path_;                      // its file, and which file that was when it was opened
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool transactionOpen_ = false;  // when the statement now running began
     EngineIdentity identity_;
+    std::string refusal_;  // why the authorizer refused the statement being prepared
 };
 
 }  // namespace msql
