@@ -23,6 +23,11 @@ Connection *CurrentConnection() {
     return g_DBEnvironment ? g_DBEnvironment->currentConnection : nullptr;
 }
 
+void MakeCurrent(Connection *connection) {
+    g_DBEnvironment->currentConnection = connection;
+    FollowCurrentConnection(connection);
+}
+
 Connection *FindConnection(const char *name) {
     if (g_DBEnvironment == nullptr) return nullptr;
     return static_cast<Connection *>(
@@ -117,6 +122,10 @@ int ReleaseConnection(Connection *connection) {
     }
     connection->settings = ReleaseSQLVariables(connection->settings);
     if (connection->commandStatement != nullptr) ReleaseStatement(connection->commandStatement);
+    // Closing rolls back a transaction the script left open: work it did
+    // not commit is undone. (No rollback call here: at the process's end
+    // this runs from an exit handler, where the client library's per-thread
+    // state is gone and only msqlClose may be called.)
     msqlClose(connection->socket);
     ObjFree(connection);
     return 0;

@@ -42,6 +42,9 @@ DBEnvironment *AllocDBEnvironment();
 /* The current connection, or null (also when there is no environment). */
 Connection *CurrentConnection();
 
+/* Makes the connection (or none) current. The environment must exist. */
+void MakeCurrent(Connection *connection);
+
 /* An open connection by normalised name, or null. */
 Connection *FindConnection(const char *name);
 

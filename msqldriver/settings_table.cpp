@@ -16,11 +16,11 @@
 
 int g_RowLimit;
 StringSetting<32> g_NullStringOut;
+StringSetting<32> g_NullStringIn;
 
 namespace {
 int g_LongLimit, g_SaveSql, g_AutoCommit, g_IgnoreTruncate, g_StandardPlacemarkers;
 int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsSqlGetData;
-StringSetting<32> g_NullStringIn;
 StringSetting<104> g_Version;
 
 enum class Section { Global, Connection };
@@ -51,8 +51,8 @@ constexpr SettingDefinition kSettings[] = {
      &g_StandardPlacemarkers, 0},
     {Section::Global, "SUPPORTSDMLROWCOUNT", false, kKindBoolean, SettingSource::Stored,
      &g_SupportsDmlRowCount, 1},
-    // What the package does without a connection; each connection's own
-    // engine answers through SQLGETINFO.
+    // What the current connection's engine does (FollowCurrentConnection),
+    // 0 without one; SQLGETINFO asks a connection's own.
     {Section::Global, "SUPPORTSPLACEMARKERS", false, kKindBoolean, SettingSource::Stored,
      &g_SupportsPlacemarkers, 0},
     {Section::Global, "VERSION", false, kKindString, SettingSource::Version},
@@ -204,6 +204,10 @@ int InstallSQLVariablesOrReport() {
 int InstallConnectionSettingsOrReport(Connection *connection) {
     ReadEngineIdentity(connection);
     return InstallSectionOrReport(Section::Connection, &connection->settings, connection);
+}
+
+void FollowCurrentConnection(const Connection *connection) {
+    g_SupportsPlacemarkers = connection ? connection->engine.supportsPlacemarkers : 0;
 }
 
 DatatypeEntry *SetDatatypes(Connection *connection) {

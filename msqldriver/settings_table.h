@@ -47,6 +47,10 @@ struct EngineSettings {
 
 extern int g_RowLimit;
 extern StringSetting<32> g_NullStringOut;
+extern StringSetting<32> g_NullStringIn;
+
+/* SUPPORTSPLACEMARKERS tells of the current connection's engine (0 for none). */
+void FollowCurrentConnection(const Connection *connection);
 
 /* Reads the connection's engine identity into its settings storage and installs the connection
  * section into connection->settings; 0 or -10 (reported). */
