@@ -40,6 +40,20 @@ extern "C" {
 #define UINT_TYPE 8
 #define MONEY_TYPE 9
 #define TIME_TYPE 10
+#define IPV4_TYPE 11
+#define INT64_TYPE 12
+#define UINT64_TYPE 13
+#define INT8_TYPE 14
+#define INT16_TYPE 15
+#define UINT8_TYPE 16
+#define UINT16_TYPE 17
+#define BYTE_TYPE 18
+#define CIDR4_TYPE 19
+#define CIDR6_TYPE 20
+#define MILLITIME_TYPE 21
+#define DATETIME_TYPE 22
+#define MILLIDATETIME_TYPE 23
+#define IPV6_TYPE 24
 
 /* Bits of m_field.flags. */
 #define NOT_NULL_FLAG 1

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "msqlclient/data_dir.h"
+#include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sqlite_columns.h"
 #include "msqlclient/statement_text.h"
 
@@ -98,7 +99,7 @@ long long SqliteEngine::Fail(std::string message) {
 long long SqliteEngine::FailFromEngine(int code) {
     if (IsBusy(code)) return Fail(BusyMessage(name_));
     const char *message = sqlite3_errmsg(db_.get());
-    std::string text = message && *message ? message : sqlite3_errstr(code);
+    std::string text = lang::EngineMessage(message && *message ? message : sqlite3_errstr(code));
     // The engine quotes offending tokens whole, which for a runaway literal
     // can be megabytes; the start says enough.
     if (text.size() > kMaxErrorLength) {
@@ -155,6 +156,12 @@ long long SqliteEngine::Execute(const char *text, ResultPtr &result) {
     if (!*start) return Fail("Query is empty");
 
     sqlite3 *db = db_.get();
+    // mSQL's language, made ready for SQLite (a definition is made by then).
+    lang::Prepared mine;
+    if (!lang::Prepare(db, start, mine, error_)) return -1;
+    if (mine.done) return 1;
+    if (!mine.sql.empty()) start = mine.sql.c_str();
+
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);

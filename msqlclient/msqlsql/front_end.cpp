@@ -1,0 +1,135 @@
+// front_end.cpp - translating statements for the embedded engine, making
+// definitions, and mSQL's words for SQLite's failures.
+#include "msqlclient/msqlsql/front_end.h"
+
+#include <memory>
+
+#include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/functions.h"
+#include "msqlclient/msqlsql/sqlite_catalog.h"
+#include "msqlclient/msqlsql/translate.h"
+#include "msqlclient/msqlsql/values.h"
+
+namespace msql::lang {
+namespace {
+
+// Whether SQLite reads `text` itself (also when it then fails for another
+// reason than its syntax, which it reports when the statement runs).
+bool SqliteReads(sqlite3 *db, std::string_view text) {
+    sqlite3_stmt *raw = nullptr;
+    int code = sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &raw, nullptr);
+    sqlite3_finalize(raw);
+    if (code == SQLITE_OK) return true;
+    std::string_view message = sqlite3_errmsg(db);
+    return message.find("syntax error") == std::string_view::npos &&
+           message.find("incomplete input") == std::string_view::npos &&
+           message.find("unrecognized token") == std::string_view::npos;
+}
+
+bool Exec(sqlite3 *db, const std::string &sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Makes a definition's steps as one change: all of them or none.
+bool Define(sqlite3 *db, const std::vector<std::string> &steps, std::string &error) {
+    if (!Exec(db, "SAVEPOINT msql_definition")) {
+        error = EngineMessage(sqlite3_errmsg(db));
+        return false;
+    }
+    for (const std::string &step : steps) {
+        if (Exec(db, step)) continue;
+        error = EngineMessage(sqlite3_errmsg(db));
+        Exec(db, "ROLLBACK TO msql_definition");
+        Exec(db, "RELEASE msql_definition");
+        return false;
+    }
+    if (Exec(db, "RELEASE msql_definition")) return true;
+    error = EngineMessage(sqlite3_errmsg(db));
+    Exec(db, "ROLLBACK TO msql_definition");
+    Exec(db, "RELEASE msql_definition");
+    return false;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+std::string After(std::string_view text, std::string_view start) {
+    std::string rest(text.substr(start.size()));
+    if (StartsWith(rest, "main.")) rest.erase(0, 5);
+    return rest;
+}
+
+}  // namespace
+
+bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error) {
+    prepared = Prepared{};
+    if (!RegisterFunctions(db)) {
+        error = EngineMessage(sqlite3_errmsg(db));
+        return false;
+    }
+    SqliteCatalog catalog(db);
+    Translation translation = Translate(text, catalog);
+    switch (translation.outcome) {
+        case Translation::PassOn:
+        case Translation::SyntaxError:
+            // What mSQL does not read but SQLite gives a meaning keeps it.
+            if (SqliteReads(db, text)) return true;
+            error = translation.error;
+            return false;
+        case Translation::Run:
+            prepared.sql = std::move(translation.sql);
+            return true;
+        case Translation::Define:
+            if (!Define(db, translation.steps, error)) return false;
+            prepared.done = true;
+            return true;
+        case Translation::Failed:
+            error = translation.error;
+            return false;
+    }
+    return true;
+}
+
+std::string EngineMessage(std::string message) {
+    if (StartsWith(message, "no such table: "))
+        return "Unknown table \"" + After(message, "no such table: ") + "\"";
+    if (StartsWith(message, "no such column: "))
+        return "Unknown field \"" + After(message, "no such column: ") + "\"";
+    if (StartsWith(message, "no such function: "))
+        return "Unknown function '" + After(message, "no such function: ") + "'";
+    if (StartsWith(message, "UNIQUE constraint failed") ||
+        StartsWith(message, "PRIMARY KEY must be unique"))
+        return "Non unique value for unique index";
+    if (StartsWith(message, "NOT NULL constraint failed: ")) {
+        std::string field = After(message, "NOT NULL constraint failed: ");
+        if (std::size_t dot = field.rfind('.'); dot != std::string::npos) field.erase(0, dot + 1);
+        return "Field \"" + field + "\" cannot be null";
+    }
+    if (StartsWith(message, "table ") && message.size() > 21 &&
+        message.compare(message.size() - 15, 15, " already exists") == 0)
+        return "Table \"" + message.substr(6, message.size() - 21) + "\" exists";
+    return message;
+}
+
+bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out) {
+    int type = sqlite3_column_type(statement, index);
+    if (type == SQLITE_NULL) return false;
+    if (code == MONEY_TYPE && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+        out = MoneyText(sqlite3_column_double(statement, index));
+        return true;
+    }
+    const unsigned char *text = sqlite3_column_text(statement, index);
+    if (!text) return false;
+    std::string_view stored(reinterpret_cast<const char *>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+    return TextForm(code, stored, out);
+}
+
+int StoredFormType(const char *declared) {
+    if (!declared) return 0;
+    int code = TypeFromDeclared(declared).code;
+    return StoredDiffers(code) ? code : 0;
+}
+
+}  // namespace msql::lang
