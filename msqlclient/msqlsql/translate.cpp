@@ -145,8 +145,11 @@ private:
     std::string SyntaxMessage() const {
         const Token &at = Peek();
         bool end = at.kind == Token::End;
-        return "syntax error. Line " + std::to_string(end ? endLine_ : at.line) + " near '" +
-               (end ? std::string("*end of input*") : std::string(at.text)) + "'";
+        // A runaway token (a name of megabytes) is quoted by its start.
+        std::string near = end ? std::string("*end of input*") : std::string(at.text.substr(0, 80));
+        if (!end && at.text.size() > 80) near.replace(77, 3, "...");
+        return "syntax error. Line " + std::to_string(end ? endLine_ : at.line) + " near '" + near +
+               "'";
     }
     [[noreturn]] void Syntax() const { throw Refusal{SyntaxMessage(), true}; }
     [[noreturn]] static void Fail(std::string message) { throw Refusal{std::move(message), false}; }
@@ -167,6 +170,8 @@ private:
     // ---- definitions
     bool Definition(std::vector<std::string> &steps) {
         bool create = Next().IsWord("create");
+        // "IF [NOT] EXISTS" is SQLite's, not mSQL's.
+        if (Peek(1).IsWord("if") && !Peek(2).Is("(")) Syntax();
         if (Accept("table")) {
             create ? CreateTable(steps) : DropTable(steps);
         } else if (Accept("sequence")) {
@@ -555,6 +560,7 @@ private:
             ScopeOf(table);
             return Quote(table) + ".*";
         }
+        std::size_t first = pos_;
         Operand value = Expression();
         std::string alias;
         if (Peek().kind == Token::String) {
@@ -572,6 +578,13 @@ private:
             sql = "msql_text(" + sql + ", " + std::to_string(value.type.code) + ")";
         if (alias.empty() && !value.name.empty() && (value.function || !value.field))
             alias = value.name;
+        // Any other expression is named by its text as written, as SQLite
+        // names it, not by the text written for SQLite.
+        if (alias.empty() && !value.field && pos_ > first) {
+            const Token &last = tokens_[pos_ - 1];
+            const char *start = tokens_[first].text.data();
+            alias.assign(start, last.text.data() + last.text.size());
+        }
         if (!alias.empty()) {
             aliases_.push_back(alias);
             sql += " AS " + Quote(alias);

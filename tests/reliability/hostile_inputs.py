@@ -62,7 +62,7 @@ say 'rows' q.k.0 q.v.1
 """, [
         "cut at the NUL: " + OK,
         "NUL first: " + db_error("Query is empty"),
-        "NUL inside a literal: " + db_error("unrecognized token: \"'ab\""),
+        "NUL inside a literal: " + db_error("syntax error. Line 1 near '''"),
         "prepare cut at the NUL: " + OK,
         "open 0 fetch 1 1 kept",
         "rows 1 kept",
@@ -80,8 +80,8 @@ say 'message' left(sqlca.sqlerrm, 10)
 """, [
         "10 MB insert: " + OK,
         "read back 0 10000000 1",
-        "10 MB of garbage: rc=-1 sqlcode=-1 message length 1000 text kept 1",
-        'message near "xxxx',
+        "10 MB of garbage: rc=-1 sqlcode=-1 message length 108 text kept 1",
+        "message syntax err",
     ]),
     ("statement text of invalid UTF-8", r"""
 bad = 'C328FF80'x
