@@ -156,15 +156,16 @@ bool ReadPrefix(std::string_view text, std::size_t &at, int most, int &prefix) {
 }
 
 // A decimal integer: optional sign, digits, nothing else.
-bool ReadInteger(std::string_view text, bool &negative, unsigned long long &magnitude) {
+bool ReadInteger(std::string_view text, bool &negative, unsigned long long &magnitude,
+                 bool &overflow) {
     std::size_t at = 0;
     negative = false;
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
     if (at >= text.size()) return false;
     auto [end, problem] = std::from_chars(text.data() + at, text.data() + text.size(), magnitude);
     if (end != text.data() + text.size()) return false;
-    if (problem == std::errc::result_out_of_range) magnitude = ~0ULL;  // beyond every range
-    return problem == std::errc() || problem == std::errc::result_out_of_range;
+    overflow = problem == std::errc::result_out_of_range;  // beyond every range
+    return problem == std::errc() || overflow;
 }
 
 bool ReadReal(std::string_view text, double &value) {
@@ -247,15 +248,15 @@ constexpr std::string_view kOutOfRange = "Numeric value outside field value rang
 
 bool StoreInteger(ColumnType type, const Range &range, std::string_view value, Stored &out,
                   std::string &error, std::string_view field) {
-    bool negative = false;
+    bool negative = false, overflow = false;
     unsigned long long magnitude = 0;
-    if (!ReadInteger(value, negative, magnitude)) {
+    if (!ReadInteger(value, negative, magnitude, overflow)) {
         error = WrongType(field);
         return false;
     }
-    bool fits = negative ? magnitude <= static_cast<unsigned long long>(-range.least)
-                         : magnitude <= range.most;
-    if (negative && magnitude == 0) fits = true;
+    bool fits = !overflow && (negative ? magnitude <= static_cast<unsigned long long>(-range.least)
+                                       : magnitude <= range.most);
+    if (negative && magnitude == 0 && !overflow) fits = true;
     if (!fits) {
         error = kOutOfRange;
         return false;
@@ -377,9 +378,9 @@ bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::stri
                                               : Stored::Text;
         out.text = value;
         if (kind == ValueKind::Integer) {
-            bool negative = false;
+            bool negative = false, overflow = false;
             unsigned long long magnitude = 0;
-            if (!ReadInteger(value, negative, magnitude) ||
+            if (!ReadInteger(value, negative, magnitude, overflow) || overflow ||
                 magnitude > static_cast<unsigned long long>(INT64_MAX))
                 out.kind = Stored::Real;
             else
