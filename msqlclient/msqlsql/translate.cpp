@@ -196,6 +196,7 @@ private:
         std::string sql = "CREATE TABLE " + Quote(name) + " (";
         do {
             std::string field = Name();
+            std::size_t typeAt = pos_;
             const Token &typeName = Next();
             if (typeName.kind != Token::Name) Syntax();
             long size = -1;
@@ -206,7 +207,7 @@ private:
             }
             std::optional<ColumnType> type = TypeFromName(typeName.text, size);
             if (!type) {
-                --pos_;  // the type's name, or its size, is not mSQL's
+                pos_ = typeAt;  // the type's name, or its size, is not mSQL's
                 Syntax();
             }
             bool notNull = false;
