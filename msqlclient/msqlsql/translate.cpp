@@ -600,7 +600,25 @@ private:
     }
 
     // ---- expressions
+    // Bounds the nesting of expressions, so that no text runs the parser
+    // out of stack. Deeper ones are left to SQLite, which has its own bound.
+    class Nesting {
+    public:
+        explicit Nesting(Parser &parser) : parser_(parser) {
+            if (++parser_.depth_ > kMaxDepth)
+                throw Refusal{"syntax error. Expression nested too deeply", true};
+        }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        static constexpr int kMaxDepth = 200;
+        Parser &parser_;
+    };
+
     Operand Expression() {
+        Nesting nesting(*this);
         Operand left = AndTerm();
         while (Accept("or")) left = Joined(std::move(left), " OR ", AndTerm());
         return left;
@@ -619,6 +637,7 @@ private:
     }
 
     Operand NotTerm() {
+        Nesting nesting(*this);
         if (Accept("not")) {
             Operand operand;
             operand.sql = "NOT " + NotTerm().sql;
@@ -743,6 +762,7 @@ private:
     }
 
     Operand Unary() {
+        Nesting nesting(*this);
         if (AcceptSymbol("-")) {
             Operand operand = Unary();
             if (operand.literal && operand.kind != ValueKind::String && operand.value[0] != '-') {
@@ -932,6 +952,7 @@ private:
     std::size_t pos_ = 0;
     Catalog &catalog_;
     int endLine_;
+    int depth_ = 0;
     std::vector<ScopeTable> scope_;
     std::vector<std::string> aliases_;
     Context context_ = Context::Condition;
