@@ -64,11 +64,12 @@ std::string After(std::string_view text, std::string_view start) {
 
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error) {
     prepared = Prepared{};
-    if (!RegisterFunctions(db)) {
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache) {
         error = EngineMessage(sqlite3_errmsg(db));
         return false;
     }
-    SqliteCatalog catalog(db);
+    SqliteCatalog catalog(db, *cache);
     Translation translation = Translate(text, catalog);
     switch (translation.outcome) {
         case Translation::PassOn:

@@ -10,9 +10,10 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "msqlclient/msqlsql/catalog.h"
+#include "msqlclient/msqlsql/sqlite_catalog.h"
 #include "msqlclient/msqlsql/translate.h"
 #include "msqlclient/msqlsql/values.h"
 
@@ -132,10 +133,12 @@ void User(sqlite3_context *context, int, sqlite3_value **) {
     ResultText(context, name ? name : "");
 }
 
-// The connections the functions are registered on. A connection leaves
-// the set when it closes, through the destructor of its marker function.
+// The connections the functions are registered on, with their catalog
+// caches. A connection leaves the table when it closes, through the
+// destructor of its marker function. A cache is used only by the thread
+// using its connection.
 std::mutex registeredLock;
-std::unordered_set<sqlite3 *> registered;
+std::unordered_map<sqlite3 *, std::unique_ptr<CatalogCache>> registered;
 
 void Forget(void *db) {
     std::lock_guard<std::mutex> guard(registeredLock);
@@ -167,10 +170,11 @@ std::string Soundex(std::string_view text) {
     return code;
 }
 
-bool RegisterFunctions(sqlite3 *db) {
+CatalogCache *RegisterFunctions(sqlite3 *db) {
     {
         std::lock_guard<std::mutex> guard(registeredLock);
-        if (registered.count(db)) return true;
+        if (auto found = registered.find(db); found != registered.end())
+            return found->second.get();
     }
     struct Function {
         const char *name;
@@ -188,15 +192,20 @@ bool RegisterFunctions(sqlite3 *db) {
         int flags = SQLITE_UTF8 | (function.pure ? SQLITE_DETERMINISTIC : 0);
         if (sqlite3_create_function_v2(db, function.name, function.arguments, flags, nullptr,
                                        function.call, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
+            return nullptr;
     }
+    CatalogCache *cache = nullptr;
     {
+        auto fresh = std::make_unique<CatalogCache>();
+        cache = fresh.get();
         std::lock_guard<std::mutex> guard(registeredLock);
-        registered.insert(db);
+        registered[db] = std::move(fresh);
     }
     // On failure SQLite calls Forget itself, so the lock is not held here.
-    return sqlite3_create_function_v2(db, "msql_registered", 0, SQLITE_UTF8, db, Marker, nullptr,
-                                      nullptr, Forget) == SQLITE_OK;
+    if (sqlite3_create_function_v2(db, "msql_registered", 0, SQLITE_UTF8, db, Marker, nullptr,
+                                   nullptr, Forget) != SQLITE_OK)
+        return nullptr;
+    return cache;
 }
 
 }  // namespace msql::lang

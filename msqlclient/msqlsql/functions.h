@@ -11,9 +11,12 @@
 
 namespace msql::lang {
 
-// Registers the functions on `db` once per connection. False when SQLite
-// refused one.
-bool RegisterFunctions(sqlite3 *db);
+struct CatalogCache;
+
+// Registers the functions on `db` once per connection, and gives the
+// catalog cache kept for the connection until it closes. Null when SQLite
+// refused a function.
+CatalogCache *RegisterFunctions(sqlite3 *db);
 
 // The Soundex code of `text` (a letter and three digits; "" for a text
 // without letters).

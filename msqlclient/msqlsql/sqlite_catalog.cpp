@@ -39,8 +39,18 @@ std::string Text(sqlite3_stmt *statement, int column) {
 
 }  // namespace
 
+SqliteCatalog::SqliteCatalog(sqlite3 *db, CatalogCache &cache) : db_(db), cache_(cache) {
+    long long version = -2;  // unknown: nothing kept is trusted
+    if (Statement statement = PrepareQuery(db, "PRAGMA schema_version"))
+        if (sqlite3_step(statement.get()) == SQLITE_ROW)
+            version = sqlite3_column_int64(statement.get(), 0);
+    if (version != cache.schemaVersion || version == -2) cache.tables.clear();
+    cache.schemaVersion = version;
+}
+
 const TableInfo *SqliteCatalog::Table(std::string_view name) {
-    if (auto known = tables_.find(name); known != tables_.end()) return known->second.get();
+    if (auto known = cache_.tables.find(name); known != cache_.tables.end())
+        return known->second.get();
     // The schema's names compare case-sensitively with "=", unlike the
     // names SQLite resolves in statements.
     Statement statement = PrepareQuery(
@@ -65,7 +75,7 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
         }
     }
     const TableInfo *found = table.get();
-    tables_.emplace(std::string(name), std::move(table));
+    cache_.tables.emplace(std::string(name), std::move(table));
     return found;
 }
 

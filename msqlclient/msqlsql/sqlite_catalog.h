@@ -12,9 +12,18 @@
 
 namespace msql::lang {
 
+// The tables read from one connection's database, kept while its schema
+// stays the same.
+struct CatalogCache {
+    long long schemaVersion = -1;
+    std::map<std::string, std::unique_ptr<TableInfo>, std::less<>> tables;  // null: none
+};
+
 class SqliteCatalog final : public Catalog {
 public:
-    explicit SqliteCatalog(sqlite3 *db) : db_(db) {}
+    // A catalog using and filling `cache`, which it first empties when the
+    // schema has changed since (by this connection or another process).
+    SqliteCatalog(sqlite3 *db, CatalogCache &cache);
 
     const TableInfo *Table(std::string_view name) override;
     bool HasIndex(std::string_view table, std::string_view index) override;
@@ -22,7 +31,7 @@ public:
 
 private:
     sqlite3 *db_;
-    std::map<std::string, std::unique_ptr<TableInfo>, std::less<>> tables_;  // null: none
+    CatalogCache &cache_;
 };
 
 }  // namespace msql::lang
