@@ -91,13 +91,20 @@ bool SqliteEngine::InitializeDatabaseFile(const std::string &path, std::string &
     return Configure(db.get(), error);
 }
 
-long long SqliteEngine::Fail(std::string message) {
-    error_ = std::move(message);
+SqliteEngine::SqliteEngine() {
+    // To a script this is an mSQL database that needs no server.
+    identity_.name = "mSQL";
+    identity_.version = VersionText();
+    identity_.hostInfo = "Embedded database";
+}
+
+long long SqliteEngine::FailQuery(std::string message) {
+    Fail(std::move(message));
     return -1;
 }
 
 long long SqliteEngine::FailFromEngine(int code) {
-    if (IsBusy(code)) return Fail(BusyMessage(name_));
+    if (IsBusy(code)) return FailQuery(BusyMessage(name_));
     const char *message = sqlite3_errmsg(db_.get());
     std::string text = lang::EngineMessage(message && *message ? message : sqlite3_errstr(code));
     // The engine quotes offending tokens whole, which for a runaway literal
@@ -106,7 +113,7 @@ long long SqliteEngine::FailFromEngine(int code) {
         text.resize(kMaxErrorLength - 3);
         text += "...";
     }
-    return Fail(std::move(text));
+    return FailQuery(std::move(text));
 }
 
 bool SqliteEngine::SelectDatabase(std::string_view name) {
@@ -148,17 +155,20 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
     return true;
 }
 
-long long SqliteEngine::Execute(const char *text, ResultPtr &result) {
+long long SqliteEngine::Execute(std::string_view query, std::span<const BindValue> values,
+                                ResultPtr &result) {
     result.reset();
-    if (!db_) return Fail("No database selected");
-    if (!text) return Fail("Query is empty");
-    const char *start = SkipFiller(text);
-    if (!*start) return Fail("Query is empty");
+    if (!db_) return FailQuery("No database selected");
+    if (!values.empty()) return FailQuery("This engine cannot bind values to placemarkers");
+    const std::string owned(query);  // the parser wants a terminated text
+    const char *start = SkipFiller(owned.c_str());
+    if (!*start) return FailQuery("Query is empty");
 
     sqlite3 *db = db_.get();
     // mSQL's language, made ready for SQLite (a definition is made by then).
     lang::Prepared mine;
-    if (!lang::Prepare(db, start, mine, error_)) return -1;
+    if (std::string refused; !lang::Prepare(db, start, mine, refused))
+        return FailQuery(std::move(refused));
     if (mine.done) return 1;
     if (!mine.sql.empty()) start = mine.sql.c_str();
 
@@ -167,9 +177,9 @@ long long SqliteEngine::Execute(const char *text, ResultPtr &result) {
     int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
     Statement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
-    if (!statement) return Fail("Query is empty");
+    if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
-    if (tail && *SkipFiller(tail)) return Fail("Only one statement can be sent in a query");
+    if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
 
     long long count = 0;
     if (sqlite3_column_count(statement.get()) > 0) {
@@ -190,7 +200,7 @@ long long SqliteEngine::Execute(const char *text, ResultPtr &result) {
     if (!sqlite3_get_autocommit(db)) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         result.reset();
-        return Fail("Transactions are not supported: every statement is committed by itself");
+        return FailQuery("Transactions are not supported: every statement is committed by itself");
     }
     return count;
 }
@@ -200,13 +210,21 @@ long long SqliteEngine::StoreRows(sqlite3_stmt *statement, ResultPtr &result) {
     ResultBuilder builder;
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (!columns.StoreRow(builder)) return Fail("out of memory");
+        if (!columns.StoreRow(builder)) return FailQuery("out of memory");
     }
     if (code != SQLITE_DONE) return FailFromEngine(code);
     result.reset(builder.Finish(columns.Fields()));
-    if (!result) return Fail("out of memory");
+    if (!result) return FailQuery("out of memory");
     std::size_t rows = result->rowCount;
     return rows > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(rows);
+}
+
+bool SqliteEngine::SequenceInfo(std::string_view table, int &step, int &value) {
+    step = value = 0;
+    if (!db_) return Fail("No Database Selected");
+    std::string refused;
+    if (!lang::ReadSequence(db_.get(), table, step, value, refused)) return Fail(refused);
+    return true;
 }
 
 }  // namespace msql

@@ -18,10 +18,13 @@ public:
     // How long a statement waits for a database another process holds locked.
     static constexpr int kBusyTimeoutMs = 5000;
 
+    SqliteEngine();
+
+    const EngineIdentity &Identity() const override { return identity_; }
+    bool SequenceInfo(std::string_view table, int &step, int &value) override;
     bool SelectDatabase(std::string_view name) override;
-    long long Execute(const char *text, ResultPtr &result) override;
-    std::string ServerInfo() const override { return VersionText(); }
-    const std::string &LastError() const override { return error_; }
+    long long Execute(std::string_view text, std::span<const BindValue> values,
+                      ResultPtr &result) override;
 
     // "SQLite 3.x.y", the version of the linked library.
     static std::string VersionText();
@@ -35,13 +38,13 @@ private:
         void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
     };
 
-    long long Fail(std::string message);
+    long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
 
     std::unique_ptr<sqlite3, Closer> db_;
     std::string name_;  // the selected database
-    std::string error_;
+    EngineIdentity identity_;
 };
 
 }  // namespace msql

@@ -29,9 +29,10 @@ DORVAK_FUNCTION(Connect) {
         if (g_DBEnvironment == nullptr)
             return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
     }
-    MemString database, user, host;
+    MemString database, user, password, host;
     if (!CopyArgument(argv[3], &database) ||
         (RxArgGiven(argv[1]) && !CopyArgument(argv[1], &user)) ||
+        (RxArgGiven(argv[2]) && !CopyArgument(argv[2], &password)) ||
         (argc == 5 && RxArgGiven(argv[4]) && !CopyArgument(argv[4], &host)))
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
 
@@ -47,10 +48,10 @@ DORVAK_FUNCTION(Connect) {
         return ReturnIntError(result, kErrConnectionOpen, kMsgConnectionOpen, connectionName);
 
     Connection *connection = nullptr;
-    if (int rc =
-            OpenConnection(connectionName, host.get(), database.get(), user.get(), &connection);
-        rc != 0)
-        return RxReturnNumber(result, rc);
+    int rc = OpenConnection(connectionName, host.get(), database.get(), user.get(), password.get(),
+                            &connection);
+    if (password.get()) std::memset(password.get(), 0, std::strlen(password.get()));
+    if (rc != 0) return RxReturnNumber(result, rc);
     g_DBEnvironment->connectionCount++;
     g_DBEnvironment->currentConnection = connection;
     ObjInsert(connection, g_DBEnvironment->connections, kConnectionBuckets);

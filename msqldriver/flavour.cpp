@@ -25,13 +25,13 @@
 #define DV_NAME_OF(x) DV_STRINGIFY(x)
 
 // The functions in table order (the order of registration); LOADFUNCS ends it.
-#define DORVAK_FUNCTION_LIST(X)                                                           \
-    X(CONNECT, Connect)                                                                   \
-    X(DISCONNECT, Disconnect) X(DEFAULT, Default) X(COMMIT, Commit) X(ROLLBACK, Rollback) \
-        X(COMMAND, Command) X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute)   \
-            X(OPEN, Open) X(CLOSE, Close) X(FETCH, Fetch) X(GETDATA, GetData)             \
-                X(VARIABLE, Variable) X(GETINFO, GetInfo) X(DESCRIBE, Describe)           \
-                    X(DROPFUNCS, DropFuncs)
+#define DORVAK_FUNCTION_LIST(X)                                                                   \
+    X(CONNECT, Connect)                                                                           \
+    X(DISCONNECT, Disconnect)                                                                     \
+    X(DEFAULT, Default) X(COMMIT, Commit) X(ROLLBACK, Rollback) X(COMMAND, Command)               \
+        X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute) X(OPEN, Open) X(CLOSE, Close) \
+            X(FETCH, Fetch) X(GETDATA, GetData) X(VARIABLE, Variable) X(GETINFO, GetInfo)         \
+                X(DESCRIBE, Describe) X(DROPFUNCS, DropFuncs)
 
 #define DV_ENTRY_POINT(Symbol, Body)                                                              \
     APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) { \

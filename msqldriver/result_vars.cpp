@@ -83,6 +83,7 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
     if (row == nullptr) return 1;
+    const std::size_t *lengths = msqlFetchLengths(statement->result);
     char digits[16];
     std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
     g_names.Prepare(statement, stem);
@@ -91,7 +92,7 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
         const char *value = row[i];
         std::size_t length;
         if (value != nullptr) {
-            length = std::strlen(value);
+            length = lengths[i];  // the whole value, NUL bytes and all
         } else {
             value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
             length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;

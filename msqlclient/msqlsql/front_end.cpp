@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/catalog.h"
 #include "msqlclient/msqlsql/functions.h"
 #include "msqlclient/msqlsql/sqlite_catalog.h"
 #include "msqlclient/msqlsql/translate.h"
@@ -90,6 +91,23 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             return false;
     }
     return true;
+}
+
+bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, std::string &error) {
+    sqlite3_stmt *raw = nullptr;
+    std::string sql = "SELECT step, value FROM " + std::string(kSequenceTable) + " WHERE tbl = ?1";
+    bool found = false;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text64(raw, 1, table.data(), table.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (sqlite3_step(raw) == SQLITE_ROW) {
+            step = sqlite3_column_int(raw, 0);
+            value = sqlite3_column_int(raw, 1);
+            found = true;
+        }
+    }
+    sqlite3_finalize(raw);
+    if (!found) error = "No sequence defined on '" + std::string(table) + "'";
+    return found;
 }
 
 std::string EngineMessage(std::string message) {

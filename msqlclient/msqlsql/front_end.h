@@ -25,6 +25,10 @@ struct Prepared {
 // `error`, when the statement is refused; nothing has changed then.
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error);
 
+// The step and next value of the sequence on `table`. False with mSQL's
+// message when the table has none.
+bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, std::string &error);
+
 // mSQL's words for an SQLite failure message, where mSQL has them.
 std::string EngineMessage(std::string message);
 

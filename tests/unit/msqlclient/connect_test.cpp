@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "msqlclient/admin.h"
 #include "test_support.h"
@@ -174,6 +175,34 @@ TEST_F(ConnectTest, ServerInfoNamesTheEngine) {
     EXPECT_LT(info.size(), 52u);
     Open();
     EXPECT_EQ(std::string(msqlGetServerInfo()), info);
+}
+
+TEST_F(ConnectTest, EachConnectionKnowsItsEngine) {
+    int first = Open();
+    int second = Open("other");
+    for (int sock : {first, second}) {
+        m_engine_info info{};
+        ASSERT_EQ(msqlGetEngineInfo(sock, &info), 0);
+        EXPECT_STREQ(info.name, "mSQL");
+        EXPECT_EQ(std::string(info.version), std::string("SQLite ") + sqlite3_libversion());
+        EXPECT_EQ(info.protoInfo, 0);
+    }
+    m_engine_info info{};
+    EXPECT_EQ(msqlGetEngineInfo(999, &info), -1);
+    EXPECT_EQ(msqlGetProtoInfo(), 0);
+}
+
+TEST_F(ConnectTest, LastErrorBelongsToItsThread) {
+    int sock = Open();
+    EXPECT_EQ(msqlQuery(sock, "SELECT * FROM nowhere"), -1);
+    std::string other = "unset";
+    std::thread([&] {
+        other = ErrorText();
+        EXPECT_EQ(Exec(sock, "SELECT 1"), 1);
+    }).join();
+    EXPECT_EQ(other, "");
+    EXPECT_EQ(ErrorText(),
+              "Unknown table \"nowhere\"");  // the other thread's success cleared only its own
 }
 
 }  // namespace
