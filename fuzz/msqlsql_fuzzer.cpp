@@ -20,11 +20,11 @@ void Check(bool right) {
     if (!right) std::abort();
 }
 
-constexpr int kCodes[] = {INT_TYPE,      UINT_TYPE,    INT8_TYPE,     INT16_TYPE,   INT64_TYPE,
-                          UINT64_TYPE,   UINT8_TYPE,   UINT16_TYPE,   REAL_TYPE,    MONEY_TYPE,
-                          DATE_TYPE,     TIME_TYPE,    DATETIME_TYPE, MILLITIME_TYPE,
-                          MILLIDATETIME_TYPE, IPV4_TYPE, CIDR4_TYPE,  IPV6_TYPE,    CIDR6_TYPE,
-                          CHAR_TYPE,     TEXT_TYPE};
+constexpr int kCodes[] = {
+    INT_TYPE,      UINT_TYPE,      INT8_TYPE,          INT16_TYPE, INT64_TYPE, UINT64_TYPE,
+    UINT8_TYPE,    UINT16_TYPE,    REAL_TYPE,          MONEY_TYPE, DATE_TYPE,  TIME_TYPE,
+    DATETIME_TYPE, MILLITIME_TYPE, MILLIDATETIME_TYPE, IPV4_TYPE,  CIDR4_TYPE, IPV6_TYPE,
+    CIDR6_TYPE,    CHAR_TYPE,      TEXT_TYPE};
 
 // Tables t and u with one field of every type, named after it (f1, f2, ...),
 // and a sequence on t.
@@ -34,8 +34,8 @@ public:
         for (const char *name : {"t", "u"}) {
             msql::lang::TableInfo table{name, {}};
             for (int code : kCodes)
-                table.fields.push_back({"f" + std::to_string(code), {code, 8}, code == INT_TYPE,
-                                        false});
+                table.fields.push_back(
+                    {"f" + std::to_string(code), {code, 8}, code == INT_TYPE, false});
             tables_[name] = table;
         }
     }

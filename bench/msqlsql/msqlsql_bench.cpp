@@ -89,8 +89,9 @@ int main(int argc, char **argv) {
     // The parser alone.
     const char *kinds[][2] = {
         {"INSERT", "insert into t values (1, 'O\\'Neil', 12.345, '1-Jan-1997')"},
-        {"SELECT", "select id, name from t where day < '1-Feb-2000' and name clike 'a%'"
-                   " order by id desc limit 10"},
+        {"SELECT",
+         "select id, name from t where day < '1-Feb-2000' and name clike 'a%'"
+         " order by id desc limit 10"},
         {"UPDATE", "update t set price = 9.99 where id = 7"},
     };
     std::printf("SQLite %s; front end translating %ld statements of each kind\n",
@@ -124,8 +125,9 @@ int main(int argc, char **argv) {
         Exec(db, "CREATE TABLE " + plainTable +
                      " (id INT NOT NULL, name CHAR(40), price REAL, day TEXT)");
         msql::lang::Prepared made;
-        if (!msql::lang::Prepare(db, "create table " + table +
-                                         " (id int not null, name char(40), price money, day date)",
+        if (!msql::lang::Prepare(db,
+                                 "create table " + table +
+                                     " (id int not null, name char(40), price money, day date)",
                                  made, prepareError))
             Die(prepareError);
         std::vector<std::string> plain, msql;

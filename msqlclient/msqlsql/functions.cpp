@@ -23,7 +23,8 @@ namespace {
 std::string_view TextOf(sqlite3_value *value) {
     const unsigned char *text = sqlite3_value_text(value);
     if (!text) return {};
-    return {reinterpret_cast<const char *>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))};
+    return {reinterpret_cast<const char *>(text),
+            static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
 void ResultText(sqlite3_context *context, const std::string &text) {
@@ -44,9 +45,12 @@ void Store(sqlite3_context *context, int, sqlite3_value **argv) {
     if (!ToStored(column, kind, TextOf(argv[0]), TextOf(argv[3]), true, stored, error))
         return sqlite3_result_error(context, error.c_str(), -1);
     switch (stored.kind) {
-        case Stored::Integer: return sqlite3_result_int64(context, stored.integer);
-        case Stored::Real: return sqlite3_result_double(context, std::strtod(stored.text.c_str(), nullptr));
-        case Stored::Text: return ResultText(context, stored.text);
+        case Stored::Integer:
+            return sqlite3_result_int64(context, stored.integer);
+        case Stored::Real:
+            return sqlite3_result_double(context, std::strtod(stored.text.c_str(), nullptr));
+        case Stored::Text:
+            return ResultText(context, stored.text);
     }
 }
 
@@ -54,7 +58,8 @@ void Store(sqlite3_context *context, int, sqlite3_value **argv) {
 void TextFormOf(sqlite3_context *context, int, sqlite3_value **argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
     std::string text;
-    if (TextForm(sqlite3_value_int(argv[1]), TextOf(argv[0]), text)) return ResultText(context, text);
+    if (TextForm(sqlite3_value_int(argv[1]), TextOf(argv[0]), text))
+        return ResultText(context, text);
     sqlite3_result_value(context, argv[0]);
 }
 
@@ -173,8 +178,7 @@ std::string Soundex(std::string_view text) {
 CatalogCache *RegisterFunctions(sqlite3 *db) {
     {
         std::lock_guard<std::mutex> guard(registeredLock);
-        if (auto found = registered.find(db); found != registered.end())
-            return found->second.get();
+        if (auto found = registered.find(db); found != registered.end()) return found->second.get();
     }
     struct Function {
         const char *name;
@@ -183,8 +187,8 @@ CatalogCache *RegisterFunctions(sqlite3 *db) {
         bool pure;
     };
     static constexpr Function kFunctions[] = {
-        {"msql_store", 4, Store, true},    {"msql_text", 2, TextFormOf, true},
-        {"msql_like", 2, Like, true},      {"msql_rlike", 2, Rlike, true},
+        {"msql_store", 4, Store, true},       {"msql_text", 2, TextFormOf, true},
+        {"msql_like", 2, Like, true},         {"msql_rlike", 2, Rlike, true},
         {"msql_soundex", 1, SoundexOf, true}, {"msql_next_sequence", 1, NextSequence, false},
         {"msql_user", 0, User, false},
     };

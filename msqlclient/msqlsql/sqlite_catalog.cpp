@@ -16,8 +16,7 @@ Statement PrepareQuery(sqlite3 *db, const char *sql) {
 }
 
 void Bind(sqlite3_stmt *statement, int index, std::string_view text) {
-    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // Whether `sql` (with up to two texts bound) gives a row. False also when
@@ -80,8 +79,9 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
 }
 
 bool SqliteCatalog::HasIndex(std::string_view table, std::string_view index) {
-    return HasRow(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = ?2",
-                  index, table);
+    return HasRow(
+        db_, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = ?2",
+        index, table);
 }
 
 bool SqliteCatalog::HasSequence(std::string_view table) {

@@ -10,17 +10,24 @@ bool NameStart(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) || c == '_' ||
            static_cast<unsigned char>(c) >= 0x80;
 }
-bool NamePart(char c) { return NameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$'; }
+bool NamePart(char c) {
+    return NameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '$';
+}
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 // The character a backslash escape stands for.
 char Unescape(char c) {
     switch (c) {
-        case 'n': return '\n';
-        case 't': return '\t';
-        case 'r': return '\r';
-        case '0': return '\0';
-        default: return c;
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case '0':
+            return '\0';
+        default:
+            return c;
     }
 }
 

@@ -25,9 +25,9 @@ struct Refusal {
 
 // Words that end an expression or a list, never names of fields.
 constexpr std::array<std::string_view, 27> kReserved{
-    "select", "from",  "where", "order",   "by",     "limit", "offset", "and",  "or",
-    "not",    "like",  "clike", "rlike",   "slike",  "between", "in",   "is",   "null",
-    "asc",    "desc",  "group", "having",  "values", "set",   "as",     "distinct", "into"};
+    "select", "from", "where", "order",  "by",     "limit",   "offset", "and",      "or",
+    "not",    "like", "clike", "rlike",  "slike",  "between", "in",     "is",       "null",
+    "asc",    "desc", "group", "having", "values", "set",     "as",     "distinct", "into"};
 
 bool Reserved(const Token &token) {
     if (token.kind != Token::Name) return false;
@@ -202,7 +202,8 @@ private:
             long size = -1;
             if (AcceptSymbol("(")) {
                 size = 0;
-                if (Peek().kind == Token::Integer) size = std::stol(std::string(Next().text.substr(0, 9)));
+                if (Peek().kind == Token::Integer)
+                    size = std::stol(std::string(Next().text.substr(0, 9)));
                 ExpectSymbol(")");
             }
             std::optional<ColumnType> type = TypeFromName(typeName.text, size);
@@ -280,9 +281,12 @@ private:
         std::string table = Name();
         long long step = 1, value = 1;
         for (;;) {
-            if (Accept("step")) step = SignedInteger();
-            else if (Accept("value")) value = SignedInteger();
-            else break;
+            if (Accept("step"))
+                step = SignedInteger();
+            else if (Accept("value"))
+                value = SignedInteger();
+            else
+                break;
         }
         KnownTable(table);
         if (catalog_.HasSequence(table)) Fail("Table '" + table + "' already has a sequence");
@@ -340,14 +344,12 @@ private:
             sql += firstRow ? "(" : ", (";
             firstRow = false;
             for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i && Peek().Is(")")) Fail("Missing value for field '" + fields[i]->name + "'");
                 if (i) ExpectSymbol(",");
                 sql += (i ? ", " : "") + StoredValue(*fields[i], Expression());
             }
             if (Peek().Is(",")) Fail("Too many values for table \"" + table + "\"");
-            if (!AcceptSymbol(")")) {
-                if (Peek().kind == Token::End) Syntax();
-                Syntax();
-            }
+            ExpectSymbol(")");
             sql += ")";
         } while (AcceptSymbol(","));
         ExpectEnd();
@@ -438,9 +440,10 @@ private:
                 std::string table = Name();
                 const TableInfo &info = KnownTable(table);
                 std::string alias;
-                if (Accept("as")) alias = Name();
-                else if ((Peek().kind == Token::Name && !Reserved(Peek()) && !Peek().IsWord("join") &&
-                          !Peek().IsWord("on")) ||
+                if (Accept("as"))
+                    alias = Name();
+                else if ((Peek().kind == Token::Name && !Reserved(Peek()) &&
+                          !Peek().IsWord("join") && !Peek().IsWord("on")) ||
                          Peek().kind == Token::QuotedName)
                     alias = Name();
                 scope_.push_back({&info, alias});
@@ -466,11 +469,8 @@ private:
         std::string items = Items(fromAt);
         if (sequenceOnly_) return "SELECT " + items;
 
-        std::size_t afterOrder = 0;
         pos_ = orderAt;
         std::string order = Order();
-        afterOrder = pos_;
-        (void)afterOrder;
         pos_ = endAt;
         return std::string("SELECT ") + (distinct ? "DISTINCT " : "") + items + from + where +
                group + order + limit;
@@ -491,8 +491,10 @@ private:
         do {
             sql += (first ? "" : ", ") + OrderItem();
             first = false;
-            if (Accept("desc")) sql += " DESC";
-            else if (Accept("asc")) sql += " ASC";
+            if (Accept("desc"))
+                sql += " DESC";
+            else if (Accept("asc"))
+                sql += " ASC";
         } while (AcceptSymbol(","));
         if (!Peek().IsWord("limit") && !Peek().IsWord("offset") && !Peek().Is(";") &&
             Peek().kind != Token::End)
@@ -670,8 +672,8 @@ private:
     Operand Predicate() {
         Operand left = Additive();
         const Token &token = Peek();
-        static constexpr std::string_view kComparisons[] = {"=", "==", "<>", "!=",
-                                                            "<", "<=", ">",  ">="};
+        static constexpr std::string_view kComparisons[] = {
+            "=", "==", "<>", "!=", "<", "<=", ">", ">="};
         for (std::string_view op : kComparisons) {
             if (!token.Is(op)) continue;
             Next();
@@ -686,8 +688,11 @@ private:
                 return result;
             }
             Compared(left, right);
-            result.sql = left.sql + " " + (equal ? "=" : unequal ? "<>" : std::string(op)) + " " +
-                         right.sql;
+            result.sql = left.sql + " " +
+                         (equal     ? "="
+                          : unequal ? "<>"
+                                    : std::string(op)) +
+                         " " + right.sql;
             return result;
         }
         bool negated = false;
@@ -702,7 +707,8 @@ private:
         if (Accept("like")) {
             Operand pattern = Additive();
             if (pattern.literal && pattern.kind == ValueKind::String)
-                result.sql = left.sql + " " + no + "GLOB " + TextLiteral(GlobFromLike(pattern.value));
+                result.sql =
+                    left.sql + " " + no + "GLOB " + TextLiteral(GlobFromLike(pattern.value));
             else
                 result.sql = no + "msql_like(" + left.sql + ", " + pattern.sql + ")";
         } else if (Accept("clike")) {
@@ -710,7 +716,8 @@ private:
         } else if (Accept("rlike")) {
             result.sql = no + "msql_rlike(" + left.sql + ", " + Additive().sql + ")";
         } else if (Accept("slike")) {
-            result.sql = no + "(msql_soundex(" + left.sql + ") = msql_soundex(" + Additive().sql + "))";
+            result.sql =
+                no + "(msql_soundex(" + left.sql + ") = msql_soundex(" + Additive().sql + "))";
         } else if (Accept("between")) {
             Operand low = Additive();
             Expect("and");
@@ -913,14 +920,16 @@ private:
 
     Operand SystemVariable(const ScopeTable *found, const std::string &qualifier,
                            const std::string &name) {
-        const ScopeTable *table = found ? found : qualifier.empty() && !scope_.empty() ? &scope_[0]
-                                                                                   : nullptr;
+        const ScopeTable *table = found                                  ? found
+                                  : qualifier.empty() && !scope_.empty() ? &scope_[0]
+                                                                         : nullptr;
         if (!qualifier.empty()) table = &ScopeOf(qualifier);
         Operand operand;
         operand.name = name;
         operand.fieldName = name;
-        std::string prefix =
-            table && (scope_.size() > 1 || !qualifier.empty()) ? Quote(table->Reference()) + "." : "";
+        std::string prefix = table && (scope_.size() > 1 || !qualifier.empty())
+                                 ? Quote(table->Reference()) + "."
+                                 : "";
         if (name == "_rowid") {
             if (!table) UnknownField(qualifier, name);
             // mSQL counts rows from 0.
@@ -965,15 +974,21 @@ private:
 std::string GlobFromLike(std::string_view like) {
     std::string glob;
     auto literal = [&glob](char c) {
-        if (c == '*' || c == '?' || c == '[') glob += std::string("[") + c + "]";
-        else glob += c;
+        if (c == '*' || c == '?' || c == '[')
+            glob += std::string("[") + c + "]";
+        else
+            glob += c;
     };
     for (std::size_t i = 0; i < like.size(); ++i) {
         char c = like[i];
-        if (c == '\\' && i + 1 < like.size()) literal(like[++i]);
-        else if (c == '%') glob += '*';
-        else if (c == '_') glob += '?';
-        else literal(c);
+        if (c == '\\' && i + 1 < like.size())
+            literal(like[++i]);
+        else if (c == '%')
+            glob += '*';
+        else if (c == '_')
+            glob += '?';
+        else
+            literal(c);
     }
     return glob;
 }

@@ -20,22 +20,38 @@ struct Named {
 // Every spelling CREATE TABLE accepts, with the type it means. CHAR and
 // TEXT take their length from the definition.
 constexpr std::array kNames{
-    Named{"int", INT_TYPE, 4},          Named{"int4", INT_TYPE, 4},
-    Named{"int32", INT_TYPE, 4},        Named{"integer", INT_TYPE, 4},
-    Named{"smallint", INT_TYPE, 4},     Named{"tinyint", INT_TYPE, 4},
-    Named{"bigint", INT_TYPE, 4},       Named{"uint", UINT_TYPE, 4},
-    Named{"uint32", UINT_TYPE, 4},      Named{"int8", INT8_TYPE, 1},
-    Named{"int16", INT16_TYPE, 2},      Named{"int64", INT64_TYPE, 8},
-    Named{"uint8", UINT8_TYPE, 1},      Named{"uint16", UINT16_TYPE, 2},
-    Named{"uint64", UINT64_TYPE, 8},    Named{"real", REAL_TYPE, 8},
-    Named{"float", REAL_TYPE, 8},       Named{"float8", REAL_TYPE, 8},
-    Named{"double", REAL_TYPE, 8},      Named{"money", MONEY_TYPE, 4},
-    Named{"date", DATE_TYPE, 4},        Named{"time", TIME_TYPE, 4},
-    Named{"datetime", DATETIME_TYPE, 5}, Named{"millitime", MILLITIME_TYPE, 4},
-    Named{"millidatetime", MILLIDATETIME_TYPE, 6}, Named{"ipv4", IPV4_TYPE, 4},
-    Named{"ipaddr", IPV4_TYPE, 4},      Named{"cidr4", CIDR4_TYPE, 5},
-    Named{"ipv6", IPV6_TYPE, 16},       Named{"cidr6", CIDR6_TYPE, 17},
-    Named{"char", CHAR_TYPE, 0},        Named{"text", TEXT_TYPE, 0},
+    Named{"int", INT_TYPE, 4},
+    Named{"int4", INT_TYPE, 4},
+    Named{"int32", INT_TYPE, 4},
+    Named{"integer", INT_TYPE, 4},
+    Named{"smallint", INT_TYPE, 4},
+    Named{"tinyint", INT_TYPE, 4},
+    Named{"bigint", INT_TYPE, 4},
+    Named{"uint", UINT_TYPE, 4},
+    Named{"uint32", UINT_TYPE, 4},
+    Named{"int8", INT8_TYPE, 1},
+    Named{"int16", INT16_TYPE, 2},
+    Named{"int64", INT64_TYPE, 8},
+    Named{"uint8", UINT8_TYPE, 1},
+    Named{"uint16", UINT16_TYPE, 2},
+    Named{"uint64", UINT64_TYPE, 8},
+    Named{"real", REAL_TYPE, 8},
+    Named{"float", REAL_TYPE, 8},
+    Named{"float8", REAL_TYPE, 8},
+    Named{"double", REAL_TYPE, 8},
+    Named{"money", MONEY_TYPE, 4},
+    Named{"date", DATE_TYPE, 4},
+    Named{"time", TIME_TYPE, 4},
+    Named{"datetime", DATETIME_TYPE, 5},
+    Named{"millitime", MILLITIME_TYPE, 4},
+    Named{"millidatetime", MILLIDATETIME_TYPE, 6},
+    Named{"ipv4", IPV4_TYPE, 4},
+    Named{"ipaddr", IPV4_TYPE, 4},
+    Named{"cidr4", CIDR4_TYPE, 5},
+    Named{"ipv6", IPV6_TYPE, 16},
+    Named{"cidr6", CIDR6_TYPE, 17},
+    Named{"char", CHAR_TYPE, 0},
+    Named{"text", TEXT_TYPE, 0},
 };
 
 // UINT64 values beyond SQLite's signed 64 bits are kept as 20-digit texts;
@@ -77,10 +93,14 @@ std::optional<ColumnType> TypeFromName(std::string_view name, long size) {
 
 std::string DeclaredText(ColumnType type) {
     switch (type.code) {
-        case CHAR_TYPE: return "CHAR(" + std::to_string(type.length) + ")";
-        case TEXT_TYPE: return "TEXT(" + std::to_string(type.length) + ")";
-        case UINT64_TYPE: return std::string(kUint64Declared);
-        default: break;
+        case CHAR_TYPE:
+            return "CHAR(" + std::to_string(type.length) + ")";
+        case TEXT_TYPE:
+            return "TEXT(" + std::to_string(type.length) + ")";
+        case UINT64_TYPE:
+            return std::string(kUint64Declared);
+        default:
+            break;
     }
     for (const Named &named : kNames) {
         if (named.code != type.code) continue;

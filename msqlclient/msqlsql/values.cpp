@@ -70,8 +70,10 @@ bool ReadTypedDate(std::string_view text, std::size_t &at, Date &date) {
     std::size_t start = at;
     if (!Digits(text, at, 4, date.year)) return false;
     std::size_t width = at - start;
-    if (width == 2) date.year += CurrentCentury();
-    else if (width != 4) return false;
+    if (width == 2)
+        date.year += CurrentCentury();
+    else if (width != 4)
+        return false;
     return date.day >= 1 && date.day <= DaysIn(date.month, date.year);
 }
 
@@ -143,10 +145,12 @@ bool ReadIpv6(std::string_view text, unsigned char (&bytes)[16]) {
 
 std::string FullIpv6(const unsigned char (&bytes)[16]) {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:"
-                  "%02x%02x:%02x%02x", bytes[0], bytes[1], bytes[2], bytes[3], bytes[4],
-                  bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10], bytes[11],
-                  bytes[12], bytes[13], bytes[14], bytes[15]);
+    std::snprintf(buffer, sizeof buffer,
+                  "%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:%02x%02x:"
+                  "%02x%02x:%02x%02x",
+                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7],
+                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14],
+                  bytes[15]);
     return buffer;
 }
 
@@ -228,15 +232,32 @@ struct Range {
 
 bool IntegerRange(int code, Range &range) {
     switch (code) {
-        case INT_TYPE: range = {-2147483647LL, 2147483647ULL}; return true;
-        case UINT_TYPE: range = {0, 4294967295ULL}; return true;
-        case INT8_TYPE: range = {-127, 127}; return true;
-        case INT16_TYPE: range = {-32767, 32767}; return true;
-        case UINT8_TYPE: range = {0, 255}; return true;
-        case UINT16_TYPE: range = {0, 65535}; return true;
-        case INT64_TYPE: range = {-INT64_MAX, static_cast<unsigned long long>(INT64_MAX)}; return true;
-        case UINT64_TYPE: range = {0, ~0ULL}; return true;
-        default: return false;
+        case INT_TYPE:
+            range = {-2147483647LL, 2147483647ULL};
+            return true;
+        case UINT_TYPE:
+            range = {0, 4294967295ULL};
+            return true;
+        case INT8_TYPE:
+            range = {-127, 127};
+            return true;
+        case INT16_TYPE:
+            range = {-32767, 32767};
+            return true;
+        case UINT8_TYPE:
+            range = {0, 255};
+            return true;
+        case UINT16_TYPE:
+            range = {0, 65535};
+            return true;
+        case INT64_TYPE:
+            range = {-INT64_MAX, static_cast<unsigned long long>(INT64_MAX)};
+            return true;
+        case UINT64_TYPE:
+            range = {0, ~0ULL};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -433,9 +454,12 @@ bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::stri
 
 std::string SqlLiteral(const Stored &value) {
     switch (value.kind) {
-        case Stored::Integer: return std::to_string(value.integer);
-        case Stored::Real: return value.text;
-        case Stored::Text: break;
+        case Stored::Integer:
+            return std::to_string(value.integer);
+        case Stored::Real:
+            return value.text;
+        case Stored::Text:
+            break;
     }
     std::string literal;
     literal.reserve(value.text.size() + 2);

@@ -79,10 +79,10 @@ TEST(FieldTypes, OtherDeclarationsFollowSqliteAffinity) {
         bool lengthFromValues, fromValues;
     };
     const Case cases[] = {
-        {"NVARCHAR(9)", CHAR_TYPE, 9, false, false},      {"CHAR", CHAR_TYPE, 0, true, false},
-        {"UNSIGNED BIG INT", INT_TYPE, 4, false, false},  {"CLOB", CHAR_TYPE, 0, true, false},
-        {"DOUBLE PRECISION", REAL_TYPE, 8, false, false}, {"money", MONEY_TYPE, 4, false, false},
-        {"DATETIME", DATETIME_TYPE, 5, false, false},     {"INT8", INT8_TYPE, 1, false, false},
+        {"NVARCHAR(9)", CHAR_TYPE, 9, false, false},       {"CHAR", CHAR_TYPE, 0, true, false},
+        {"UNSIGNED BIG INT", INT_TYPE, 4, false, false},   {"CLOB", CHAR_TYPE, 0, true, false},
+        {"DOUBLE PRECISION", REAL_TYPE, 8, false, false},  {"money", MONEY_TYPE, 4, false, false},
+        {"DATETIME", DATETIME_TYPE, 5, false, false},      {"INT8", INT8_TYPE, 1, false, false},
         {"UNSIGNED64 TEXT", UINT64_TYPE, 8, false, false},
     };
     for (const Case &c : cases) {

@@ -29,13 +29,27 @@ TEST_F(LanguageTest, FieldTypesAndLengthsOfEachType) {
         int type, length;
     };
     const Expected expected[] = {
-        {"i", INT_TYPE, 4},         {"ui", UINT_TYPE, 4},       {"i8", INT8_TYPE, 1},
-        {"i16", INT16_TYPE, 2},     {"i64", INT64_TYPE, 8},     {"u64", UINT64_TYPE, 8},
-        {"r", REAL_TYPE, 8},        {"c", CHAR_TYPE, 10},       {"t", TEXT_TYPE, 20},
-        {"m", MONEY_TYPE, 4},       {"d", DATE_TYPE, 4},        {"tm", TIME_TYPE, 4},
-        {"ip", IPV4_TYPE, 4},       {"cidr", CIDR4_TYPE, 5},    {"dt", DATETIME_TYPE, 5},
-        {"mt", MILLITIME_TYPE, 4},  {"mdt", MILLIDATETIME_TYPE, 6}, {"ip6", IPV6_TYPE, 16},
-        {"c6", CIDR6_TYPE, 17},     {"t0", TEXT_TYPE, 100},     {"nn", CHAR_TYPE, 5},
+        {"i", INT_TYPE, 4},
+        {"ui", UINT_TYPE, 4},
+        {"i8", INT8_TYPE, 1},
+        {"i16", INT16_TYPE, 2},
+        {"i64", INT64_TYPE, 8},
+        {"u64", UINT64_TYPE, 8},
+        {"r", REAL_TYPE, 8},
+        {"c", CHAR_TYPE, 10},
+        {"t", TEXT_TYPE, 20},
+        {"m", MONEY_TYPE, 4},
+        {"d", DATE_TYPE, 4},
+        {"tm", TIME_TYPE, 4},
+        {"ip", IPV4_TYPE, 4},
+        {"cidr", CIDR4_TYPE, 5},
+        {"dt", DATETIME_TYPE, 5},
+        {"mt", MILLITIME_TYPE, 4},
+        {"mdt", MILLIDATETIME_TYPE, 6},
+        {"ip6", IPV6_TYPE, 16},
+        {"c6", CIDR6_TYPE, 17},
+        {"t0", TEXT_TYPE, 100},
+        {"nn", CHAR_TYPE, 5},
     };
     ASSERT_EQ(msqlQuery(sock, "select * from alltypes"), 1);
     m_result *result = msqlStoreResult();
@@ -94,8 +108,8 @@ TEST_F(LanguageTest, ValuesStoredAsTypedReadInTheirTextForms) {
     sqlite3_close(db);
     sock = Open();
     EXPECT_EQ(Rows(sock, "select d, m from old"),
-              (std::vector<Row>{{"03-Mar-2001", "12.34"}, {"01-Jan-2099", "900.00"},
-                                {"someday", "12.3x"}}));
+              (std::vector<Row>{
+                  {"03-Mar-2001", "12.34"}, {"01-Jan-2099", "900.00"}, {"someday", "12.3x"}}));
     // New rows go in the stored form beside them.
     Exec(sock, "insert into old values ('4-Mar-2001', 1)");
     EXPECT_EQ(Rows(sock, "select d from old where d = '4-Mar-2001'"),

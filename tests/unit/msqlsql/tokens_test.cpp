@@ -11,12 +11,12 @@ using msql::lang::Tokenize;
 TEST(Tokens, KindsAndTexts) {
     std::vector<Token> tokens = Tokenize("select a.b, 12, 3.5, 1e3, .5 <> != <= ? x'41' \"Q\"");
     std::vector<std::pair<Token::Kind, std::string>> expected = {
-        {Token::Name, "select"}, {Token::Name, "a"},       {Token::Symbol, "."},
-        {Token::Name, "b"},      {Token::Symbol, ","},     {Token::Integer, "12"},
-        {Token::Symbol, ","},    {Token::Real, "3.5"},     {Token::Symbol, ","},
-        {Token::Real, "1e3"},    {Token::Symbol, ","},     {Token::Real, ".5"},
-        {Token::Symbol, "<>"},   {Token::Symbol, "!="},    {Token::Symbol, "<="},
-        {Token::Param, "?"},     {Token::Blob, "x'41'"},   {Token::QuotedName, "\"Q\""},
+        {Token::Name, "select"}, {Token::Name, "a"},     {Token::Symbol, "."},
+        {Token::Name, "b"},      {Token::Symbol, ","},   {Token::Integer, "12"},
+        {Token::Symbol, ","},    {Token::Real, "3.5"},   {Token::Symbol, ","},
+        {Token::Real, "1e3"},    {Token::Symbol, ","},   {Token::Real, ".5"},
+        {Token::Symbol, "<>"},   {Token::Symbol, "!="},  {Token::Symbol, "<="},
+        {Token::Param, "?"},     {Token::Blob, "x'41'"}, {Token::QuotedName, "\"Q\""},
         {Token::End, ""}};
     ASSERT_EQ(tokens.size(), expected.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -32,8 +32,12 @@ TEST(Tokens, StringEscapes) {
         const char *text, *value;
     };
     const Case cases[] = {
-        {R"('O\'Neil')", "O'Neil"}, {"'it''s'", "it's"},     {R"('a\\b')", "a\\b"},
-        {R"('\n\t\r')", "\n\t\r"},  {R"('\%\_')", "%_"},     {"''", ""},
+        {R"('O\'Neil')", "O'Neil"},
+        {"'it''s'", "it's"},
+        {R"('a\\b')", "a\\b"},
+        {R"('\n\t\r')", "\n\t\r"},
+        {R"('\%\_')", "%_"},
+        {"''", ""},
         {"'#not -- a comment'", "#not -- a comment"},
     };
     for (const Case &c : cases) {

@@ -103,8 +103,7 @@ TEST(Translate, DefinitionsAreSteps) {
         {"create unique cpi index x on emp (id, name)",
          {"CREATE UNIQUE INDEX \"x\" ON \"emp\" (\"id\", \"name\")"}},
         {"drop index i from emp", {"DROP INDEX \"i\""}},
-        {"drop table emp",
-         {"DROP TABLE \"emp\"", "DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
+        {"drop table emp", {"DROP TABLE \"emp\"", "DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
         {"drop sequence from emp", {"DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
     };
     for (const Case &c : cases) {
@@ -141,8 +140,7 @@ TEST(Translate, RefusalsInMsqlWords) {
         {"select id from emp order by nosuch", Translation::Failed,
          "Bad order field. Field \"nosuch\" was not selected"},
         {"select _nosuch from emp", Translation::Failed, "Unknown system variable \"_nosuch\""},
-        {"insert into emp (name) values ('x')", Translation::Failed,
-         "Field \"id\" cannot be null"},
+        {"insert into emp (name) values ('x')", Translation::Failed, "Field \"id\" cannot be null"},
         {"insert into emp (id) values ('x')", Translation::Failed,
          "Literal value for 'id' is wrong type"},
         {"insert into emp (id, hired) values (1, '1-FEB-2000')", Translation::Failed,
@@ -153,6 +151,10 @@ TEST(Translate, RefusalsInMsqlWords) {
         {"create table t (a int, a int)", Translation::Failed, "Duplicate field name 'a'"},
         {"create sequence on emp", Translation::Failed, "Table 'emp' already has a sequence"},
         {"drop index j from emp", Translation::Failed, "Unknown index 'j' for 'emp'"},
+        {"insert into emp values (1, 'x')", Translation::Failed,
+         "Missing value for field 'hired'"},
+        {"insert into emp (id) values (1, 2)", Translation::Failed,
+         "Too many values for table \"emp\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -163,9 +165,11 @@ TEST(Translate, RefusalsInMsqlWords) {
 }
 
 TEST(Translate, OtherStatementsPassOn) {
-    for (const char *text : {"PRAGMA table_info(emp)", "BEGIN", "with x as (select 1) select *"
-                             " from x", "create view v as select 1", "drop table if exists emp",
-                             "explain select 1"}) {
+    for (const char *text :
+         {"PRAGMA table_info(emp)", "BEGIN",
+          "with x as (select 1) select *"
+          " from x",
+          "create view v as select 1", "drop table if exists emp", "explain select 1"}) {
         SCOPED_TRACE(text);
         Translation translation = Translate(text);
         EXPECT_TRUE(translation.outcome == Translation::PassOn ||

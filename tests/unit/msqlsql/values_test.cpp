@@ -20,7 +20,8 @@ std::pair<std::string, std::string> RoundTrip(ColumnType type, ValueKind kind,
     std::string error;
     if (!msql::lang::ToStored(type, kind, value, "f", false, stored, error))
         return {"error: " + error, ""};
-    std::string text = stored.kind == Stored::Integer ? std::to_string(stored.integer) : stored.text;
+    std::string text =
+        stored.kind == Stored::Integer ? std::to_string(stored.integer) : stored.text;
     std::string shown;
     if (!msql::lang::TextForm(type.code, text, shown)) shown = text;
     return {text, shown};
@@ -80,7 +81,8 @@ TEST(Values, MoneySignsAndCents) {
            {"1e2", "100.00", "100.00"},
            {"1e15", "error: Numeric value outside field value range", ""}});
     Check({MONEY_TYPE, 4}, ValueKind::Integer, {{"0", "0.00", "0.00"}, {"-3", "-3.00", "-3.00"}});
-    Check({MONEY_TYPE, 4}, ValueKind::String, {{"1.00", "error: Literal value for 'f' is wrong type", ""}});
+    Check({MONEY_TYPE, 4}, ValueKind::String,
+          {{"1.00", "error: Literal value for 'f' is wrong type", ""}});
     // Values stored by SQLite as reals, old ones with more decimals among them.
     EXPECT_EQ(msql::lang::MoneyText(12.34), "12.34");
     EXPECT_EQ(msql::lang::MoneyText(12.345), "12.34");
@@ -143,11 +145,11 @@ TEST(Values, IntegersAndTexts) {
     // A value bound as text goes into a numeric field when it reads as one.
     Stored stored;
     std::string error;
-    EXPECT_TRUE(msql::lang::ToStored({INT_TYPE, 4}, ValueKind::String, "42", "f", true, stored,
-                                     error));
+    EXPECT_TRUE(
+        msql::lang::ToStored({INT_TYPE, 4}, ValueKind::String, "42", "f", true, stored, error));
     EXPECT_EQ(stored.integer, 42);
-    EXPECT_FALSE(msql::lang::ToStored({INT_TYPE, 4}, ValueKind::String, "4x", "f", true, stored,
-                                      error));
+    EXPECT_FALSE(
+        msql::lang::ToStored({INT_TYPE, 4}, ValueKind::String, "4x", "f", true, stored, error));
     EXPECT_EQ(error, "Literal value for 'f' is wrong type");
 }
 
@@ -155,9 +157,9 @@ TEST(Values, SoundexAndLikePatterns) {
     struct Pair {
         const char *text, *code;
     };
-    for (const Pair &p : {Pair{"Robert", "R163"}, Pair{"Rupert", "R163"}, Pair{"Tymczak", "T522"},
-                          Pair{"Ashcraft", "A261"}, Pair{"dave", "D100"}, Pair{"", ""},
-                          Pair{"Pfister", "P236"}}) {
+    for (const Pair &p :
+         {Pair{"Robert", "R163"}, Pair{"Rupert", "R163"}, Pair{"Tymczak", "T522"},
+          Pair{"Ashcraft", "A261"}, Pair{"dave", "D100"}, Pair{"", ""}, Pair{"Pfister", "P236"}}) {
         SCOPED_TRACE(p.text);
         EXPECT_EQ(msql::lang::Soundex(p.text), p.code);
     }
