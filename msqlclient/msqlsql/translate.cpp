@@ -1,9 +1,12 @@
 // translate.cpp - the parser of mSQL's statements and what it writes for
 // SQLite.
 //
-// The parser writes SQLite text as it recognizes each construct. A refusal
-// (mSQL's error message, or a syntax error) unwinds the parse as a
-// Refusal, caught in Translate; nothing else here throws but bad_alloc.
+// The parser writes SQLite text as it recognizes each construct. The first
+// refusal (mSQL's error message, or a syntax error) is kept, and from then
+// on the parser sees only the end of the text, so every construct ends at
+// once and the parse unwinds by ordinary returns; what it wrote meanwhile
+// is dropped. Nothing here throws (but bad_alloc): the package is also
+// loaded into programs that cannot unwind C++ exceptions through them.
 #include "msqlclient/msqlsql/translate.h"
 
 #include <algorithm>
@@ -18,10 +21,6 @@
 namespace msql::lang {
 namespace {
 
-struct Refusal {
-    std::string message;
-    bool syntax;
-};
 
 // Words that end an expression or a list, never names of fields.
 constexpr std::array<std::string_view, 27> kReserved{
@@ -72,6 +71,10 @@ struct ScopeTable {
     std::string_view Reference() const { return alias.empty() ? info->name : alias; }
 };
 
+// What a refused name stands for while the parse unwinds.
+const TableInfo kNoTable;
+const ScopeTable kNoScope{&kNoTable, ""};
+
 // Where a name is read, which decides mSQL's message for an unknown one.
 enum class Context { Selected, Condition, Order, Changed };
 
@@ -94,23 +97,34 @@ public:
         } else if (first.IsWord("delete")) {
             translation.sql = Delete();
         } else if (first.IsWord("create") || first.IsWord("drop")) {
+            std::string passOn = SyntaxMessage();
             if (!Definition(translation.steps)) {
-                translation.error = SyntaxMessage();
-                return translation;  // PassOn
+                translation.error = passOn;
+                return Finished(std::move(translation));  // PassOn
             }
             translation.outcome = Translation::Define;
-            return translation;
+            return Finished(std::move(translation));
         } else {
             translation.error = SyntaxMessage();
             return translation;  // PassOn
         }
         translation.outcome = Translation::Run;
-        return translation;
+        return Finished(std::move(translation));
     }
 
 private:
+    // The translation, or the refusal when there was one.
+    Translation Finished(Translation translation) const {
+        if (!failed_) return translation;
+        Translation refused;
+        refused.outcome = syntax_ ? Translation::SyntaxError : Translation::Failed;
+        refused.error = error_;
+        return refused;
+    }
+
     // ---- tokens
     const Token &Peek(std::size_t ahead = 0) const {
+        if (failed_) return tokens_.back();  // the End token
         std::size_t at = std::min(pos_ + ahead, tokens_.size() - 1);
         return tokens_[at];
     }
@@ -151,20 +165,31 @@ private:
         return "syntax error. Line " + std::to_string(end ? endLine_ : at.line) + " near '" + near +
                "'";
     }
-    [[noreturn]] void Syntax() const { throw Refusal{SyntaxMessage(), true}; }
-    [[noreturn]] static void Fail(std::string message) { throw Refusal{std::move(message), false}; }
+    void Syntax() { Refuse(SyntaxMessage(), true); }
+    void Fail(std::string message) { Refuse(std::move(message), false); }
+    // Keeps the first refusal only: what follows it is its consequence.
+    void Refuse(std::string message, bool syntax) {
+        if (failed_) return;
+        failed_ = true;
+        syntax_ = syntax;
+        error_ = std::move(message);
+    }
 
     std::string Name() {
         const Token &token = Peek();
         if (token.kind == Token::QuotedName) return Next().value;
-        if (token.kind != Token::Name || Reserved(token)) Syntax();
+        if (token.kind != Token::Name || Reserved(token)) {
+            Syntax();
+            return "";
+        }
         return std::string(Next().text);
     }
 
     const TableInfo &KnownTable(const std::string &name) {
         const TableInfo *table = catalog_.Table(name);
-        if (!table) Fail("Unknown table \"" + name + "\"");
-        return *table;
+        if (table) return *table;
+        Fail("Unknown table \"" + name + "\"");
+        return kNoTable;
     }
 
     // ---- definitions
@@ -210,14 +235,17 @@ private:
             if (!type) {
                 pos_ = typeAt;  // the type's name, or its size, is not mSQL's
                 Syntax();
+                return;
             }
             bool notNull = false;
             if (Accept("not")) {
                 Expect("null");
                 notNull = true;
             }
-            if (Peek().IsWord("primary"))
-                throw Refusal{"Primary keys are obsolete.  Use CREATE INDEX", true};
+            if (Peek().IsWord("primary")) {
+                Refuse("Primary keys are obsolete.  Use CREATE INDEX", true);
+                return;
+            }
             if (std::find(names.begin(), names.end(), field) != names.end())
                 Fail("Duplicate field name '" + field + "'");
             names.push_back(field);
@@ -271,7 +299,10 @@ private:
     long long SignedInteger() {
         bool negative = AcceptSymbol("-");
         const Token &number = Next();
-        if (number.kind != Token::Integer || number.text.size() > 18) Syntax();
+        if (number.kind != Token::Integer || number.text.size() > 18) {
+            Syntax();
+            return 0;
+        }
         long long value = std::stoll(std::string(number.text));
         return negative ? -value : value;
     }
@@ -320,8 +351,8 @@ private:
             do {
                 std::string name = Name();
                 const FieldInfo *field = info.Field(name);
-                if (!field) Fail("Unknown field \"" + table + "." + name + "\"");
-                fields.push_back(field);
+                if (field) fields.push_back(field);
+                else Fail("Unknown field \"" + table + "." + name + "\"");
             } while (AcceptSymbol(","));
             ExpectSymbol(")");
         } else {
@@ -386,7 +417,10 @@ private:
         do {
             std::string name = Name();
             const FieldInfo *field = info.Field(name);
-            if (!field) Fail("Unknown field \"" + table + "." + name + "\"");
+            if (!field) {
+                Fail("Unknown field \"" + table + "." + name + "\"");
+                return "";
+            }
             if (!AcceptSymbol("=")) Syntax();
             sql += (first ? "" : ", ") + Quote(name) + " = " + StoredValue(*field, Expression());
             first = false;
@@ -530,6 +564,7 @@ private:
         if (token.kind != Token::Integer || token.text.size() > 18) {
             --pos_;
             Syntax();
+            return "0";
         }
         std::string digits(token.text);
         std::size_t first = digits.find_first_not_of('0');
@@ -599,6 +634,7 @@ private:
         for (const ScopeTable &table : scope_)
             if (table.Reference() == reference) return table;
         Fail("Unknown table \"" + std::string(reference) + "\"");
+        return kNoScope;
     }
 
     // ---- expressions
@@ -608,7 +644,7 @@ private:
     public:
         explicit Nesting(Parser &parser) : parser_(parser) {
             if (++parser_.depth_ > kMaxDepth)
-                throw Refusal{"syntax error. Expression nested too deeply", true};
+                parser_.Refuse("syntax error. Expression nested too deeply", true);
         }
         ~Nesting() { --parser_.depth_; }
         Nesting(const Nesting &) = delete;
@@ -827,9 +863,11 @@ private:
             operand.sql = "NULL";
             return operand;
         }
-        if (token.kind != Token::Name && token.kind != Token::QuotedName) Syntax();
+        if ((token.kind != Token::Name && token.kind != Token::QuotedName) || Reserved(token)) {
+            Syntax();
+            return operand;
+        }
         if (token.kind == Token::Name && Peek(1).Is("(")) return Call();
-        if (Reserved(token)) Syntax();
         std::string first = Name();
         if (AcceptSymbol(".")) return Field(first, Name());
         return Field("", first);
@@ -893,6 +931,7 @@ private:
         if (!field) {
             if (!name.empty() && name[0] == '_') return SystemVariable(found, qualifier, name);
             UnknownField(qualifier, name);
+            return operand;
         }
         operand.type = field->type;
         operand.field = true;
@@ -902,13 +941,13 @@ private:
         return operand;
     }
 
-    [[noreturn]] void UnknownField(const std::string &qualifier, const std::string &name) {
+    void UnknownField(const std::string &qualifier, const std::string &name) {
         switch (context_) {
             case Context::Order:
-                Fail("Bad order field. Field \"" + name + "\" was not selected");
+                return Fail("Bad order field. Field \"" + name + "\" was not selected");
             case Context::Condition:
-                Fail("Unknown field \"" + (qualifier.empty() ? name : qualifier + "." + name) +
-                     "\"");
+                return Fail("Unknown field \"" +
+                            (qualifier.empty() ? name : qualifier + "." + name) + "\"");
             default: {
                 std::string table = !qualifier.empty() ? qualifier
                                     : scope_.empty()   ? std::string()
@@ -930,13 +969,15 @@ private:
         std::string prefix = table && (scope_.size() > 1 || !qualifier.empty())
                                  ? Quote(table->Reference()) + "."
                                  : "";
+        if ((name == "_rowid" || name == "_seq") && !table) {
+            UnknownField(qualifier, name);
+            return operand;
+        }
         if (name == "_rowid") {
-            if (!table) UnknownField(qualifier, name);
             // mSQL counts rows from 0.
             operand.sql = "(" + prefix + "rowid - 1)";
             operand.type = {INT_TYPE, 4};
         } else if (name == "_seq") {
-            if (!table) UnknownField(qualifier, name);
             if (!catalog_.HasSequence(table->info->name))
                 Fail("No sequence defined for this table");
             operand.sql = "msql_next_sequence(" + TextLiteral(table->info->name) + ")";
@@ -962,6 +1003,9 @@ private:
     Catalog &catalog_;
     int endLine_;
     int depth_ = 0;
+    bool failed_ = false;  // a refusal is kept in error_
+    bool syntax_ = false;  // it is a syntax error
+    std::string error_;
     std::vector<ScopeTable> scope_;
     std::vector<std::string> aliases_;
     Context context_ = Context::Condition;
@@ -994,15 +1038,7 @@ std::string GlobFromLike(std::string_view like) {
 }
 
 Translation Translate(std::string_view text, Catalog &catalog) {
-    Parser parser(text, catalog);
-    try {
-        return parser.Statement();
-    } catch (const Refusal &refusal) {
-        Translation translation;
-        translation.outcome = refusal.syntax ? Translation::SyntaxError : Translation::Failed;
-        translation.error = refusal.message;
-        return translation;
-    }
+    return Parser(text, catalog).Statement();
 }
 
 }  // namespace msql::lang
