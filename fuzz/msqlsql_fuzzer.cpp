@@ -39,6 +39,7 @@ public:
             tables_[name] = table;
         }
     }
+    bool HasTableInOtherCase(std::string_view) override { return false; }
     const msql::lang::TableInfo *Table(std::string_view name) override {
         auto found = tables_.find(std::string(name));
         return found == tables_.end() ? nullptr : &found->second;

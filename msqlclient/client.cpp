@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "msqlclient/client_access.h"
 #include "msqlclient/engine.h"
+#include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
 #include "msqlclient/result_set.h"
 #include "msqlclient/sqlite_engine.h"
@@ -45,6 +47,11 @@ HandleTable &Handles() {
     static HandleTable table;
     return table;
 }
+
+// Made when the library is loaded, so that the table is destroyed only after
+// every exit handler registered later has run: the REXX package closes its
+// connections from one when a plain regina exits.
+[[maybe_unused]] HandleTable &handlesAtLoad = Handles();
 
 // What belongs to the calling thread: mSQL's process-wide state, per thread.
 struct ThreadState {
@@ -112,6 +119,7 @@ Result WithConnection(int sock, Result failure, Work work) {
                 return failure;
             }
             std::lock_guard use(connection->use);
+            msql::RunningCall running(*connection->engine);  // msqlInterrupt stops it
             return work(*connection->engine);
         },
         failure);
@@ -160,6 +168,18 @@ const char *CutToServerInfo(const std::string &text) {
 }
 
 }  // namespace
+
+namespace msql {
+
+long long WithEngine(int sock, const std::function<long long(Engine &)> &work) {
+    return WithConnection(sock, -1LL, [&](Engine &engine) {
+        long long outcome = work(engine);
+        if (outcome < 0) SetEngineError(engine);
+        return outcome;
+    });
+}
+
+}  // namespace msql
 
 extern "C" {
 
@@ -246,6 +266,8 @@ int msqlQueryParams(int sock, const char *query, size_t length, int count,
 }
 
 m_result *msqlStoreResult(void) { return Local().pending.release(); }
+
+void msqlInterrupt(void) { msql::InterruptRunning(); }
 
 int msqlCommit(int sock) {
     return WithConnection(sock, -1, [](msql::Engine &engine) {

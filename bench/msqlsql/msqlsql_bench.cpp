@@ -43,6 +43,7 @@ public:
                          {"price", {MONEY_TYPE, 4}, false, false},
                          {"day", {DATE_TYPE, 4}, false, false}}};
     }
+    bool HasTableInOtherCase(std::string_view) override { return false; }
     const msql::lang::TableInfo *Table(std::string_view name) override {
         auto found = tables_.find(std::string(name));
         return found == tables_.end() ? nullptr : &found->second;

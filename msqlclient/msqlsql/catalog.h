@@ -33,6 +33,8 @@ public:
     // The table named exactly `name`, or null when there is none. The
     // pointer stays valid for the life of the catalog.
     virtual const TableInfo *Table(std::string_view name) = 0;
+    // Whether a table's name differs from `name` in case only.
+    virtual bool HasTableInOtherCase(std::string_view name) = 0;
     virtual bool HasIndex(std::string_view table, std::string_view index) = 0;
     virtual bool HasSequence(std::string_view table) = 0;
 };

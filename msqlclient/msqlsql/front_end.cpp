@@ -14,17 +14,20 @@
 namespace msql::lang {
 namespace {
 
-// Whether SQLite reads `text` itself (also when it then fails for another
-// reason than its syntax, which it reports when the statement runs).
-bool SqliteReads(sqlite3 *db, std::string_view text) {
+// Whether SQLite reads `text` itself: it prepares it, or fails for another
+// reason than its syntax (or, with `names`, than a name it does not know),
+// which it then reports when the statement runs.
+bool SqliteReads(sqlite3 *db, std::string_view text, bool names) {
     sqlite3_stmt *raw = nullptr;
     int code = sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &raw, nullptr);
     sqlite3_finalize(raw);
     if (code == SQLITE_OK) return true;
     std::string_view message = sqlite3_errmsg(db);
-    return message.find("syntax error") == std::string_view::npos &&
-           message.find("incomplete input") == std::string_view::npos &&
-           message.find("unrecognized token") == std::string_view::npos;
+    auto says = [message](std::string_view what) {
+        return message.find(what) != std::string_view::npos;
+    };
+    if (names && (says("no such table") || says("no such column"))) return false;
+    return !says("syntax error") && !says("incomplete input") && !says("unrecognized token");
 }
 
 bool Exec(sqlite3 *db, const std::string &sql) {
@@ -75,8 +78,9 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
     switch (translation.outcome) {
         case Translation::PassOn:
         case Translation::SyntaxError:
+        case Translation::UnknownName:
             // What mSQL does not read but SQLite gives a meaning keeps it.
-            if (SqliteReads(db, text)) return true;
+            if (SqliteReads(db, text, translation.outcome == Translation::UnknownName)) return true;
             error = translation.error;
             return false;
         case Translation::Run:

@@ -78,6 +78,13 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
     return found;
 }
 
+bool SqliteCatalog::HasTableInOtherCase(std::string_view name) {
+    return HasRow(db_,
+                  "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND"
+                  " name = ?1 COLLATE NOCASE AND name <> ?1",
+                  name);
+}
+
 bool SqliteCatalog::HasIndex(std::string_view table, std::string_view index) {
     return HasRow(
         db_, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = ?2",

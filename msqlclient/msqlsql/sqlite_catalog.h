@@ -26,6 +26,7 @@ public:
     SqliteCatalog(sqlite3 *db, CatalogCache &cache);
 
     const TableInfo *Table(std::string_view name) override;
+    bool HasTableInOtherCase(std::string_view name) override;
     bool HasIndex(std::string_view table, std::string_view index) override;
     bool HasSequence(std::string_view table) override;
 

@@ -21,7 +21,6 @@
 namespace msql::lang {
 namespace {
 
-
 // Words that end an expression or a list, never names of fields.
 constexpr std::array<std::string_view, 27> kReserved{
     "select", "from", "where", "order",  "by",     "limit",   "offset", "and",      "or",
@@ -117,7 +116,7 @@ private:
     Translation Finished(Translation translation) const {
         if (!failed_) return translation;
         Translation refused;
-        refused.outcome = syntax_ ? Translation::SyntaxError : Translation::Failed;
+        refused.outcome = refusal_;
         refused.error = error_;
         return refused;
     }
@@ -165,13 +164,16 @@ private:
         return "syntax error. Line " + std::to_string(end ? endLine_ : at.line) + " near '" + near +
                "'";
     }
-    void Syntax() { Refuse(SyntaxMessage(), true); }
-    void Fail(std::string message) { Refuse(std::move(message), false); }
+    void Syntax() { Refuse(SyntaxMessage(), Translation::SyntaxError); }
+    void Fail(std::string message) { Refuse(std::move(message), Translation::Failed); }
+    // A name the catalog does not have: SQLite may know it all the same (a
+    // temporary table, its own schema tables).
+    void Unknown(std::string message) { Refuse(std::move(message), Translation::UnknownName); }
     // Keeps the first refusal only: what follows it is its consequence.
-    void Refuse(std::string message, bool syntax) {
+    void Refuse(std::string message, Translation::Outcome outcome) {
         if (failed_) return;
         failed_ = true;
-        syntax_ = syntax;
+        refusal_ = outcome;
         error_ = std::move(message);
     }
 
@@ -185,10 +187,19 @@ private:
         return std::string(Next().text);
     }
 
+    // A table's name; one qualified by its schema ("main.t") is SQLite's.
+    std::string TableName() {
+        std::string name = Name();
+        if (Peek().Is(".")) Syntax();
+        return name;
+    }
+
     const TableInfo &KnownTable(const std::string &name) {
         const TableInfo *table = catalog_.Table(name);
         if (table) return *table;
-        Fail("Unknown table \"" + name + "\"");
+        // Names are case-sensitive: SQLite would take the other one.
+        if (catalog_.HasTableInOtherCase(name)) Fail("Unknown table \"" + name + "\"");
+        Unknown("Unknown table \"" + name + "\"");
         return kNoTable;
     }
 
@@ -215,7 +226,7 @@ private:
     }
 
     void CreateTable(std::vector<std::string> &steps) {
-        std::string name = Name();
+        std::string name = TableName();
         ExpectSymbol("(");
         std::vector<std::string> names;
         std::string sql = "CREATE TABLE " + Quote(name) + " (";
@@ -243,7 +254,7 @@ private:
                 notNull = true;
             }
             if (Peek().IsWord("primary")) {
-                Refuse("Primary keys are obsolete.  Use CREATE INDEX", true);
+                Refuse("Primary keys are obsolete.  Use CREATE INDEX", Translation::SyntaxError);
                 return;
             }
             if (std::find(names.begin(), names.end(), field) != names.end())
@@ -260,7 +271,7 @@ private:
     }
 
     void DropTable(std::vector<std::string> &steps) {
-        std::string name = Name();
+        std::string name = TableName();
         KnownTable(name);
         steps.push_back("DROP TABLE " + Quote(name));
         if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
@@ -272,13 +283,13 @@ private:
         Expect("index");
         std::string index = Name();
         Expect("on");
-        std::string table = Name();
+        std::string table = TableName();
         const TableInfo &info = KnownTable(table);
         ExpectSymbol("(");
         std::string fields;
         do {
             std::string field = Name();
-            if (!info.Field(field)) Fail("Unknown field \"" + table + "." + field + "\"");
+            if (!info.Field(field)) Unknown("Unknown field \"" + table + "." + field + "\"");
             fields += (fields.empty() ? "" : ", ") + Quote(field);
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
@@ -289,7 +300,7 @@ private:
     void DropIndex(std::vector<std::string> &steps) {
         std::string index = Name();
         Expect("from");
-        std::string table = Name();
+        std::string table = TableName();
         KnownTable(table);
         if (!catalog_.HasIndex(table, index))
             Fail("Unknown index '" + index + "' for '" + table + "'");
@@ -309,7 +320,7 @@ private:
 
     void CreateSequence(std::vector<std::string> &steps) {
         Expect("on");
-        std::string table = Name();
+        std::string table = TableName();
         long long step = 1, value = 1;
         for (;;) {
             if (Accept("step"))
@@ -330,7 +341,7 @@ private:
 
     void DropSequence(std::vector<std::string> &steps) {
         Expect("from");
-        std::string table = Name();
+        std::string table = TableName();
         KnownTable(table);
         if (!catalog_.HasSequence(table)) Fail("No sequence defined on '" + table + "'");
         steps.push_back(ForgetSequence(table));
@@ -344,15 +355,17 @@ private:
     std::string Insert() {
         Next();
         Expect("into");
-        std::string table = Name();
+        std::string table = TableName();
         const TableInfo &info = KnownTable(table);
         std::vector<const FieldInfo *> fields;
         if (AcceptSymbol("(")) {
             do {
                 std::string name = Name();
                 const FieldInfo *field = info.Field(name);
-                if (field) fields.push_back(field);
-                else Fail("Unknown field \"" + table + "." + name + "\"");
+                if (field)
+                    fields.push_back(field);
+                else
+                    Unknown("Unknown field \"" + table + "." + name + "\"");
             } while (AcceptSymbol(","));
             ExpectSymbol(")");
         } else {
@@ -408,7 +421,7 @@ private:
 
     std::string Update() {
         Next();
-        std::string table = Name();
+        std::string table = TableName();
         const TableInfo &info = KnownTable(table);
         scope_ = {{&info, ""}};
         Expect("set");
@@ -418,7 +431,7 @@ private:
             std::string name = Name();
             const FieldInfo *field = info.Field(name);
             if (!field) {
-                Fail("Unknown field \"" + table + "." + name + "\"");
+                Unknown("Unknown field \"" + table + "." + name + "\"");
                 return "";
             }
             if (!AcceptSymbol("=")) Syntax();
@@ -433,7 +446,7 @@ private:
     std::string Delete() {
         Next();
         Expect("from");
-        std::string table = Name();
+        std::string table = TableName();
         scope_ = {{&KnownTable(table), ""}};
         std::string sql = "DELETE FROM " + Quote(table) + Where();
         ExpectEnd();
@@ -471,7 +484,7 @@ private:
         std::string from;
         if (Accept("from")) {
             do {
-                std::string table = Name();
+                std::string table = TableName();
                 const TableInfo &info = KnownTable(table);
                 std::string alias;
                 if (Accept("as"))
@@ -633,7 +646,7 @@ private:
     const ScopeTable &ScopeOf(std::string_view reference) {
         for (const ScopeTable &table : scope_)
             if (table.Reference() == reference) return table;
-        Fail("Unknown table \"" + std::string(reference) + "\"");
+        Unknown("Unknown table \"" + std::string(reference) + "\"");
         return kNoScope;
     }
 
@@ -644,7 +657,8 @@ private:
     public:
         explicit Nesting(Parser &parser) : parser_(parser) {
             if (++parser_.depth_ > kMaxDepth)
-                parser_.Refuse("syntax error. Expression nested too deeply", true);
+                parser_.Refuse("syntax error. Expression nested too deeply",
+                               Translation::SyntaxError);
         }
         ~Nesting() { --parser_.depth_; }
         Nesting(const Nesting &) = delete;
@@ -942,19 +956,28 @@ private:
     }
 
     void UnknownField(const std::string &qualifier, const std::string &name) {
+        // Names are case-sensitive: SQLite would take one in another case.
+        Translation::Outcome outcome = Translation::UnknownName;
+        for (const ScopeTable &table : scope_)
+            for (const FieldInfo &field : table.info->fields)
+                if (SameWord(field.name, name)) outcome = Translation::Failed;
+        std::string message;
         switch (context_) {
             case Context::Order:
-                return Fail("Bad order field. Field \"" + name + "\" was not selected");
+                message = "Bad order field. Field \"" + name + "\" was not selected";
+                break;
             case Context::Condition:
-                return Fail("Unknown field \"" +
-                            (qualifier.empty() ? name : qualifier + "." + name) + "\"");
+                message =
+                    "Unknown field \"" + (qualifier.empty() ? name : qualifier + "." + name) + "\"";
+                break;
             default: {
                 std::string table = !qualifier.empty() ? qualifier
                                     : scope_.empty()   ? std::string()
                                                        : std::string(scope_[0].Reference());
-                Fail("Unknown field \"" + table + "." + name + "\"");
+                message = "Unknown field \"" + table + "." + name + "\"";
             }
         }
+        Refuse(std::move(message), outcome);
     }
 
     Operand SystemVariable(const ScopeTable *found, const std::string &qualifier,
@@ -1004,7 +1027,7 @@ private:
     int endLine_;
     int depth_ = 0;
     bool failed_ = false;  // a refusal is kept in error_
-    bool syntax_ = false;  // it is a syntax error
+    Translation::Outcome refusal_ = Translation::Failed;
     std::string error_;
     std::vector<ScopeTable> scope_;
     std::vector<std::string> aliases_;

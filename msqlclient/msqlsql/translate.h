@@ -19,12 +19,13 @@ namespace msql::lang {
 
 struct Translation {
     enum Outcome {
-        PassOn,      // not one of mSQL's forms: SQLite takes the text as written (`error`
-                     // is mSQL's message, for when SQLite cannot read it either)
-        Run,         // `sql` is the one statement to run
-        Define,      // `steps` make a table, index or sequence, counted as one row
-        Failed,      // `error` is mSQL's message
-        SyntaxError  // `error` is mSQL's message, unless SQLite reads the text itself
+        PassOn,       // not one of mSQL's forms: SQLite takes the text as written (`error`
+                      // is mSQL's message, for when SQLite cannot read it either)
+        Run,          // `sql` is the one statement to run
+        Define,       // `steps` make a table, index or sequence, counted as one row
+        Failed,       // `error` is mSQL's message
+        SyntaxError,  // `error` is mSQL's message, unless SQLite reads the text itself
+        UnknownName   // `error` is mSQL's message, unless SQLite knows the name
     } outcome = PassOn;
     std::string sql;
     std::vector<std::string> steps;

@@ -24,6 +24,7 @@ public:
         tables_["emp"] = emp;
         sequences_.insert("emp");
     }
+    bool HasTableInOtherCase(std::string_view name) override { return name == "EMP"; }
     const msql::lang::TableInfo *Table(std::string_view name) override {
         auto found = tables_.find(std::string(name));
         return found == tables_.end() ? nullptr : &found->second;
@@ -134,12 +135,16 @@ TEST(Translate, RefusalsInMsqlWords) {
          "Primary keys are obsolete.  Use CREATE INDEX"},
         {"create table t (a varchar(3))", Translation::SyntaxError,
          "syntax error. Line 1 near 'varchar'"},
-        {"select * from nosuch", Translation::Failed, "Unknown table \"nosuch\""},
-        {"select nosuch from emp", Translation::Failed, "Unknown field \"emp.nosuch\""},
-        {"select id from emp where nosuch = 1", Translation::Failed, "Unknown field \"nosuch\""},
-        {"select id from emp order by nosuch", Translation::Failed,
+        {"select * from nosuch", Translation::UnknownName, "Unknown table \"nosuch\""},
+        {"select * from EMP", Translation::Failed, "Unknown table \"EMP\""},
+        {"select nosuch from emp", Translation::UnknownName, "Unknown field \"emp.nosuch\""},
+        {"select ID from emp", Translation::Failed, "Unknown field \"emp.ID\""},
+        {"select id from emp where nosuch = 1", Translation::UnknownName,
+         "Unknown field \"nosuch\""},
+        {"select id from emp order by nosuch", Translation::UnknownName,
          "Bad order field. Field \"nosuch\" was not selected"},
         {"select _nosuch from emp", Translation::Failed, "Unknown system variable \"_nosuch\""},
+        {"select * from main.emp", Translation::SyntaxError, "syntax error. Line 1 near '.'"},
         {"insert into emp (name) values ('x')", Translation::Failed, "Field \"id\" cannot be null"},
         {"insert into emp (id) values ('x')", Translation::Failed,
          "Literal value for 'id' is wrong type"},
@@ -151,8 +156,7 @@ TEST(Translate, RefusalsInMsqlWords) {
         {"create table t (a int, a int)", Translation::Failed, "Duplicate field name 'a'"},
         {"create sequence on emp", Translation::Failed, "Table 'emp' already has a sequence"},
         {"drop index j from emp", Translation::Failed, "Unknown index 'j' for 'emp'"},
-        {"insert into emp values (1, 'x')", Translation::Failed,
-         "Missing value for field 'hired'"},
+        {"insert into emp values (1, 'x')", Translation::Failed, "Missing value for field 'hired'"},
         {"insert into emp (id) values (1, 2)", Translation::Failed,
          "Too many values for table \"emp\""},
     };
