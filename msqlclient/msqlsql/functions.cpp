@@ -31,8 +31,9 @@ void ResultText(sqlite3_context *context, const std::string &text) {
     sqlite3_result_text64(context, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-// msql_store(value, code, length, field): a value bound or computed on its
-// way into a field, checked and converted as a literal is.
+// msql_store(value, code, length, field, computed): a value bound (computed
+// 0) or computed from fields (1) on its way into a field, checked and
+// converted as a literal is.
 void Store(sqlite3_context *context, int, sqlite3_value **argv) {
     int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) return sqlite3_result_null(context);
@@ -42,7 +43,8 @@ void Store(sqlite3_context *context, int, sqlite3_value **argv) {
     ColumnType column{sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])};
     Stored stored;
     std::string error;
-    if (!ToStored(column, kind, TextOf(argv[0]), TextOf(argv[3]), true, stored, error))
+    bool computed = sqlite3_value_int(argv[4]) != 0;
+    if (!ToStored(column, kind, TextOf(argv[0]), TextOf(argv[3]), true, stored, error, computed))
         return sqlite3_result_error(context, error.c_str(), -1);
     switch (stored.kind) {
         case Stored::Integer:
@@ -187,7 +189,7 @@ CatalogCache *RegisterFunctions(sqlite3 *db) {
         bool pure;
     };
     static constexpr Function kFunctions[] = {
-        {"msql_store", 4, Store, true},       {"msql_text", 2, TextFormOf, true},
+        {"msql_store", 5, Store, true},       {"msql_text", 2, TextFormOf, true},
         {"msql_like", 2, Like, true},         {"msql_rlike", 2, Rlike, true},
         {"msql_soundex", 1, SoundexOf, true}, {"msql_next_sequence", 1, NextSequence, false},
         {"msql_user", 0, User, false},

@@ -59,6 +59,7 @@ struct Operand {
     ValueKind kind = ValueKind::String;
     std::string value;
     bool null = false;
+    bool param = false;     // a placemarker, whose value is bound when the statement runs
     bool function = false;  // a call of one of mSQL's functions: `name` heads its column
     std::string name;
 };
@@ -415,8 +416,14 @@ private:
             return SqlLiteral(stored);
         }
         if (field.type.code == 0) return value.sql;
-        return "msql_store(" + value.sql + ", " + std::to_string(field.type.code) + ", " +
-               std::to_string(field.type.length) + ", " + TextLiteral(field.name) + ")";
+        return StoreCall(value, field.type, field.name);
+    }
+
+    // `value` converted by msql_store when the statement runs.
+    static std::string StoreCall(const Operand &value, ColumnType type, std::string_view field) {
+        return "msql_store(" + value.sql + ", " + std::to_string(type.code) + ", " +
+               std::to_string(type.length) + ", " + TextLiteral(field) + ", " +
+               (value.param ? "0" : "1") + ")";
     }
 
     std::string Update() {
@@ -701,9 +708,13 @@ private:
     // Converts a literal compared with a typed field to the field's stored
     // form, so SQLite compares values, not texts.
     void Against(const Operand &field, Operand &other) {
-        if (!other.literal || field.type.code == 0 || field.type.code == CHAR_TYPE ||
-            field.type.code == TEXT_TYPE)
+        if (field.type.code == 0 || field.type.code == CHAR_TYPE || field.type.code == TEXT_TYPE)
             return;
+        if (other.param && StoredDiffers(field.type.code)) {
+            other.sql = StoreCall(other, field.type, field.fieldName);
+            return;
+        }
+        if (!other.literal) return;
         Stored stored;
         std::string error;
         if (!ToStored(field.type, other.kind, other.value, field.fieldName, true, stored, error)) {
@@ -859,6 +870,7 @@ private:
                 Next();
                 return operand;
             case Token::Param:
+                operand.param = true;
                 operand.sql = "?";
                 Next();
                 return operand;

@@ -392,7 +392,7 @@ bool Numeric(int code) {
 }  // namespace
 
 bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
-              bool loose, Stored &out, std::string &error) {
+              bool loose, Stored &out, std::string &error, bool computed) {
     if (type.code == 0) {  // a type of plain SQLite SQL: as given
         out.kind = kind == ValueKind::Integer ? Stored::Integer
                    : kind == ValueKind::Real  ? Stored::Real
@@ -449,7 +449,13 @@ bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::stri
         out.text = CentsText(cents);
         return true;
     }
-    return StoreText(type, value, error, out);
+    if (StoreText(type, value, error, out)) return true;
+    // A value computed from a field of the type (SET d = d) arrives in the
+    // stored form, which reads back through its text form.
+    std::string shown;
+    if (computed && TextForm(type.code, value, shown) && shown != value)
+        return StoreText(type, shown, error, out);
+    return false;
 }
 
 std::string SqlLiteral(const Stored &value) {

@@ -30,10 +30,11 @@ struct Stored {
 // Converts `value`, written as `kind`, for the field `field` of `type`:
 // mSQL's checks of range and format, CHAR cut to its length. `loose` (for
 // values bound or computed, which arrive as texts) takes a text that reads
-// as a number for a numeric field and a number for a text field. False with
-// mSQL's message in `error`.
+// as a number for a numeric field and a number for a text field;
+// `computed` (a value computed from fields, SET d = d) also its stored
+// form. False with mSQL's message in `error`.
 bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
-              bool loose, Stored &out, std::string &error);
+              bool loose, Stored &out, std::string &error, bool computed = false);
 
 // The SQL literal for a stored value.
 std::string SqlLiteral(const Stored &value);

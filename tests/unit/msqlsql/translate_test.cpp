@@ -77,8 +77,12 @@ TEST(Translate, StatementsForSqlite) {
         {"insert into emp (id, name) values (1, 'abcdefg'), (-2, 'O\\'N')",
          "INSERT INTO \"emp\" (\"id\", \"name\") VALUES (1, 'abcde'), (-2, 'O''N')"},
         {"insert into emp (id, hired, plain) values (?, ?, ?)",
-         "INSERT INTO \"emp\" (\"id\", \"hired\", \"plain\") VALUES (msql_store(?, 1, 4, 'id'), "
-         "msql_store(?, 7, 4, 'hired'), ?)"},
+         "INSERT INTO \"emp\" (\"id\", \"hired\", \"plain\") VALUES (msql_store(?, 1, 4, 'id', 0), "
+         "msql_store(?, 7, 4, 'hired', 0), ?)"},
+        {"update emp set hired = hired, id = id + 1 where hired < ? and id = ?",
+         "UPDATE \"emp\" SET \"hired\" = msql_store(\"hired\", 7, 4, 'hired', 1), \"id\" = "
+         "msql_store(\"id\" + 1, 1, 4, 'id', 1) WHERE \"hired\" < msql_store(?, 7, 4, 'hired', 0) "
+         "AND \"id\" = ?"},
         {"update emp set hired = '29-Feb-2000' where id = 1",
          "UPDATE \"emp\" SET \"hired\" = '2000-02-29' WHERE \"id\" = 1"},
         {"delete from emp where ip = '1.2.3.4'",

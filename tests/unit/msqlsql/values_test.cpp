@@ -151,6 +151,27 @@ TEST(Values, IntegersAndTexts) {
     EXPECT_FALSE(
         msql::lang::ToStored({INT_TYPE, 4}, ValueKind::String, "4x", "f", true, stored, error));
     EXPECT_EQ(error, "Literal value for 'f' is wrong type");
+    // A value of a field computed into another (SET d = d) comes in its
+    // stored form.
+    struct Computed {
+        int code;
+        const char *stored;
+    };
+    for (const Computed &c :
+         {Computed{DATE_TYPE, "1997-01-01"}, Computed{DATETIME_TYPE, "1999-12-31 23:59:59"},
+          Computed{IPV4_TYPE, "010.000.000.001"},
+          Computed{CIDR6_TYPE, "2001:0db8:0000:0000:0000:0000:0000:0000/032"}}) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_TRUE(msql::lang::ToStored({c.code, 8}, ValueKind::String, c.stored, "f", true,
+                                         stored, error, true))
+            << error;
+        EXPECT_EQ(stored.text, c.stored);
+        // A value bound is read as written: a date only in mSQL's form.
+        if (c.code == DATE_TYPE || c.code == DATETIME_TYPE) {
+            EXPECT_FALSE(msql::lang::ToStored({c.code, 8}, ValueKind::String, c.stored, "f", true,
+                                              stored, error));
+        }
+    }
 }
 
 TEST(Values, SoundexAndLikePatterns) {

@@ -35,6 +35,11 @@ call show "select t from seen where t > '9:30:00' order by t", 't'
 call show "select d from seen where d between '1-Jan-2001' and '31-Jan-2001'", 'd'
 call show "select ip from seen where ip = '10.0.0.10'", 'ip'
 call show "select d from seen where d = '1-Jan-01x'", 'd'
+call SQLCOMMAND 'create table copied (d date, ip ipv4)'
+call SQLCOMMAND "insert into copied values ('5-May-2005', '1.2.3.4')"
+call SQLCOMMAND 'update copied set d = d, ip = ip'
+call show 'select d from copied', 'd'
+call show 'select ip from copied', 'ip'
 exit 0
 
 /* check TYPE, VALUE...: a table with one field of TYPE; each VALUE is
