@@ -85,6 +85,14 @@ TEST_F(LanguageTest, SequenceInfo) {
     ASSERT_NE(sequence, nullptr);
     EXPECT_EQ(sequence->value, 110);
     std::free(sequence);
+    // The table that keeps the sequences is not one of the database's.
+    m_result *tables = msqlListTables(sock);
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(msqlNumRows(tables), 1);
+    m_row row = msqlFetchRow(tables);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row[0], "emp");
+    msqlFreeResult(tables);
     // A table dropped takes its sequence along.
     EXPECT_EQ(Exec(sock, "drop table emp"), 1);
     Exec(sock, "create table emp (id int)");
