@@ -26,8 +26,6 @@ struct Statement {
     m_field **columns; /* one per column of result; grows as needed */
     int columnCapacity;
     m_result *pending; /* result set of the last text sent, not yet opened */
-    unsigned long
-        definition; /* which reading of the columns `columns` holds (see DefineExpressions) */
 };
 
 /* A new zeroed record (allocated for a named object table), or null. */
