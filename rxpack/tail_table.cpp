@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint32_t kFlatHashes = 1u << 21;
 
 class LargeCounts {
-  public:
+public:
     std::uint32_t &operator[](std::uint32_t hash) {
         if (2 * (used_ + 1) > slots_.size()) Grow();
         Slot &slot = Find(hash);
@@ -29,7 +29,7 @@ class LargeCounts {
         used_ = 0;
     }
 
-  private:
+private:
     struct Slot {
         std::uint32_t hash = 0;
         std::uint32_t count = 0;

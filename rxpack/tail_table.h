@@ -37,7 +37,7 @@ constexpr std::string_view kMeasuredInterpreter = "REXX-Regina_3.6";
 
 /* Fetches of STEM.0 that keep the table of the set of a compound name as it is. */
 struct TailFetches {
-    std::uint32_t count = 0;             /* 0 for a name without a tail */
+    std::uint32_t count = 0;               /* 0 for a name without a tail */
     const std::string *stemZero = nullptr; /* STEM.0; valid until the next call */
 };
 

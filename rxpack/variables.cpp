@@ -127,9 +127,8 @@ int VariableBatch::Set(bool *created) {
         ++b;
         if (created != nullptr && (set.shvret & RXSHV_NEWV)) *created = true;
         if (Accepted(set)) continue;
-        if (set.shvret != RXSHV_BADN ||
-            SetThroughSymbolicTail(entry.name.data(), entry.name.size(), entry.value,
-                                   entry.valueLength) != 0)
+        if (set.shvret != RXSHV_BADN || SetThroughSymbolicTail(entry.name.data(), entry.name.size(),
+                                                               entry.value, entry.valueLength) != 0)
             rc = 1;
     }
     used_ = 0;

@@ -28,14 +28,14 @@ int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
  * table without adding to it.
  */
 class VariableBatch {
-  public:
-    void Add(const char *name, std::size_t nameLength, const char *value,
-             std::size_t valueLength, bool keepTable = true);
+public:
+    void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
+             bool keepTable = true);
     /* Sets them all (each that the interpreter refuses is tried as SetRexxVariable would) and
      * empties the group: 0, or 1 when any was refused. *created tells whether any is new. */
     int Set(bool *created = nullptr);
 
-  private:
+private:
     struct Entry {
         std::string name;
         std::string stemZero;
