@@ -1,16 +1,24 @@
 // client.cpp - the C functions of msql.h: the table of connection handles,
-// the process-wide pending result and last error, and the guard that keeps
-// C++ exceptions from crossing into C callers.
+// each thread's pending result and last error, and the guard that keeps C++
+// exceptions from crossing into C callers.
+//
+// The lock guards the handle table only. A call takes a shared reference to
+// its connection under the lock and works on it after releasing the lock,
+// so a statement that waits on a server or on a file lock holds up no other
+// connection; a connection closed meanwhile lives on until that call ends.
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msqlclient/engine.h"
+#include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
 #include "msqlclient/result_set.h"
 #include "msqlclient/sqlite_engine.h"
@@ -20,25 +28,52 @@ namespace {
 // Longest server-info text, terminator included, as mSQL callers expect.
 constexpr std::size_t kServerInfoSize = 52;
 
-struct ClientState {
-    // Guards everything here. Result sets are not shared, so fetching from
-    // one needs no lock.
+// One open connection: its engine and the lock that keeps two threads from
+// using it at once, with the texts msqlGetEngineInfo hands out.
+struct Connection {
+    explicit Connection(std::unique_ptr<msql::Engine> opened) : engine(std::move(opened)) {}
+    std::mutex use;
+    std::unique_ptr<msql::Engine> engine;
+};
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+struct HandleTable {
     std::mutex mutex;
-    std::vector<std::unique_ptr<msql::Engine>> connections;  // handle = index + 1
-    msql::ResultPtr pending;                                 // of the last query, not stored yet
+    std::vector<ConnectionPtr> connections;  // handle = index + 1
+};
+
+HandleTable &Handles() {
+    static HandleTable table;
+    return table;
+}
+
+// What belongs to the calling thread: mSQL's process-wide state, per thread.
+struct ThreadState {
+    msql::ResultPtr pending;  // of the last query, not stored yet
     std::string lastError;
-    std::string serverInfo = msql::SqliteEngine::VersionText();  // of the last connection made
+    std::string lastState;
+    msql::EngineIdentity lastConnected;  // of the last connection made
     char serverInfoText[kServerInfoSize] = {};
 };
 
-ClientState &State() {
-    static ClientState state;
+ThreadState &Local() {
+    thread_local ThreadState state{{}, {}, {}, msql::SqliteEngine().Identity(), {}};
     return state;
 }
 
-void SetError(const char *message) {
-    std::lock_guard lock(State().mutex);
-    State().lastError = message;  // short texts fit the string's own buffer
+void SetError(std::string message, std::string state = {}) {
+    Local().lastError = std::move(message);
+    Local().lastState = std::move(state);
+}
+
+void ClearError() {
+    Local().lastError.clear();
+    Local().lastState.clear();
+}
+
+// Takes the engine's error as the thread's last error.
+void SetEngineError(const msql::Engine &engine) {
+    SetError(engine.LastError(), engine.LastSqlState());
 }
 
 // Runs `body`, turning an escaping exception into the last error and
@@ -57,104 +92,186 @@ Result Guard(Body body, Result failure) {
     return failure;
 }
 
-msql::Engine *Connection(ClientState &state, int sock) {
-    if (sock < 1 || static_cast<std::size_t>(sock) > state.connections.size()) return nullptr;
-    return state.connections[static_cast<std::size_t>(sock) - 1].get();
+ConnectionPtr Lookup(int sock) {
+    HandleTable &table = Handles();
+    std::lock_guard lock(table.mutex);
+    if (sock < 1 || static_cast<std::size_t>(sock) > table.connections.size()) return nullptr;
+    return table.connections[static_cast<std::size_t>(sock) - 1];
 }
 
-std::string BadHandle(int sock) { return "Bad connection handle " + std::to_string(sock); }
+// Runs `work(engine)` on connection `sock` with the thread's last error
+// cleared first, holding that connection (and only it) for the call. A bad
+// handle fails with the error set.
+template <class Work, class Result>
+Result WithConnection(int sock, Result failure, Work work) {
+    return Guard(
+        [&]() -> Result {
+            ClearError();
+            ConnectionPtr connection = Lookup(sock);
+            if (!connection) {
+                SetError("Bad connection handle " + std::to_string(sock));
+                return failure;
+            }
+            std::lock_guard use(connection->use);
+            msql::RunningCall running(*connection->engine);  // msqlInterrupt stops it
+            return work(*connection->engine);
+        },
+        failure);
+}
+
+int Register(std::unique_ptr<msql::Engine> engine) {
+    auto connection = std::make_shared<Connection>(std::move(engine));
+    HandleTable &table = Handles();
+    std::lock_guard lock(table.mutex);
+    // Reuse the lowest free handle, as file descriptors are reused.
+    for (std::size_t i = 0; i < table.connections.size(); ++i) {
+        if (!table.connections[i]) {
+            table.connections[i] = std::move(connection);
+            return static_cast<int>(i + 1);
+        }
+    }
+    if (table.connections.size() >= static_cast<std::size_t>(INT_MAX)) {
+        SetError("Too many connections");
+        return -1;
+    }
+    table.connections.push_back(std::move(connection));
+    return static_cast<int>(table.connections.size());
+}
+
+int ClampCount(long long count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
+
+// Runs a catalogue call that yields a result set.
+template <class Work>
+m_result *ListWith(int sock, Work work) {
+    return WithConnection(sock, static_cast<m_result *>(nullptr), [&](msql::Engine &engine) {
+        msql::ResultPtr result;
+        if (!work(engine, result)) {
+            SetEngineError(engine);
+            return static_cast<m_result *>(nullptr);
+        }
+        return result.release();
+    });
+}
+
+const char *CutToServerInfo(const std::string &text) {
+    char *buffer = Local().serverInfoText;
+    std::size_t length = std::min(text.size(), kServerInfoSize - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return buffer;
+}
 
 }  // namespace
 
 extern "C" {
 
-int msqlConnect(const char *host) { return msqlUserConnect(host, nullptr); }
+int msqlConnect(const char *host) { return msqlAuthConnect(host, nullptr, nullptr); }
 
 int msqlUserConnect(const char *host, const char *user) {
+    return msqlAuthConnect(host, user, nullptr);
+}
+
+int msqlAuthConnect(const char *host, const char *user, const char *password) {
     return Guard(
         [&]() -> int {
-            ClientState &state = State();
-            std::lock_guard lock(state.mutex);
-            state.lastError.clear();
+            ClearError();
+            msql::ConnectParams params{host ? host : "", user ? user : "",
+                                       password ? password : ""};
             std::string error;
-            std::unique_ptr<msql::Engine> engine = msql::OpenEngine(host, user, error);
+            std::unique_ptr<msql::Engine> engine = msql::OpenEngine(params, error);
+            // The password goes no further than the engine.
+            std::fill(params.password.begin(), params.password.end(), '\0');
             if (!engine) {
-                state.lastError = error;
+                SetError(error);
                 return -1;
             }
-            state.serverInfo = engine->ServerInfo();
-            // Reuse the lowest free handle, as file descriptors are reused.
-            for (std::size_t i = 0; i < state.connections.size(); ++i) {
-                if (!state.connections[i]) {
-                    state.connections[i] = std::move(engine);
-                    return static_cast<int>(i + 1);
-                }
-            }
-            if (state.connections.size() >= static_cast<std::size_t>(INT_MAX)) {
-                state.lastError = "Too many connections";
-                return -1;
-            }
-            state.connections.push_back(std::move(engine));
-            return static_cast<int>(state.connections.size());
+            Local().lastConnected = engine->Identity();
+            return Register(std::move(engine));
         },
         -1);
 }
 
 int msqlSelectDB(int sock, const char *dbName) {
-    return Guard(
-        [&]() -> int {
-            ClientState &state = State();
-            std::lock_guard lock(state.mutex);
-            state.lastError.clear();
-            msql::Engine *engine = Connection(state, sock);
-            if (!engine) {
-                state.lastError = BadHandle(sock);
-                return -1;
-            }
-            if (!dbName) {
-                state.lastError = "No database name given";
-                return -1;
-            }
-            if (!engine->SelectDatabase(dbName)) {
-                state.lastError = engine->LastError();
-                return -1;
-            }
-            return 0;
-        },
-        -1);
+    return WithConnection(sock, -1, [&](msql::Engine &engine) {
+        if (!dbName) {
+            SetError("No database name given");
+            return -1;
+        }
+        if (!engine.SelectDatabase(dbName)) {
+            SetEngineError(engine);
+            return -1;
+        }
+        return 0;
+    });
 }
 
 int msqlQuery(int sock, const char *query) {
-    return Guard(
-        [&]() -> int {
-            ClientState &state = State();
-            std::lock_guard lock(state.mutex);
-            state.pending.reset();
-            state.lastError.clear();
-            msql::Engine *engine = Connection(state, sock);
-            if (!engine) {
-                state.lastError = BadHandle(sock);
-                return -1;
-            }
-            msql::ResultPtr result;
-            long long count = engine->Execute(query, result);
-            if (count < 0) {
-                state.lastError = engine->LastError();
-                return -1;
-            }
-            state.pending = std::move(result);
-            return count > INT_MAX ? INT_MAX : static_cast<int>(count);
-        },
-        -1);
+    if (!query) {
+        Local().pending.reset();
+        SetError("Query is empty");
+        return -1;
+    }
+    return msqlQueryParams(sock, query, std::strlen(query), 0, nullptr, nullptr);
 }
 
-m_result *msqlStoreResult(void) {
-    ClientState &state = State();
-    std::lock_guard lock(state.mutex);
-    return state.pending.release();
+int msqlQueryParams(int sock, const char *query, size_t length, int count,
+                    const char *const *values, const size_t *lengths) {
+    Local().pending.reset();
+    return WithConnection(sock, -1, [&](msql::Engine &engine) {
+        std::string_view text(query ? query : "", query ? length : 0);
+        // A C caller's text ends at its first NUL: running only the part
+        // before it would report success for a statement never sent.
+        if (text.find('\0') != std::string_view::npos) {
+            SetError("The statement text holds a NUL byte");
+            return -1;
+        }
+        if (count < 0 || (count > 0 && (!values || !lengths))) {
+            SetError("Bad list of bind values");
+            return -1;
+        }
+        std::vector<msql::BindValue> binds(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < binds.size(); ++i) {
+            if (values[i])
+                binds[i].text = std::string_view(values[i], lengths[i]);
+            else
+                binds[i].isNull = true;
+        }
+        msql::ResultPtr result;
+        long long rows = engine.Execute(text, binds, result);
+        if (rows < 0) {
+            SetEngineError(engine);
+            return -1;
+        }
+        Local().pending = std::move(result);
+        return ClampCount(rows);
+    });
+}
+
+m_result *msqlStoreResult(void) { return Local().pending.release(); }
+
+void msqlInterrupt(void) { msql::InterruptRunning(); }
+
+int msqlCommit(int sock) {
+    return WithConnection(sock, -1, [](msql::Engine &engine) {
+        if (engine.EndTransaction(true)) return 0;
+        SetEngineError(engine);
+        return -1;
+    });
+}
+
+int msqlRollback(int sock) {
+    return WithConnection(sock, -1, [](msql::Engine &engine) {
+        if (engine.EndTransaction(false)) return 0;
+        SetEngineError(engine);
+        return -1;
+    });
 }
 
 m_row msqlFetchRow(m_result *result) { return msql::FetchRow(result); }
+
+const size_t *msqlFetchLengths(m_result *result) { return msql::FetchLengths(result); }
+
+void msqlDataSeek(m_result *result, int pos) { msql::SeekRow(result, pos); }
 
 m_field *msqlFetchField(m_result *result) { return msql::FetchField(result); }
 
@@ -171,27 +288,77 @@ int msqlNumRows(const m_result *result) {
 
 int msqlNumFields(const m_result *result) { return result ? result->fieldCount : 0; }
 
+m_result *msqlListDBs(int sock) {
+    return ListWith(sock, [](msql::Engine &e, msql::ResultPtr &r) { return e.ListDatabases(r); });
+}
+
+m_result *msqlListTables(int sock) {
+    return ListWith(sock, [](msql::Engine &e, msql::ResultPtr &r) { return e.ListTables(r); });
+}
+
+m_result *msqlListFields(int sock, const char *table) {
+    return ListWith(sock, [&](msql::Engine &e, msql::ResultPtr &r) {
+        return e.ListFields(table ? table : "", r);
+    });
+}
+
+m_result *msqlListIndex(int sock, const char *table, const char *index) {
+    return ListWith(sock, [&](msql::Engine &e, msql::ResultPtr &r) {
+        return e.ListIndex(table ? table : "", index ? index : "", r);
+    });
+}
+
+m_seq *msqlGetSequenceInfo(int sock, const char *table) {
+    return WithConnection(sock, static_cast<m_seq *>(nullptr), [&](msql::Engine &engine) {
+        int step = 0, value = 0;
+        if (!engine.SequenceInfo(table ? table : "", step, value)) {
+            SetEngineError(engine);
+            return static_cast<m_seq *>(nullptr);
+        }
+        auto *sequence = static_cast<m_seq *>(std::malloc(sizeof(m_seq)));
+        if (!sequence) {
+            SetError("out of memory");
+            return sequence;
+        }
+        sequence->step = step;
+        sequence->value = value;
+        return sequence;
+    });
+}
+
 void msqlClose(int sock) {
-    ClientState &state = State();
-    std::lock_guard lock(state.mutex);
-    if (Connection(state, sock)) state.connections[static_cast<std::size_t>(sock) - 1].reset();
+    HandleTable &table = Handles();
+    ConnectionPtr closing;  // released after the lock, so no engine closes under it
+    std::lock_guard lock(table.mutex);
+    if (sock >= 1 && static_cast<std::size_t>(sock) <= table.connections.size())
+        closing = std::move(table.connections[static_cast<std::size_t>(sock) - 1]);
 }
 
 const char *msqlGetErrMsg(char *unused) {
     (void)unused;
-    ClientState &state = State();
-    std::lock_guard lock(state.mutex);
-    return state.lastError.c_str();
+    return Local().lastError.c_str();
 }
 
-const char *msqlGetServerInfo(void) {
-    ClientState &state = State();
-    std::lock_guard lock(state.mutex);
-    std::size_t length = state.serverInfo.size();
-    if (length >= kServerInfoSize) length = kServerInfoSize - 1;
-    std::memcpy(state.serverInfoText, state.serverInfo.data(), length);
-    state.serverInfoText[length] = '\0';
-    return state.serverInfoText;
+const char *msqlGetErrState(void) { return Local().lastState.c_str(); }
+
+int msqlGetEngineInfo(int sock, m_engine_info *info) {
+    ConnectionPtr connection = Lookup(sock);
+    if (!connection || !info) return -1;
+    // The identity is fixed at connect time, so reading it needs no lock.
+    const msql::EngineIdentity &identity = connection->engine->Identity();
+    info->name = identity.name.c_str();
+    info->version = identity.version.c_str();
+    info->hostInfo = identity.hostInfo.c_str();
+    info->protoInfo = identity.protoInfo;
+    info->transactions = identity.transactions ? 1 : 0;
+    info->placemarkers = identity.placemarkers ? 1 : 0;
+    return 0;
 }
+
+const char *msqlGetServerInfo(void) { return CutToServerInfo(Local().lastConnected.version); }
+
+const char *msqlGetHostInfo(void) { return Local().lastConnected.hostInfo.c_str(); }
+
+int msqlGetProtoInfo(void) { return Local().lastConnected.protoInfo; }
 
 }  // extern "C"

@@ -1,15 +1,28 @@
 // engine.cpp - choosing the engine for a new connection.
 #include "msqlclient/engine.h"
 
+#include <utility>
+
 #include "msqlclient/sqlite_engine.h"
 
 namespace msql {
 
-std::unique_ptr<Engine> OpenEngine(const char *host, const char *user, std::string &error) {
-    (void)user;  // the embedded engine has no accounts
-    if (!host || !*host) return std::make_unique<SqliteEngine>();
-    // Only the embedded engine exists so far; a server engine goes here.
-    error = std::string("Can't connect to mSQL server on ") + host;
+bool Engine::Fail(std::string message) {
+    error_ = std::move(message);
+    sqlState_.clear();
+    return false;
+}
+
+bool Engine::Unsupported(ResultPtr &result) {
+    result.reset();
+    return Fail(Identity().name + " has no such catalogue function");
+}
+
+std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error) {
+    // The embedded engine has no accounts: user and password are not used.
+    if (params.host.empty()) return std::make_unique<SqliteEngine>();
+    // The server engines are chosen here by the form of the host.
+    error = "Can't connect to mSQL server on " + params.host;
     return nullptr;
 }
 

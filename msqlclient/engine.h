@@ -1,13 +1,17 @@
 // engine.h - what a connection needs from the engine behind it.
 //
-// The C functions of msql.h talk to an Engine only, so that a network engine
-// (a PostgreSQL server, say) can stand behind the same handles as the
-// embedded SQLite one. An engine reports failures through LastError(); it
-// never throws, except std::bad_alloc from its own bookkeeping.
+// The C functions of msql.h talk to an Engine only, so that a server engine
+// (an mSQL server over its network protocol, a PostgreSQL server) stands
+// behind the same handles as the embedded SQLite one. Everything about one
+// connection lives in its Engine: its identity, its last error, its
+// transaction. An engine reports failures through LastError() (and
+// LastSqlState()); it never throws, except std::bad_alloc from its own
+// bookkeeping, which the C functions turn into "out of memory".
 #ifndef MSQLCLIENT_ENGINE_H
 #define MSQLCLIENT_ENGINE_H
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,32 +19,102 @@
 
 namespace msql {
 
+// What a connection is made with. The password is handed to the engine and
+// to nothing else.
+struct ConnectParams {
+    std::string host;  // "" = the embedded engine
+    std::string user;  // "" = the engine's default
+    std::string password;
+};
+
+// What an engine is and offers, fixed once it is connected.
+struct EngineIdentity {
+    std::string name;      // DBMSNAME: "SQLite", "mSQL", "PostgreSQL"
+    std::string version;   // DBMSVERSION: the server's or library's version text
+    std::string hostInfo;  // how it is reached, as msqlGetHostInfo says it
+    int protoInfo = 0;     // the wire protocol's version, 0 when embedded
+    bool transactions = false;
+    bool placemarkers = false;  // Execute binds values to `?` placemarkers
+};
+
+// One value bound to a placemarker.
+struct BindValue {
+    std::string_view text;
+    bool isNull = false;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
 
-    // Makes database `name` the one the following statements run against,
-    // opening it anew even when it is already the selected one (so that a
-    // database dropped meanwhile is noticed). False on failure, and then no
-    // database is selected.
+    virtual const EngineIdentity &Identity() const = 0;
+
+    // Makes database `name` the one the following statements run against.
+    // False on failure, and then no database is selected.
     virtual bool SelectDatabase(std::string_view name) = 0;
 
-    // Runs the one statement in `text` to completion. Returns the number of
-    // rows of its result, which `result` then holds; for a statement without
-    // result columns, the number of rows it inserted, updated or deleted (0
-    // for any other); -1 on failure.
-    virtual long long Execute(const char *text, ResultPtr &result) = 0;
+    // Runs the one statement in `text` (which holds no NUL byte: the caller
+    // refuses those) with `values` bound to its placemarkers, to completion.
+    // Returns the number of rows of its result, which `result` then holds;
+    // for a statement without result columns, the number the engine reports
+    // (rows inserted, updated or deleted); -1 on failure. An engine without
+    // placemarkers fails when given values.
+    virtual long long Execute(std::string_view text, std::span<const BindValue> values,
+                              ResultPtr &result) = 0;
 
-    // A short text naming the engine and its version.
-    virtual std::string ServerInfo() const = 0;
+    // Asks the call running on this connection, if any, to stop as soon as
+    // it can and fail, leaving nothing of an unfinished statement
+    // committed. Called from a signal handler (while a call runs), so it may
+    // do only what is async-signal-safe. By default nothing stops.
+    virtual void Interrupt() {}
 
-    // The message of the last failure.
-    virtual const std::string &LastError() const = 0;
+    // Commits (or rolls back) the open transaction; true, doing nothing,
+    // when none is open.
+    virtual bool EndTransaction(bool commit) {
+        (void)commit;
+        return true;
+    }
+
+    // The catalogue, in the shapes of msql.h's list functions. False with
+    // the error set on failure; by default the engine has no catalogue.
+    virtual bool ListDatabases(ResultPtr &result) { return Unsupported(result); }
+    virtual bool ListTables(ResultPtr &result) { return Unsupported(result); }
+    virtual bool ListFields(std::string_view table, ResultPtr &result) {
+        (void)table;
+        return Unsupported(result);
+    }
+    virtual bool ListIndex(std::string_view table, std::string_view index, ResultPtr &result) {
+        (void)table;
+        (void)index;
+        return Unsupported(result);
+    }
+    virtual bool SequenceInfo(std::string_view table, int &step, int &value) {
+        (void)table;
+        step = value = 0;
+        ResultPtr none;
+        return Unsupported(none);
+    }
+
+    // The message of the last failure, and its SQLSTATE when the engine
+    // gives one ("" otherwise).
+    const std::string &LastError() const { return error_; }
+    const std::string &LastSqlState() const { return sqlState_; }
+
+protected:
+    // Records a failure (with no SQLSTATE); returns false for `return
+    // Fail(...)`.
+    bool Fail(std::string message);
+    // Fails a catalogue call this engine cannot answer.
+    bool Unsupported(ResultPtr &result);
+
+    std::string error_;
+    std::string sqlState_;
 };
 
-// The engine for a connection to `host`: the embedded one for a null or
-// empty host. Null, with the reason in `error`, when there is none.
-std::unique_ptr<Engine> OpenEngine(const char *host, const char *user, std::string &error);
+// The engine for a connection made with `params`: the embedded one for an
+// empty host. Null, with the reason in `error`, when the connection cannot
+// be made.
+std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error);
 
 }  // namespace msql
 

@@ -18,12 +18,23 @@
  *
  * msqlConnect, msqlSelectDB and msqlQuery clear the last error when they
  * succeed, so msqlGetErrMsg() returns "" after a successful call. Every
- * msqlQuery() frees a result still pending from the query before it. The
- * functions may be called from several threads; a result set is used by one
- * thread at a time.
+ * msqlQuery() frees a result still pending from the query before it.
+ *
+ * Threads: the functions may be called from several threads. The last error
+ * and the pending result belong to the calling thread (for a program with
+ * one thread, that is the process-wide state of the original library). The
+ * library's lock guards only its table of handles: a statement running on
+ * one connection never holds up another connection. A connection and a
+ * result set are used by one thread at a time.
+ *
+ * Lengths: a value's length travels with it. msqlFetchLengths() gives the
+ * byte lengths of the row last fetched, so a value holding a NUL byte
+ * arrives whole; msqlQueryParams() takes the statement text with its length.
  */
 #ifndef MSQLCLIENT_MSQL_H
 #define MSQLCLIENT_MSQL_H
+
+#include <stddef.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -40,6 +51,23 @@ extern "C" {
 #define UINT_TYPE 8
 #define MONEY_TYPE 9
 #define TIME_TYPE 10
+#define IPV4_TYPE 11
+#define INT64_TYPE 12
+#define UINT64_TYPE 13
+#define INT8_TYPE 14
+#define INT16_TYPE 15
+#define UINT8_TYPE 16
+#define UINT16_TYPE 17
+#define BYTE_TYPE 18
+#define CIDR4_TYPE 19
+#define CIDR6_TYPE 20
+#define MILLITIME_TYPE 21
+#define DATETIME_TYPE 22
+#define MILLIDATETIME_TYPE 23
+#define IPV6_TYPE 24
+#define IDX_TYPE 253 /* an index, in the fields of msqlListFields */
+#define SYSVAR_TYPE 254
+#define ANY_TYPE 255
 
 /* Bits of m_field.flags. */
 #define NOT_NULL_FLAG 1
@@ -60,20 +88,90 @@ typedef struct field_s {
 /* A stored result set; its layout is private to the library. */
 typedef struct m_result m_result;
 
+/* A table's sequence, from msqlGetSequenceInfo. */
+typedef struct m_seq {
+    int step;
+    int value;
+} m_seq;
+
+/* What the engine behind one connection is and offers; the texts belong to
+ * the connection and stay valid until msqlClose. */
+typedef struct m_engine_info {
+    const char *name;     /* "SQLite", "mSQL", "PostgreSQL" */
+    const char *version;  /* the server's (or embedded library's) version */
+    const char *hostInfo; /* how it is reached: "Localhost via UNIX socket" */
+    int protoInfo;        /* the protocol version, 0 for an embedded engine */
+    int transactions;     /* 1 when BEGIN/COMMIT/ROLLBACK work */
+    int placemarkers;     /* 1 when msqlQueryParams binds values */
+} m_engine_info;
+
+/* Connecting. A null user means the engine's default (the effective user);
+ * the password reaches the engine only: it is never stored, traced or shown
+ * in a message. -1 on failure, with the reason in msqlGetErrMsg(). */
 int msqlConnect(const char *host);
 int msqlUserConnect(const char *host, const char *user);
+int msqlAuthConnect(const char *host, const char *user, const char *password);
 int msqlSelectDB(int sock, const char *dbName);
+void msqlClose(int sock);
+
+/* Running a statement: the number of rows of its result (then taken with
+ * msqlStoreResult), the rows it changed, or -1. msqlQueryParams takes the
+ * text with its length (a NUL byte in it is refused, never cut) and binds
+ * `count` values to its placemarkers: values[i] of lengths[i] bytes, a null
+ * values[i] binding NULL. An engine that cannot bind fails when count > 0. */
 int msqlQuery(int sock, const char *query);
+int msqlQueryParams(int sock, const char *query, size_t length, int count,
+                    const char *const *values, const size_t *lengths);
 m_result *msqlStoreResult(void);
+
+/* Stops every statement running now, on any connection and thread, as soon
+ * as the engine can: its call fails ("interrupted") and nothing of the
+ * statement is committed. Async-signal-safe (it touches atomics only), so a
+ * SIGINT or SIGTERM handler may call it; it does nothing to calls that
+ * start after it returns. */
+void msqlInterrupt(void);
+
+/* Transactions: commit or roll back the connection's open transaction; 0
+ * (doing nothing) when none is open, -1 on failure. */
+int msqlCommit(int sock);
+int msqlRollback(int sock);
+
+/* Reading a result. msqlFetchLengths gives the byte lengths of the values
+ * of the row msqlFetchRow returned last (0 for NULL), valid until the next
+ * fetch; null before the first fetch. */
 m_row msqlFetchRow(m_result *result);
+const size_t *msqlFetchLengths(m_result *result);
+void msqlDataSeek(m_result *result, int pos);
 m_field *msqlFetchField(m_result *result);
 void msqlFieldSeek(m_result *result, int pos);
 void msqlFreeResult(m_result *result);
 int msqlNumRows(const m_result *result);
 int msqlNumFields(const m_result *result);
-void msqlClose(int sock);
+
+/* Catalogue: results as mSQL gives them (one CHAR field "Database",
+ * "Table" or "Index"; msqlListFields has no rows and one field per column,
+ * then one IDX_TYPE field per index). Null with the error set on failure;
+ * msqlGetSequenceInfo gives null, and "No sequence defined ..." as the
+ * error, for a table without a sequence. The m_seq is the caller's to free
+ * with free(). */
+m_result *msqlListDBs(int sock);
+m_result *msqlListTables(int sock);
+m_result *msqlListFields(int sock, const char *table);
+m_result *msqlListIndex(int sock, const char *table, const char *index);
+m_seq *msqlGetSequenceInfo(int sock, const char *table);
+
+/* Errors: the text of the calling thread's last failure, "" after a success;
+ * msqlGetErrState its SQLSTATE when the engine gives one, else "". */
 const char *msqlGetErrMsg(char *unused);
+const char *msqlGetErrState(void);
+
+/* What the engine of a connection is; -1 for a bad handle. The three
+ * functions without a handle describe the calling thread's last connection
+ * made, as mSQL's library does. */
+int msqlGetEngineInfo(int sock, m_engine_info *info);
 const char *msqlGetServerInfo(void);
+const char *msqlGetHostInfo(void);
+int msqlGetProtoInfo(void);
 
 #ifdef __cplusplus
 }

@@ -27,16 +27,39 @@ bool ResultBuilder::Grow(std::size_t needed) {
     return true;
 }
 
+namespace {
+
+// Bytes of the varint that holds `length`.
+std::size_t PrefixSize(std::size_t length) {
+    std::size_t size = 1;
+    while (length >= 0x80) {
+        length >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+constexpr std::size_t kMaxPrefix = (sizeof(std::size_t) * 8 + 6) / 7;
+
+}  // namespace
+
 char *ResultBuilder::ReserveValue(std::size_t maxLength) {
-    if (maxLength >= SIZE_MAX - size_) return nullptr;
-    std::size_t needed = size_ + maxLength + 1;
+    if (maxLength >= SIZE_MAX - size_ - kMaxPrefix - 1) return nullptr;
+    std::size_t needed = size_ + kMaxPrefix + maxLength + 1;
     if (needed > capacity_ && !Grow(needed)) return nullptr;
-    return values_ + size_;
+    return values_ + size_ + 1;  // after a one-byte prefix, moved on if longer
 }
 
 void ResultBuilder::CommitValue(std::size_t length) {
-    values_[size_ + length] = '\0';
-    size_ += length + 1;
+    char *start = values_ + size_;
+    std::size_t prefix = PrefixSize(length);
+    if (prefix > 1) std::memmove(start + prefix, start + 1, length);
+    std::size_t rest = length;
+    for (std::size_t i = 0; i + 1 < prefix; ++i, rest >>= 7)
+        start[i] = static_cast<char>(0x80 | (rest & 0x7f));
+    start[prefix - 1] = static_cast<char>(rest);
+    start[prefix + length] = '\0';
+    size_ += prefix + length + 1;
     textBytes_ += length;
     ++cellCount_;
 }
@@ -77,7 +100,8 @@ m_result *ResultBuilder::Finish(const std::vector<FieldSpec> &fields) {
     result->fields = static_cast<m_field *>(MemAllocZero(count * sizeof(m_field)));
     result->fieldText = static_cast<char *>(MemAlloc(textSize));
     result->row = static_cast<char **>(MemAllocZero(count * sizeof(char *)));
-    if (!result->fields || !result->fieldText || !result->row) {
+    result->lengths = static_cast<std::size_t *>(MemAllocZero(count * sizeof(std::size_t)));
+    if (!result->fields || !result->fieldText || !result->row || !result->lengths) {
         FreeResult(result);
         return nullptr;
     }
@@ -126,8 +150,9 @@ m_result *ResultBuilder::Finish(const std::vector<FieldSpec> &fields) {
     result->rowCount = rowCount_;
     result->fieldCount = static_cast<int>(count);
     result->textBytes = textBytes_;
-    result->storedBytes = sizeof(m_result) + count * (sizeof(m_field) + sizeof(char *)) + textSize +
-                          capacity_ + nullsCapacity_;
+    result->storedBytes = sizeof(m_result) +
+                          count * (sizeof(m_field) + sizeof(char *) + sizeof(std::size_t)) +
+                          textSize + capacity_ + nullsCapacity_;
     return result;
 }
 
@@ -138,6 +163,7 @@ void FreeResult(m_result *result) {
     MemFree(result->fields);
     MemFree(result->fieldText);
     MemFree(result->row);
+    MemFree(result->lengths);
     MemFree(result);
 }
 
@@ -148,17 +174,41 @@ m_row FetchRow(m_result *result) {
     std::size_t cell = result->nextRow * static_cast<std::size_t>(fieldCount);
     char *value = result->values + result->nextOffset;
     char **row = result->row;
+    std::size_t *lengths = result->lengths;
     for (int i = 0; i < fieldCount; ++i, ++cell) {
         if (nulls && (nulls[cell / 8] & (1u << (cell % 8)))) {
             row[i] = nullptr;
-        } else {
-            row[i] = value;
-            value += std::strlen(value) + 1;
+            lengths[i] = 0;
+            continue;
         }
+        std::size_t length = 0;
+        unsigned shift = 0;
+        unsigned char byte;
+        do {
+            byte = static_cast<unsigned char>(*value++);
+            length |= static_cast<std::size_t>(byte & 0x7f) << shift;
+            shift += 7;
+        } while (byte & 0x80);
+        row[i] = value;
+        lengths[i] = length;
+        value += length + 1;
     }
     result->nextOffset = static_cast<std::size_t>(value - result->values);
     ++result->nextRow;
     return row;
+}
+
+const std::size_t *FetchLengths(const m_result *result) {
+    return result && result->nextRow > 0 ? result->lengths : nullptr;
+}
+
+void SeekRow(m_result *result, int position) {
+    if (!result) return;
+    // Rows are found by walking from the first, as no row index is kept.
+    result->nextRow = 0;
+    result->nextOffset = 0;
+    std::size_t target = position < 0 ? 0 : static_cast<std::size_t>(position);
+    while (result->nextRow < target && result->nextRow < result->rowCount) FetchRow(result);
 }
 
 m_field *FetchField(m_result *result) {

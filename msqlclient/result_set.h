@@ -2,13 +2,15 @@
 // builder the engines fill row by row, and the cursor functions behind
 // msqlFetchRow/msqlFetchField.
 //
-// Layout: all non-null values of the result sit in one buffer as
-// NUL-terminated texts, row after row; an SQL NULL takes no space there and is
-// marked in a bitmap of one bit per cell (allocated only once a NULL occurs).
-// Rows are only read forwards, so no per-row index is kept: the fetch cursor
-// remembers where the next row starts, and msqlFetchRow fills one row array
-// of char pointers for the current row. The stored size stays close to the
-// size of the values' text, plus one terminator per value.
+// Layout: all non-null values of the result sit in one buffer, row after
+// row, each as its length (a base-128 varint: one byte below 128) followed
+// by its bytes and a terminating NUL, so a value holding a NUL byte keeps its
+// whole length. An SQL NULL takes no space there and is marked in a bitmap of
+// one bit per cell (allocated only once a NULL occurs). Rows are read
+// forwards, so no per-row index is kept: the fetch cursor remembers where the
+// next row starts, and msqlFetchRow fills one row array of char pointers and
+// one of lengths for the current row. The stored size stays close to the
+// size of the values' text, plus two bytes per short value.
 #ifndef MSQLCLIENT_RESULT_SET_H
 #define MSQLCLIENT_RESULT_SET_H
 
@@ -29,6 +31,7 @@ struct m_result {
     m_field *fields;          // fieldCount descriptions
     char *fieldText;          // the names and tables the descriptions point into
     char **row;               // the row array handed out by msqlFetchRow
+    std::size_t *lengths;     // the lengths of that row's values
     std::size_t nextRow;      // index of the row the next fetch returns
     std::size_t nextOffset;   // where that row starts in `values`
     int fieldCursor;          // index of the field the next msqlFetchField returns
@@ -65,7 +68,8 @@ public:
     ResultBuilder &operator=(const ResultBuilder &) = delete;
 
     // Room for a value of at most `maxLength` bytes at the end of the
-    // buffer, to be written in place and closed with CommitValue.
+    // buffer, to be written in place and closed with CommitValue. The
+    // pointer is good until the next call on the builder.
     char *ReserveValue(std::size_t maxLength);
     // Closes the value written at the ReserveValue pointer.
     void CommitValue(std::size_t length);
@@ -91,6 +95,8 @@ private:
 
 // The cursors, for the C functions.
 m_row FetchRow(m_result *result);
+const std::size_t *FetchLengths(const m_result *result);
+void SeekRow(m_result *result, int position);
 m_field *FetchField(m_result *result);
 void SeekField(m_result *result, int position);
 

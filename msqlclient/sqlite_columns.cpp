@@ -125,9 +125,6 @@ bool ColumnReader::StoreValue(int index, Column &column, ResultBuilder &builder)
                 bytes = 0;
                 text = "";
             }
-            // A C string ends at its first NUL; so does the value handed out.
-            if (const void *nul = std::memchr(text, '\0', bytes))
-                bytes = static_cast<std::size_t>(static_cast<const char *>(nul) - text);
             if (!builder.AppendValue(text, bytes)) return false;
             length = bytes;
             column.values.sawText = true;

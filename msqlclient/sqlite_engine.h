@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,10 +19,14 @@ public:
     // How long a statement waits for a database another process holds locked.
     static constexpr int kBusyTimeoutMs = 5000;
 
+    SqliteEngine();
+    ~SqliteEngine() override;
+
+    const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
-    long long Execute(const char *text, ResultPtr &result) override;
-    std::string ServerInfo() const override { return VersionText(); }
-    const std::string &LastError() const override { return error_; }
+    void Interrupt() override;
+    long long Execute(std::string_view text, std::span<const BindValue> values,
+                      ResultPtr &result) override;
 
     // "SQLite 3.x.y", the version of the linked library.
     static std::string VersionText();
@@ -35,13 +40,18 @@ private:
         void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
     };
 
-    long long Fail(std::string message);
+    long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
 
+    // Closes the database, if one is open, once no interrupt can reach it.
+    void CloseDatabase();
+
     std::unique_ptr<sqlite3, Closer> db_;
-    std::string name_;  // the selected database
-    std::string error_;
+    std::atomic<sqlite3 *> open_{nullptr};  // db_, for Interrupt
+    std::string name_;                      // the selected database
+    EngineIdentity identity_;
+    std::string refusal_;  // why the authorizer refused the statement being prepared
 };
 
 }  // namespace msql

@@ -5,6 +5,7 @@
 #include "msqldriver/args.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/functions.h"
+#include "msqldriver/interrupts.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
@@ -12,16 +13,20 @@
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv) {
-    EnterRexxFunction(name, argc, argv);
+void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets) {
+    EnterRexxFunction(name, argc, argv, secrets);
+    ArmInterruptHandlers();  // the interpreter's own are in place by now
     ApplyStartOfCallRule();
 }
 
 namespace rexxfn {
 
+// The third argument is where scripts pass a password.
+constexpr unsigned long kConnectSecrets = 1ul << 2;
+
 DORVAK_FUNCTION(Connect) {
     (void)queue;
-    BeginCall(name, argc, argv);
+    BeginCall(name, argc, argv, kConnectSecrets);
     if (argc < 4 || argc > 5) return kIncorrectCall;
     if (!RxArgGiven(argv[3])) return ReturnIntError(result, kErrNoDatabaseName, kMsgNoDatabaseName);
     if (g_DBEnvironment == nullptr) {
@@ -29,9 +34,10 @@ DORVAK_FUNCTION(Connect) {
         if (g_DBEnvironment == nullptr)
             return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
     }
-    MemString database, user, host;
+    MemString database, user, password, host;
     if (!CopyArgument(argv[3], &database) ||
         (RxArgGiven(argv[1]) && !CopyArgument(argv[1], &user)) ||
+        (RxArgGiven(argv[2]) && !CopyArgument(argv[2], &password)) ||
         (argc == 5 && RxArgGiven(argv[4]) && !CopyArgument(argv[4], &host)))
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
 
@@ -47,10 +53,10 @@ DORVAK_FUNCTION(Connect) {
         return ReturnIntError(result, kErrConnectionOpen, kMsgConnectionOpen, connectionName);
 
     Connection *connection = nullptr;
-    if (int rc =
-            OpenConnection(connectionName, host.get(), database.get(), user.get(), &connection);
-        rc != 0)
-        return RxReturnNumber(result, rc);
+    int rc = OpenConnection(connectionName, host.get(), database.get(), user.get(), password.get(),
+                            &connection);
+    if (password.get()) std::memset(password.get(), 0, std::strlen(password.get()));
+    if (rc != 0) return RxReturnNumber(result, rc);
     g_DBEnvironment->connectionCount++;
     g_DBEnvironment->currentConnection = connection;
     ObjInsert(connection, g_DBEnvironment->connections, kConnectionBuckets);

@@ -68,12 +68,13 @@ static Connection *AllocConnection(const char *name) {
 }
 
 int OpenConnection(const char *name, const char *host, const char *database, const char *user,
-                   Connection **out) {
+                   const char *password, Connection **out) {
     TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database,
                       user ? user : "", TraceAddr(out));
     Connection *connection = AllocConnection(name);
     if (connection == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
-    int socket = msqlUserConnect(host, user);
+    // The password reaches the client library only; it is never traced.
+    int socket = msqlAuthConnect(host, user, password);
     if (socket == -1) {
         SetDBError(DV_HERE, nullptr);
         ObjFree(connection);
@@ -87,13 +88,13 @@ int OpenConnection(const char *name, const char *host, const char *database, con
         ObjFree(connection);
         return -1;
     }
+    connection->socket = socket;  // the settings read what the connection's engine offers
     if (int rc = InstallConnectionSettings(connection); rc != 0) {
         msqlClose(socket);
         ReleaseSQLVariables(connection->settings);
         ObjFree(connection);
         return rc;
     }
-    connection->socket = socket;
     CopyCountedString(connection->database, sizeof connection->database, database,
                       std::strlen(database));
     *out = connection;

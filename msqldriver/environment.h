@@ -60,9 +60,10 @@ void AddNamedStatement(Statement *statement);
 /* Unlinks a named statement from the table and its connection, and releases it. */
 void DisposeNamedStatement(Statement *statement);
 
-/* Connects, selects the database and installs the connection's settings; 0 or a negative code. */
+/* Connects, selects the database and installs the connection's settings; 0 or a negative code.
+ * The password (null for none) goes to the client library and nowhere else. */
 int OpenConnection(const char *name, const char *host, const char *database, const char *user,
-                   Connection **out);
+                   const char *password, Connection **out);
 
 /* Unlinks the connection and releases everything it owns. 0. */
 int ReleaseConnection(Connection *connection);

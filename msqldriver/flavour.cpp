@@ -25,13 +25,13 @@
 #define DV_NAME_OF(x) DV_STRINGIFY(x)
 
 // The functions in table order (the order of registration); LOADFUNCS ends it.
-#define DORVAK_FUNCTION_LIST(X)                                                           \
-    X(CONNECT, Connect)                                                                   \
-    X(DISCONNECT, Disconnect) X(DEFAULT, Default) X(COMMIT, Commit) X(ROLLBACK, Rollback) \
-        X(COMMAND, Command) X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute)   \
-            X(OPEN, Open) X(CLOSE, Close) X(FETCH, Fetch) X(GETDATA, GetData)             \
-                X(VARIABLE, Variable) X(GETINFO, GetInfo) X(DESCRIBE, Describe)           \
-                    X(DROPFUNCS, DropFuncs)
+#define DORVAK_FUNCTION_LIST(X)                                                                   \
+    X(CONNECT, Connect)                                                                           \
+    X(DISCONNECT, Disconnect)                                                                     \
+    X(DEFAULT, Default) X(COMMIT, Commit) X(ROLLBACK, Rollback) X(COMMAND, Command)               \
+        X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute) X(OPEN, Open) X(CLOSE, Close) \
+            X(FETCH, Fetch) X(GETDATA, GetData) X(VARIABLE, Variable) X(GETINFO, GetInfo)         \
+                X(DESCRIBE, Describe) X(DROPFUNCS, DropFuncs)
 
 #define DV_ENTRY_POINT(Symbol, Body)                                                              \
     APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) { \
@@ -52,9 +52,6 @@ static const FunctionTableEntry kEntries[] = {
                                          DV_NAME_OF(FLAVOUR_LOADFUNCS), 0},
     {nullptr, nullptr, nullptr, 0},
 };
-
-// SQLCONNECT's third argument is where scripts pass a password.
-const SecretArgument g_SecretArguments[] = {{FLAVOUR_PREFIX "CONNECT", 2}, {nullptr, 0}};
 
 const FunctionTable g_FunctionTable = {FLAVOUR_PACKAGE, kEntries};
 const Flavour g_Flavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA"};

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "msqldriver/column_tails.h"
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
@@ -22,6 +23,7 @@ namespace {
 struct NamePrefixes {
     std::string stem;
     std::vector<std::string> columns;
+    std::vector<std::string> sources;  // the column names the names were made from
     std::string name;
     // Whether the last one-row fill with these names found every variable
     // already there, so that setting them again adds nothing to the table.
@@ -32,7 +34,12 @@ struct NamePrefixes {
         if (SameAsBefore(s, stemName)) return true;
         stem = stemName;
         columns.resize(static_cast<std::size_t>(s->columnCount));
-        for (int i = 0; i < s->columnCount; ++i) columns[i] = stem + "." + s->columns[i]->name;
+        std::vector<std::string> tails = DistinctColumnTails(s);
+        sources.resize(columns.size());
+        for (int i = 0; i < s->columnCount; ++i) {
+            columns[i] = stem + "." + tails[i];
+            sources[i] = s->columns[i]->name;
+        }
         allExisted = false;
         return false;
     }
@@ -40,10 +47,8 @@ struct NamePrefixes {
     bool SameAsBefore(const Statement *s, std::string_view stemName) const {
         if (stem != stemName || columns.size() != static_cast<std::size_t>(s->columnCount))
             return false;
-        for (int i = 0; i < s->columnCount; ++i) {
-            std::string_view column = std::string_view(columns[i]).substr(stem.size() + 1);
-            if (column != s->columns[i]->name) return false;
-        }
+        for (int i = 0; i < s->columnCount; ++i)
+            if (sources[i] != s->columns[i]->name) return false;
         return true;
     }
 
@@ -89,6 +94,7 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
     if (row == nullptr) return 1;
+    const std::size_t *lengths = msqlFetchLengths(statement->result);
     char digits[16];
     std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
     bool same = g_names.Prepare(statement, stem);
@@ -99,7 +105,7 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
         const char *value = row[i];
         std::size_t length;
         if (value != nullptr) {
-            length = std::strlen(value);
+            length = lengths[i];  // the whole value, NUL bytes and all
         } else {
             value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
             length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;

@@ -59,8 +59,10 @@ std::vector<Row> Rows(int sock, const std::string &text) {
     if (!result) return rows;
     int fields = msqlNumFields(result);
     while (m_row row = msqlFetchRow(result)) {
+        const size_t *lengths = msqlFetchLengths(result);
         Row values;
-        for (int i = 0; i < fields; ++i) values.push_back(row[i] ? Value(row[i]) : std::nullopt);
+        for (int i = 0; i < fields; ++i)
+            values.push_back(row[i] ? Value(std::string(row[i], lengths[i])) : std::nullopt);
         rows.push_back(std::move(values));
     }
     EXPECT_EQ(static_cast<int>(rows.size()), code);

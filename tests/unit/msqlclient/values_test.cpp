@@ -95,9 +95,37 @@ TEST_F(ValuesTest, OddBytesAndEmbeddedNul) {
     std::string invalid = "\xff\xfe\xc3(\x80";
     EXPECT_EQ(Exec(sock, "INSERT INTO b VALUES ('" + invalid + "')"), 1);
     EXPECT_EQ(Scalar(sock, "SELECT v FROM b"), invalid);
-    // A value holding NUL ends there, as a C string must.
-    EXPECT_EQ(Scalar(sock, "SELECT 'ab' || char(0) || 'cd'"), "ab");
-    EXPECT_EQ(Scalar(sock, "SELECT x'41420043'"), "AB");
+    // A value holding NUL arrives whole: its length travels with it.
+    EXPECT_EQ(Scalar(sock, "SELECT 'ab' || char(0) || 'cd'"), std::string("ab\0cd", 5));
+    EXPECT_EQ(Scalar(sock, "SELECT x'41420043'"), std::string("AB\0C", 4));
+    // Lengths of 128 bytes and more take a longer prefix in the stored result.
+    for (std::size_t size : {127u, 128u, 16383u, 16384u, 70000u}) {
+        std::string value(size, 'z');
+        value[size / 2] = '\0';
+        Exec(sock, "DELETE FROM b");
+        std::string hex;
+        for (unsigned char c : value) hex += c ? "7A" : "00";
+        Exec(sock, "INSERT INTO b VALUES (x'" + hex + "')");
+        EXPECT_EQ(Rows(sock, "SELECT v, 'after' FROM b"), (std::vector<Row>{{value, "after"}}))
+            << size;
+    }
+}
+
+TEST_F(ValuesTest, StatementTextIsSentWholeOrRefused) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE n (v TEXT)");
+    // Only "INSERT INTO n VALUES (1)" would run if the text were cut at the NUL.
+    const char text[] = "INSERT INTO n VALUES (1)\0; DROP TABLE n";
+    EXPECT_EQ(msqlQueryParams(sock, text, sizeof text - 1, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(ErrorText(), "The statement text holds a NUL byte");
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM n"), "0");
+    // With its length, a text need not be terminated.
+    const char *select = "SELECT 42 trailing garbage";
+    EXPECT_EQ(msqlQueryParams(sock, select, 9, 0, nullptr, nullptr), 1);
+    m_result *result = msqlStoreResult();
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(msqlFetchRow(result)[0], "42");
+    msqlFreeResult(result);
 }
 
 TEST_F(ValuesTest, LargeTextsAndValues) {
