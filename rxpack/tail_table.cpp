@@ -109,7 +109,7 @@ TailFetches PrepareTailSet(std::string_view name) {
         return {};  // not a compound with a tail
     StemCounts &counts = CountsFor(name.substr(0, dot));
     std::uint32_t &alreadySet = counts.CountOf(TailHash(name.substr(dot + 1)));
-    TailFetches fetches{alreadySet / 2 + 1, &counts.stemZero};
+    TailFetches fetches{alreadySet == 0 ? 0 : alreadySet / 2 + 1, &counts.stemZero};
     ++alreadySet;
     return fetches;
 }

@@ -10,9 +10,9 @@
  * columns, against milliseconds in plain REXX). A fetch through the variable
  * pool does count as an access. Before each set the package therefore
  * fetches STEM.0 (never creating or changing anything) as often as the set
- * is expected to collide: half the tails already set under that stem with
- * the same hash, plus one. One fetch per set is the least that keeps a fill
- * without collisions linear; a third of the tails already set is too few.
+ * is expected to collide: none for the first tail of its hash, then half
+ * the tails already set under that stem with the same hash, plus one (a
+ * third of them is already too few: the fill turns quadratic again).
  *
  * The hash, as measured on Regina 3.6 (which of several tail families stay
  * linear with exactly one fetch per set, and which need more): the sum of
@@ -35,7 +35,7 @@
 /* The interpreter this hash was measured on, as its version text starts. */
 constexpr std::string_view kMeasuredInterpreter = "REXX-Regina_3.6";
 
-/* Fetches of STEM.0 that keep the table of the set of a compound name as it is. */
+/* The fetches of STEM.0 that keep a stem's table from being rebuilt by one set. */
 struct TailFetches {
     std::uint32_t count = 0;               /* 0 for a name without a tail */
     const std::string *stemZero = nullptr; /* STEM.0; valid until the next call */

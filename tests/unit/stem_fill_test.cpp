@@ -117,8 +117,8 @@ TEST(StemFill, TheInterpreterIsTheOneTheTailHashWasMeasuredOn) {
         << "measure Regina's tail collisions again (see rxpack/tail_table.h) for " << version;
 }
 
-// Names that do not collide need no more than the one fetch per set that
-// keeps any fill linear; those that do, more.
+// Names that do not collide in Regina go without fetches (those are the
+// time a fill spends for nothing); those that do get more than a few.
 TEST(StemFill, FetchesFollowTheCollisions) {
     auto fetchesPerSet = [](const std::vector<std::string> &columns, int rows) {
         ResetTailCounts();
@@ -131,7 +131,7 @@ TEST(StemFill, FetchesFollowTheCollisions) {
         return fetches / (rows * static_cast<double>(columns.size()));
     };
     std::vector<Family> families = Families();
-    EXPECT_LT(fetchesPerSet(families[0].columns, 20000), 1.05);  // C1.5 is C15, C5.1 is C51
+    EXPECT_LT(fetchesPerSet(families[0].columns, 20000), 0.5);  // C1.5 is C15, C5.1 is C51
     for (std::size_t f = 1; f < families.size(); ++f)
         EXPECT_GT(fetchesPerSet(families[f].columns, 2000), 4) << families[f].label;
     EXPECT_EQ(PrepareTailSet("SIMPLE").count, 0u);
