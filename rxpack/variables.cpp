@@ -1,6 +1,7 @@
 // Setting the caller's variables and the result strings of external functions.
 #include "rxpack/variables.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -185,8 +186,8 @@ int RxReturnString(PRXSTRING result, const char *text) {
 
 int RxReturnNumber(PRXSTRING result, long number) {
     TraceInternalCall("RxReturnNumber", "%lx,%ld", TraceAddr(result), number);
-    result->strlength =
-        static_cast<ULONG>(std::snprintf(result->strptr, kRexxResultBufferSize, "%ld", number));
+    char *end = std::to_chars(result->strptr, result->strptr + kRexxResultBufferSize, number).ptr;
+    result->strlength = static_cast<ULONG>(end - result->strptr);
     if (g_Package != nullptr && (g_Package->RunFlags & kTraceCalls)) {
         TracePrintf("++ Exit %s with value \"%ld\"\n", g_Package->FunctionName, number);
         if (FILE *out = TraceOut()) std::fflush(out);

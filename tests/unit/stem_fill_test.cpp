@@ -3,12 +3,13 @@
 // ABDC, ...), pairs with equal letter sums (AZ, BY, ...) and unrelated
 // letter-only names (COLAA, COLAB, ...). The last three collide in Regina's
 // stem tables; without the fetches that keep those tables from being
-// rebuilt every fill here is quadratic: four times the rows then take
-// sixteen times as long, where a linear fill takes four.
+// rebuilt every fill here is quadratic: eight times the rows then take
+// sixty-four times as long, where a linear fill takes eight.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -71,7 +72,8 @@ double FillSeconds(const std::vector<std::string> &columns, int rows) {
     ResetTailCounts();  // as at the start of the external function that fills
     VariableBatch row;
     std::vector<std::string> names(columns.size());
-    auto start = std::chrono::steady_clock::now();
+    timespec start{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     for (int i = 1; i <= rows; ++i) {
         std::string number = std::to_string(i);
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -80,22 +82,29 @@ double FillSeconds(const std::vector<std::string> &columns, int rows) {
         }
         if (row.Set() != 0) ADD_FAILURE() << "row " << i << " was refused";
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
 }
 
-TEST(StemFill, FourTimesTheRowsTakeFarLessThanSixteenTimesAsLong) {
-    static constexpr int kRows = 800;
+TEST(StemFill, EightTimesTheRowsTakeFarLessThanSixtyFourTimesAsLong) {
+    static constexpr int kRows = 400;
+    // Linear: about 8 (a little more as the table outgrows the caches);
+    // quadratic: 64. The fills are timed in this thread's processor time, so
+    // other work on the machine does not count.
+    static constexpr double kLimit = 24;
     InInterpreter([] {
         for (const Family &family : Families()) {
             double small = 1e9;
-            for (int run = 0; run < 3; ++run)
+            for (int run = 0; run < 5; ++run)
                 small = std::min(small, FillSeconds(family.columns, kRows));
-            // A linear fill passes at the first try; a quadratic one never does.
-            double large = 0;
-            for (int run = 0; run < 3 && (run == 0 || large >= 8 * small); ++run)
-                large = FillSeconds(family.columns, 4 * kRows);
-            EXPECT_LT(large, 8 * small) << family.label << ": " << kRows << " rows took " << small
-                                        << " s, " << 4 * kRows << " rows " << large << " s";
+            // Tried again only when neither clearly linear nor clearly quadratic.
+            double large = FillSeconds(family.columns, 8 * kRows);
+            for (int run = 1; run < 3 && large >= kLimit * small && large < 48 * small; ++run)
+                large = std::min(large, FillSeconds(family.columns, 8 * kRows));
+            EXPECT_LT(large, kLimit * small)
+                << family.label << ": " << kRows << " rows took " << small << " s, " << 8 * kRows
+                << " rows " << large << " s";
         }
     });
 }
