@@ -61,6 +61,7 @@ void InInterpreter(std::function<void()> work) {
     EXPECT_EQ(RexxStart(0, nullptr, "stemfill", instore, "SYSTEM", RXCOMMAND, nullptr, &rc, &out),
               0);
     if (out.strptr != nullptr) RexxFreeMemory(out.strptr);
+    if (instore[1].strptr != nullptr) RexxFreeMemory(instore[1].strptr);  // the tokenised script
     RexxDeregisterFunction("STEMFILLWORK");
 }
 
@@ -121,6 +122,7 @@ TEST(StemFill, TheInterpreterIsTheOneTheTailHashWasMeasuredOn) {
               0);
     std::string version(out.strptr, out.strlength);
     if (out.strptr != buffer) RexxFreeMemory(out.strptr);
+    if (instore[1].strptr != nullptr) RexxFreeMemory(instore[1].strptr);
     EXPECT_EQ(std::string_view(version).substr(0, kMeasuredInterpreter.size()),
               kMeasuredInterpreter)
         << "measure Regina's tail collisions again (see rxpack/tail_table.h) for " << version;
