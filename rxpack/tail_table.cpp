@@ -86,8 +86,7 @@ StemCounts &CountsFor(std::string_view stem) {
     return slot;
 }
 
-}  // namespace
-
+// The hash Regina files a tail under (before its table's size is applied).
 std::uint32_t TailHash(std::string_view tail) {
     std::uint32_t sum = 0;
     std::uint32_t run = 0;  // the digits read since the last character that ends a run
@@ -102,6 +101,7 @@ std::uint32_t TailHash(std::string_view tail) {
     }
     return sum + run;
 }
+}  // namespace
 
 TailFetches PrepareTailSet(std::string_view name) {
     std::size_t dot = name.find('.');

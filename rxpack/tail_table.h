@@ -47,9 +47,6 @@ struct TailFetches {
  */
 TailFetches PrepareTailSet(std::string_view name);
 
-/* The hash Regina files a tail under (without its table's size). */
-std::uint32_t TailHash(std::string_view tail);
-
 /* Forgets the counts: called at the start of every external function. */
 void ResetTailCounts();
 
