@@ -28,10 +28,14 @@ struct NamePrefixes {
     // Whether the last one-row fill with these names found every variable
     // already there, so that setting them again adds nothing to the table.
     bool allExisted = false;
+    // False while the names are being built: a shortage part way leaves
+    // names that match no fill.
+    bool whole = false;
 
     // True when the names are those of the last fill.
     bool Prepare(const Statement *s, const char *stemName) {
         if (SameAsBefore(s, stemName)) return true;
+        whole = false;
         stem = stemName;
         columns.resize(static_cast<std::size_t>(s->columnCount));
         std::vector<std::string> tails = DistinctColumnTails(s);
@@ -41,11 +45,13 @@ struct NamePrefixes {
             sources[i] = s->columns[i]->name;
         }
         allExisted = false;
+        whole = true;
         return false;
     }
 
     bool SameAsBefore(const Statement *s, std::string_view stemName) const {
-        if (stem != stemName || columns.size() != static_cast<std::size_t>(s->columnCount))
+        if (!whole || stem != stemName ||
+            columns.size() != static_cast<std::size_t>(s->columnCount))
             return false;
         for (int i = 0; i < s->columnCount; ++i)
             if (sources[i] != s->columns[i]->name) return false;
@@ -92,6 +98,7 @@ int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNu
     const std::size_t *lengths = msqlFetchLengths(statement->result);
     char digits[16];
     std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
+    g_row.Discard();  // what a fill cut short by a shortage left behind
     bool same = g_names.Prepare(statement, stem);
     // Setting STEM.COLUMN again, one row a call, only walks the table.
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
@@ -117,6 +124,7 @@ int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_
     TraceInternalCall("SetRowCountVar", "%lx,%s,%u", TraceAddr(statement), stem, rows);
     char digits[16];
     std::string_view number = Decimal(rows, digits);
+    g_row.Discard();
     g_names.Prepare(statement, stem);
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, "0");

@@ -93,7 +93,7 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
         TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name,
                     Shown(valueLength), value);
     if (used_ == entries_.size()) entries_.emplace_back();
-    Entry &entry = entries_[used_++];
+    Entry &entry = entries_[used_];
     entry.name.assign(name, nameLength);
     entry.value = value;
     entry.valueLength = valueLength;
@@ -103,13 +103,20 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
         entry.fetches = fetches.count;
         if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
     }
+    // Only a whole entry joins the group: one that a shortage cut short
+    // (std::bad_alloc above) must not be set later with a value long gone.
+    ++used_;
 }
 
 int VariableBatch::Set(bool *created) {
     if (created != nullptr) *created = false;
-    if (used_ == 0) return 0;
+    // The group is spent whatever happens below: a shortage while the
+    // blocks are built leaves nothing behind for the next group to set.
+    const std::size_t used = used_;
+    used_ = 0;
+    if (used == 0) return 0;
     blocks_.clear();
-    for (std::size_t i = 0; i < used_; ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         const Entry &entry = entries_[i];
         for (std::uint32_t k = 0; k < entry.fetches; ++k)
             blocks_.push_back(Request(RXSHV_FETCH, entry.stemZero.data(), entry.stemZero.size(),
@@ -122,7 +129,7 @@ int VariableBatch::Set(bool *created) {
 
     int rc = 0;
     std::size_t b = 0;
-    for (std::size_t i = 0; i < used_; ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         const Entry &entry = entries_[i];
         const SHVBLOCK &set = blocks_[b += entry.fetches];
         ++b;
@@ -132,7 +139,6 @@ int VariableBatch::Set(bool *created) {
                                                                entry.value, entry.valueLength) != 0)
             rc = 1;
     }
-    used_ = 0;
     return rc;
 }
 

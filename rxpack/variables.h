@@ -34,6 +34,8 @@ public:
     /* Sets them all (each that the interpreter refuses is tried as SetRexxVariable would) and
      * empties the group: 0, or 1 when any was refused. *created tells whether any is new. */
     int Set(bool *created = nullptr);
+    /* Empties the group without setting anything: what an Add before a failure left behind. */
+    void Discard() { used_ = 0; }
 
 private:
     struct Entry {
