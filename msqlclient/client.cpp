@@ -322,6 +322,22 @@ m_seq *msqlGetSequenceInfo(int sock, const char *table) {
     });
 }
 
+int msqlCreateDB(int sock, const char *name) {
+    return WithConnection(sock, -1, [&](msql::Engine &engine) {
+        if (engine.CreateDatabase(name ? name : "")) return 0;
+        SetEngineError(engine);
+        return -1;
+    });
+}
+
+int msqlDropDB(int sock, const char *name) {
+    return WithConnection(sock, -1, [&](msql::Engine &engine) {
+        if (engine.DropDatabase(name ? name : "")) return 0;
+        SetEngineError(engine);
+        return -1;
+    });
+}
+
 void msqlClose(int sock) {
     HandleTable &table = Handles();
     ConnectionPtr closing;  // released after the lock, so no engine closes under it

@@ -82,6 +82,17 @@ public:
         (void)index;
         return Unsupported(result);
     }
+    // Creates or drops database `name` on the engine's server.
+    virtual bool CreateDatabase(std::string_view name) {
+        (void)name;
+        ResultPtr none;
+        return Unsupported(none);
+    }
+    virtual bool DropDatabase(std::string_view name) {
+        (void)name;
+        ResultPtr none;
+        return Unsupported(none);
+    }
     virtual bool SequenceInfo(std::string_view table, int &step, int &value) {
         (void)table;
         step = value = 0;
