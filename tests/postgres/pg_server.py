@@ -3,6 +3,7 @@
 
     pg_server.py start DIR   initdb in DIR, start the server, write DIR/uri
     pg_server.py stop DIR    stop it and remove DIR
+    pg_server.py database DIR NAME   make database NAME afresh (dropped first)
 
 The server listens on a UNIX socket in DIR and on 127.0.0.1 at a free port
 (DIR/tcp_uri), nowhere else. The superuser "dorvak" connects over the socket
@@ -86,25 +87,40 @@ def start(directory):
         conf.write("\n".join(settings) + "\n")
     run(as_server_user([pg_bin("pg_ctl"), "-D", data, "-l", os.path.join(directory, "server.log"),
                         "-w", "-t", "60", "start"]))
-    socket_uri = "postgresql://%s:%d" % (urllib.parse.quote(directory, safe=""), port)
-    run([pg_bin("psql"), "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d",
-         socket_uri + "/postgres?user=" + SUPERUSER, "-c",
-         "create role guard login password '%s'" % GUARD_PASSWORD])
+    address = "postgresql://%s:%d" % (urllib.parse.quote(directory, safe=""), port)
     with open(os.path.join(directory, "uri"), "w") as out:
-        out.write(socket_uri + "\n")
+        out.write(address + "\n")
+    run([pg_bin("psql"), "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d",
+         address + "/postgres?user=" + SUPERUSER, "-c",
+         "create role guard login password '%s'" % GUARD_PASSWORD])
     with open(os.path.join(directory, "tcp_uri"), "w") as out:
         out.write("postgresql://127.0.0.1:%d\n" % port)
-    print("PostgreSQL server running at " + socket_uri)
+    print("PostgreSQL server running at " + address)
+
+
+def socket_uri(directory):
+    with open(os.path.join(directory, "uri")) as address:
+        return address.read().strip()
+
+
+def fresh_database(directory, name):
+    for statement in ('drop database if exists "%s" with (force)' % name,
+                      'create database "%s"' % name):
+        run([pg_bin("psql"), "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d",
+             socket_uri(directory) + "/postgres?user=" + SUPERUSER, "-c", statement])
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("start", "stop"):
+    commands = {"start": 3, "stop": 3, "database": 4}
+    if len(sys.argv) < 2 or commands.get(sys.argv[1]) != len(sys.argv):
         sys.exit(__doc__)
     directory = os.path.abspath(sys.argv[2])
     if sys.argv[1] == "start":
         start(directory)
-    else:
+    elif sys.argv[1] == "stop":
         stop(directory)
+    else:
+        fresh_database(directory, sys.argv[3])
 
 
 if __name__ == "__main__":
