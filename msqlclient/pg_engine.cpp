@@ -183,7 +183,8 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
         if (outcome == WaitOutcome::TimedOut) {
             FailBroken("No answer from the PostgreSQL server within " +
                        std::to_string(CallTimeoutSeconds()) +
-                       " seconds (MSQL_CALL_TIMEOUT): the connection is closed");
+                       " seconds (MSQL_CALL_TIMEOUT): the connection is closed, and the "
+                       "statement may still complete on the server");
         } else {
             FailLost();
         }

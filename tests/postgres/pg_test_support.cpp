@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace pgtest {
@@ -57,6 +58,7 @@ void PgTest::SetUp() {
         c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
     admin_ = ConnectSuperuser();
     ASSERT_GE(admin_, 0) << Error();
+    ASSERT_EQ(msqlSelectDB(admin_, "postgres"), 0) << Error();
     msqlDropDB(admin_, database_.c_str());
     ASSERT_EQ(msqlCreateDB(admin_, database_.c_str()), 0) << Error();
     sock = ConnectSuperuser();
@@ -67,6 +69,12 @@ void PgTest::SetUp() {
 void PgTest::TearDown() {
     if (sock >= 0) msqlClose(sock);
     if (admin_ >= 0) {
+        // A statement the client gave up on may still run there.
+        const char *name = database_.c_str();
+        size_t length = database_.size();
+        const char *text = "select pg_terminate_backend(pid) from pg_stat_activity "
+                           "where datname = ?";
+        msqlQueryParams(admin_, text, std::strlen(text), 1, &name, &length);
         msqlDropDB(admin_, database_.c_str());
         msqlClose(admin_);
     }
