@@ -198,8 +198,10 @@ PG_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "post
 def postgres_environment(case, env):
     """For a case of the postgres suite: the test server's addresses and a
     fresh database of the case's own, as DORVAK_PG_HOST (UNIX socket),
-    DORVAK_PG_TCP (127.0.0.1) and DORVAK_PG_DB; the superuser as PGUSER.
-    The server is the one pg_server.py started in $DORVAK_PG_DIR."""
+    DORVAK_PG_TCP (127.0.0.1) and DORVAK_PG_DB; the superuser as PGUSER;
+    pg_server.py itself as DORVAK_PG_SERVER, for a case that needs a server
+    of its own. The server is the one pg_server.py started in
+    $DORVAK_PG_DIR."""
     directory = env.get("DORVAK_PG_DIR")
     if not directory:
         raise ValueError("DORVAK_PG_DIR is not set: start a server with "
@@ -214,6 +216,7 @@ def postgres_environment(case, env):
     subprocess.run([sys.executable, PG_SERVER, "database", directory, database], check=True,
                    stdout=subprocess.DEVNULL, timeout=120)
     env["DORVAK_PG_DB"] = database
+    env["DORVAK_PG_SERVER"] = os.path.abspath(PG_SERVER)
     env["PGUSER"] = "dorvak"
 
 
