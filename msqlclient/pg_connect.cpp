@@ -67,13 +67,19 @@ bool PgConnectOptions::Parse(const ConnectParams &params, std::string &error) {
         return false;
     }
     bool timeoutGiven = HasValue("PGCONNECT_TIMEOUT");
+    bool gssGiven = HasValue("PGGSSENCMODE");
     for (PQconninfoOption *option = parsed.get(); option->keyword; ++option) {
         if (!option->val || !*option->val) continue;
         std::string_view keyword = option->keyword;
         if (keyword == "dbname") namesDatabase_ = true;
         if (keyword == "connect_timeout") timeoutGiven = true;
+        if (keyword == "gssencmode") gssGiven = true;
         options_.emplace_back(option->keyword, option->val);
     }
+    // libpq's default tries Kerberos encryption first on every TCP
+    // connection, which costs a look for credentials each time; a site
+    // that uses it says so in the URI or in PGGSSENCMODE.
+    if (!gssGiven) options_.emplace_back("gssencmode", "disable");
     // The connect call's own user and password win over the URI's.
     if (!params.user.empty()) options_.emplace_back("user", params.user);
     if (!params.password.empty()) options_.emplace_back("password", params.password);

@@ -66,8 +66,15 @@ std::unique_ptr<PgEngine> PgEngine::Open(const ConnectParams &params, std::strin
     return engine;
 }
 
+namespace {
+// The server's notices (a WARNING before a shutdown, NOTICEs of DDL) are
+// not errors; libpq would print them on the script's standard error.
+void IgnoreNotice(void *, const char *) {}
+}  // namespace
+
 bool PgEngine::Adopt(PGconn *conn, std::string &error) {
     Connection owned(conn);
+    PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
     if (PQsetnonblocking(conn, 1) != 0) {
         error = OneLine(PQerrorMessage(conn));
         return false;

@@ -11,8 +11,10 @@ call stream dir || '/uri', 'c', 'close'
 call try "SQLCONNECT('c1', , , 'postgres', host)"
 call try "SQLCOMMAND('create table items (id int)')"
 call try "SQLCOMMAND('insert into items values (1)')"
+/* Its status is not read: under valgrind the forked child's own leak
+   report can change it. */
 address system 'python3' server 'stop' dir
-say 'server stopped:' rc
+say 'server stopped:' (stream(dir || '/uri', 'c', 'query exists') == '')
 call try "SQLCOMMAND('insert into items values (2)')"
 call try "SQLCOMMAND('select 1')"
 call try "SQLDISCONNECT('c1')"
