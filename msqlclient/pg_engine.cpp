@@ -206,11 +206,17 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
         return nullptr;
     }
     switch (PQresultStatus(kept.get())) {
-    case PGRES_TUPLES_OK:
-    case PGRES_COMMAND_OK: return kept;
-    case PGRES_EMPTY_QUERY: FailQuery("Query is empty"); return nullptr;
-    case PGRES_COPY_OUT: return nullptr;  // failed above
-    default: FailFromResult(kept.get()); return nullptr;
+        case PGRES_TUPLES_OK:
+        case PGRES_COMMAND_OK:
+            return kept;
+        case PGRES_EMPTY_QUERY:
+            FailQuery("Query is empty");
+            return nullptr;
+        case PGRES_COPY_OUT:
+            return nullptr;  // failed above
+        default:
+            FailFromResult(kept.get());
+            return nullptr;
     }
 }
 
@@ -222,8 +228,8 @@ bool PgEngine::SelectDatabase(std::string_view name) {
     std::string wanted(name);
     // Asked first, so an unknown name gets its SQLSTATE and a plain
     // message rather than the server's refusal of the new connection.
-    PgResultPtr known = Run("select 1 from pg_catalog.pg_database where datname = $1",
-                            {wanted.c_str()});
+    PgResultPtr known =
+        Run("select 1 from pg_catalog.pg_database where datname = $1", {wanted.c_str()});
     if (!known) return false;
     if (PQntuples(known.get()) == 0) {
         FailQuery("Unknown database \"" + wanted + "\"", kUnknownDatabase);
@@ -253,15 +259,15 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
         std::string numbered;
         std::size_t count = static_cast<std::size_t>(NumberPlacemarkers(text, numbered));
         if (count != values.size())
-            return FailQuery("The statement has " + std::to_string(count) +
-                             " placemarkers but " + std::to_string(values.size()) +
-                             " values were given");
+            return FailQuery("The statement has " + std::to_string(count) + " placemarkers but " +
+                             std::to_string(values.size()) + " values were given");
         text = std::move(numbered);
         owned.reserve(values.size());
         for (const BindValue &value : values) {
             // Values travel in PostgreSQL's text form, which ends at a NUL.
             if (!value.isNull && value.text.find('\0') != std::string_view::npos)
-                return FailQuery("A bind value holds a NUL byte, which PostgreSQL text cannot hold");
+                return FailQuery(
+                    "A bind value holds a NUL byte, which PostgreSQL text cannot hold");
             owned.emplace_back(value.text);
         }
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -318,16 +324,18 @@ bool PgEngine::ListNames(const char *sql, const char *field, ResultPtr &result) 
 }
 
 bool PgEngine::ListDatabases(ResultPtr &result) {
-    return ListNames("select datname from pg_catalog.pg_database "
-                     "where datallowconn and not datistemplate order by 1",
-                     "Database", result);
+    return ListNames(
+        "select datname from pg_catalog.pg_database "
+        "where datallowconn and not datistemplate order by 1",
+        "Database", result);
 }
 
 bool PgEngine::ListTables(ResultPtr &result) {
     if (database_.empty()) return Fail("No database selected");
-    return ListNames("select tablename from pg_catalog.pg_tables "
-                     "where schemaname = any (current_schemas(false)) order by 1",
-                     "Table", result);
+    return ListNames(
+        "select tablename from pg_catalog.pg_tables "
+        "where schemaname = any (current_schemas(false)) order by 1",
+        "Table", result);
 }
 
 std::string PgEngine::QuoteIdentifier(std::string_view name) {

@@ -46,30 +46,46 @@ PgColumnType FromValues(int type) { return {type, 0, true, false}; }
 
 PgColumnType MapPgType(unsigned oid, int typmod) {
     switch (oid) {
-    case kInt2: return Fixed(INT16_TYPE, 2);
-    case kInt4: return Fixed(INT_TYPE, 4);
-    case kInt8: return Fixed(INT64_TYPE, 8);
-    case kOid: return Fixed(UINT_TYPE, 4);
-    case kFloat4: return Fixed(REAL_TYPE, 4);
-    case kFloat8:
-    case kNumeric: return Fixed(REAL_TYPE, 8);
-    case kMoney: return Fixed(MONEY_TYPE, 8);
-    case kBool:
-    case kChar: return Fixed(CHAR_TYPE, 1);
-    case kName: return Fixed(CHAR_TYPE, kNameLength);
-    case kBpchar:
-    case kVarchar:
-        if (typmod >= kVarHeader) return Fixed(CHAR_TYPE, typmod - kVarHeader);
-        return FromValues(CHAR_TYPE);
-    case kDate: return Fixed(DATE_TYPE, 4);
-    case kTime:
-    case kTimetz: return Fixed(TIME_TYPE, 4);
-    case kTimestamp:
-    case kTimestamptz: return Fixed(DATETIME_TYPE, 5);
-    case kInet: return {IPV4_TYPE, 4, false, true};
-    case kCidr: return {CIDR4_TYPE, 5, false, true};
-    case kBytea: return FromValues(BYTE_TYPE);
-    default: return FromValues(TEXT_TYPE);
+        case kInt2:
+            return Fixed(INT16_TYPE, 2);
+        case kInt4:
+            return Fixed(INT_TYPE, 4);
+        case kInt8:
+            return Fixed(INT64_TYPE, 8);
+        case kOid:
+            return Fixed(UINT_TYPE, 4);
+        case kFloat4:
+            return Fixed(REAL_TYPE, 4);
+        case kFloat8:
+        case kNumeric:
+            return Fixed(REAL_TYPE, 8);
+        case kMoney:
+            return Fixed(MONEY_TYPE, 8);
+        case kBool:
+        case kChar:
+            return Fixed(CHAR_TYPE, 1);
+        case kName:
+            return Fixed(CHAR_TYPE, kNameLength);
+        case kBpchar:
+        case kVarchar:
+            if (typmod >= kVarHeader) return Fixed(CHAR_TYPE, typmod - kVarHeader);
+            return FromValues(CHAR_TYPE);
+        case kDate:
+            return Fixed(DATE_TYPE, 4);
+        case kTime:
+        case kTimetz:
+            return Fixed(TIME_TYPE, 4);
+        case kTimestamp:
+        case kTimestamptz:
+            return Fixed(DATETIME_TYPE, 5);
+        case kInet:
+            return {IPV4_TYPE, 4, false, true};
+        case kCidr:
+            return {CIDR4_TYPE, 5, false, true};
+        case kBytea:
+            return FromValues(BYTE_TYPE);
+        default:
+            return FromValues(TEXT_TYPE);
     }
 }
 

@@ -33,7 +33,8 @@ int CallTimeoutSeconds() {
     if (setting && *setting) {
         char *end = nullptr;
         long seconds = std::strtol(setting, &end, 10);
-        if (*end == '\0' && seconds > 0 && seconds <= 24L * 3600 * 365) return static_cast<int>(seconds);
+        if (*end == '\0' && seconds > 0 && seconds <= 24L * 3600 * 365)
+            return static_cast<int>(seconds);
     }
     return kDefaultCallTimeout;
 }

@@ -84,8 +84,9 @@ def main():
                             "create table q4 (id int, name text, price numeric(12,2), d text);"
                             "insert into q4 select g, 'name ' || g, g + 0.25, 'd-' || (10000000 + g)"
                             " from generate_series(1, %d) g;"
-                            "create table ins (id int, name text); vacuum analyze" % args.rows),
+                            "create table ins (id int, name text)" % args.rows),
                        check=True)
+        subprocess.run(psql(uri, "-c", "vacuum analyze"), check=True)
         figures = {}
         out = subprocess.run([args.dorvak, os.path.join(HERE, "pg_bench.rexx"), host, "bench",
                               str(args.rows), str(args.inserts), str(args.rounds)],

@@ -66,7 +66,8 @@ TEST(PgConnect, EveryFormOfTheAddressReachesTheServer) {
         "postgresql:///postgres?host=" + socketDir + "&port=" + port,
         SocketUri() + "/postgres",
     };
-    for (const std::string &uri : forms) EXPECT_EQ(ReachAs(uri, "dorvak", nullptr), "dorvak") << uri;
+    for (const std::string &uri : forms)
+        EXPECT_EQ(ReachAs(uri, "dorvak", nullptr), "dorvak") << uri;
     EXPECT_EQ(ReachAs(TcpUri(), "guard", "sesame"), "guard") << Error();
 }
 
@@ -85,8 +86,7 @@ TEST(PgConnect, UserAndPasswordComeFromTheCallElseFromLibpq) {
 TEST(PgConnect, AWrongPasswordFailsWithTheServersMessageAndIsNeverShown) {
     EXPECT_EQ(msqlAuthConnect(SocketUri().c_str(), "guard", "Wrong-Secret-42"), -1);
     std::string message = msqlGetErrMsg(nullptr);
-    EXPECT_NE(message.find("password authentication failed for user \"guard\""),
-              std::string::npos)
+    EXPECT_NE(message.find("password authentication failed for user \"guard\""), std::string::npos)
         << message;
     EXPECT_EQ(message.find("Wrong-Secret-42"), std::string::npos);
 

@@ -65,7 +65,8 @@ TEST_F(PgQuery, ValuesAreBoundToPlacemarkers) {
     EXPECT_EQ(pgtest::StoredRows(), Lines{"1"});
 
     EXPECT_EQ(Bind("select ?, ?", {"1"}), -1);
-    EXPECT_STREQ(msqlGetErrMsg(nullptr), "The statement has 2 placemarkers but 1 values were given");
+    EXPECT_STREQ(msqlGetErrMsg(nullptr),
+                 "The statement has 2 placemarkers but 1 values were given");
     const char *withNul[] = {"a\0b"};
     size_t length = 3;
     EXPECT_EQ(msqlQueryParams(sock, "select ?", 8, 1, withNul, &length), -1);
@@ -156,7 +157,8 @@ TEST_F(PgQuery, ABrokenConnectionFailsEveryLaterCallAtOnce) {
 TEST_F(PgQuery, ACallIsBoundedInTime) {
     // The server's own limit cancels the statement and keeps the connection.
     Run("set statement_timeout = 100");
-    EXPECT_EQ(Refused("select pg_sleep(5)", "57014"), "canceling statement due to statement timeout");
+    EXPECT_EQ(Refused("select pg_sleep(5)", "57014"),
+              "canceling statement due to statement timeout");
     Run("set statement_timeout = 0");
     EXPECT_EQ(Rows("select 2"), Lines{"2"});
 

@@ -28,9 +28,7 @@ std::string TcpUri() { return ReadLine(ServerDir() + "/tcp_uri"); }
 
 int ConnectSuperuser() { return msqlAuthConnect(SocketUri().c_str(), "dorvak", nullptr); }
 
-std::string Error() {
-    return std::string(msqlGetErrMsg(nullptr)) + " [" + msqlGetErrState() + "]";
-}
+std::string Error() { return std::string(msqlGetErrMsg(nullptr)) + " [" + msqlGetErrState() + "]"; }
 
 std::vector<std::string> StoredRows() {
     std::vector<std::string> rows;
@@ -72,8 +70,9 @@ void PgTest::TearDown() {
         // A statement the client gave up on may still run there.
         const char *name = database_.c_str();
         size_t length = database_.size();
-        const char *text = "select pg_terminate_backend(pid) from pg_stat_activity "
-                           "where datname = ?";
+        const char *text =
+            "select pg_terminate_backend(pid) from pg_stat_activity "
+            "where datname = ?";
         msqlQueryParams(admin_, text, std::strlen(text), 1, &name, &length);
         msqlDropDB(admin_, database_.c_str());
         msqlClose(admin_);
