@@ -9,6 +9,7 @@
 // the connection is then closed, since its state can no longer be known.
 #include "msqlclient/pg_engine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
@@ -26,6 +27,9 @@ constexpr const char *kConnectionFailure = "08006";
 constexpr const char *kNoConnection = "08003";
 constexpr const char *kFailedTransaction = "25P02";
 constexpr const char *kUnknownDatabase = "3D000";
+
+// How long the server's answer to a cancel request is awaited.
+constexpr std::chrono::seconds kCancelWait{5};
 
 std::string HostInfo(PGconn *conn) {
     const char *host = PQhost(conn);
@@ -80,7 +84,6 @@ bool PgEngine::Adopt(PGconn *conn, std::string &error) {
         return false;
     }
     conn_ = std::move(owned);
-    broken_ = false;
     return true;
 }
 
@@ -92,7 +95,6 @@ long long PgEngine::FailQuery(std::string message, std::string state) {
 
 bool PgEngine::FailBroken(std::string message) {
     conn_.reset();
-    broken_ = true;
     database_.clear();
     FailQuery(std::move(message), kConnectionFailure);
     return false;
@@ -153,9 +155,15 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
             FailQuery(OneLine(PQerrorMessage(conn)));
         return nullptr;
     }
+    // An interrupt asks for this statement only.
+    struct ClearInterrupt {
+        std::atomic<bool> &flag;
+        ~ClearInterrupt() { flag.store(false); }
+    } clear{interrupted_};
+    const std::atomic<bool> *stop = &interrupted_;
     PgResultPtr kept;  // the first failure, else the last result
     for (;;) {
-        WaitOutcome outcome = WaitForResult(conn, deadline);
+        WaitOutcome outcome = WaitForResult(conn, deadline, stop);
         if (outcome == WaitOutcome::Ready) {
             PgResultPtr next(PQgetResult(conn));
             if (!next) break;
@@ -165,33 +173,35 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
                 continue;
             }
             if (status == PGRES_COPY_OUT) {
-                // Read and dropped: the engine hands out rows of queries only.
-                char *buffer = nullptr;
-                int got;
-                while ((got = PQgetCopyData(conn, &buffer, 1)) != -1) {
-                    if (got > 0) PQfreemem(buffer);
-                    if (got == -2) break;
-                    if (got == 0 && (outcome = WaitForInput(conn, deadline)) != WaitOutcome::Ready)
-                        break;
-                }
-                if (outcome != WaitOutcome::Ready) break;
-                if (!kept) {
+                outcome = DropCopyData(deadline, stop);
+                if (outcome == WaitOutcome::Ready && !kept) {
                     FailQuery("COPY to the client is not supported");
                     kept = std::move(next);
                 }
-                continue;
+            } else {
+                bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE ||
+                              status == PGRES_NONFATAL_ERROR;
+                if (!kept || (failed && PQresultStatus(kept.get()) != PGRES_FATAL_ERROR))
+                    kept = std::move(next);
             }
-            bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE ||
-                          status == PGRES_NONFATAL_ERROR;
-            if (!kept || (failed && PQresultStatus(kept.get()) != PGRES_FATAL_ERROR))
-                kept = std::move(next);
+            if (outcome == WaitOutcome::Ready) continue;
+        }
+        if (outcome == WaitOutcome::Interrupted) {
+            // The server is asked to cancel the statement, which then fails
+            // (57014) and commits nothing, unless it was done already; its
+            // answer is awaited a short while only.
+            CancelRunning();
+            stop = nullptr;
+            deadline = std::min(deadline, std::chrono::steady_clock::now() + kCancelWait);
             continue;
         }
         if (outcome == WaitOutcome::TimedOut) {
-            FailBroken("No answer from the PostgreSQL server within " +
-                       std::to_string(CallTimeoutSeconds()) +
-                       " seconds (MSQL_CALL_TIMEOUT): the connection is closed, and the "
-                       "statement may still complete on the server");
+            FailBroken(stop ? "No answer from the PostgreSQL server within " +
+                                  std::to_string(CallTimeoutSeconds()) +
+                                  " seconds (MSQL_CALL_TIMEOUT): the connection is closed, "
+                                  "and the statement may still complete on the server"
+                            : std::string("The statement was interrupted and the PostgreSQL "
+                                          "server did not confirm it: the connection is closed"));
         } else {
             FailLost();
         }
@@ -217,6 +227,32 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
         default:
             FailFromResult(kept.get());
             return nullptr;
+    }
+}
+
+WaitOutcome PgEngine::DropCopyData(Deadline deadline, const std::atomic<bool> *stop) {
+    // Read and dropped: the engine hands out rows of queries only.
+    PGconn *conn = conn_.get();
+    char *buffer = nullptr;
+    for (;;) {
+        int got = PQgetCopyData(conn, &buffer, 1);
+        if (got > 0) PQfreemem(buffer);
+        if (got == -1) return WaitOutcome::Ready;
+        if (got == -2) return WaitOutcome::Broken;
+        if (got == 0) {
+            WaitOutcome outcome = WaitForInput(conn, deadline, stop);
+            if (outcome != WaitOutcome::Ready) return outcome;
+        }
+    }
+}
+
+void PgEngine::Interrupt() { interrupted_.store(true); }
+
+void PgEngine::CancelRunning() {
+    if (PGcancel *cancel = PQgetCancel(conn_.get())) {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "msqlclient/engine.h"
 #include "msqlclient/pg_connect.h"
 #include "msqlclient/pg_results.h"
+#include "msqlclient/pg_wait.h"
 
 namespace msql {
 
@@ -27,6 +29,7 @@ public:
     bool SelectDatabase(std::string_view name) override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
+    void Interrupt() override;
     bool EndTransaction(bool commit) override;
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
@@ -49,6 +52,10 @@ private:
     PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
     // The error a failed result carries, as the engine's error; false.
     bool FailFromResult(const PGresult *result);
+    // Reads the rows of a COPY ... TO STDOUT to their end and drops them.
+    WaitOutcome DropCopyData(Deadline deadline, const std::atomic<bool> *stop);
+    // Asks the server to cancel the statement running on the connection.
+    void CancelRunning();
     // A lost connection: closed, with every later call failing at once.
     bool FailBroken(std::string message);
     // FailBroken for a connection libpq found closed, with the server's
@@ -65,7 +72,9 @@ private:
     PgConnectOptions options_;
     Connection conn_;
     std::string database_;  // the selected database, "" for none
-    bool broken_ = false;
+    // Set by Interrupt (from a signal handler) while a call runs; cleared
+    // when the call ends.
+    std::atomic<bool> interrupted_{false};
     EngineIdentity identity_;
 };
 

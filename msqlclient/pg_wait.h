@@ -5,13 +5,14 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace msql {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-enum class WaitOutcome { Ready, TimedOut, Broken };
+enum class WaitOutcome { Ready, TimedOut, Broken, Interrupted };
 
 // Seconds a call to the server may take: $MSQL_CALL_TIMEOUT when it is a
 // positive number, else kDefaultCallTimeout.
@@ -23,11 +24,11 @@ Deadline CallDeadline();
 
 // Sends what libpq holds for the server, then reads until the next result
 // can be taken without blocking (PQisBusy false). The connection must be
-// in nonblocking mode.
-WaitOutcome WaitForResult(PGconn *conn, Deadline deadline);
+// in nonblocking mode. Interrupted as soon as `stop` (when given) is set.
+WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
 
 // Waits until the server sent more input, and reads it.
-WaitOutcome WaitForInput(PGconn *conn, Deadline deadline);
+WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
 
 }  // namespace msql
 

@@ -1,10 +1,12 @@
 // Statements on a PostgreSQL server: rows with their lengths, bind values,
 // the server's SQLSTATEs, transactions, the catalogue, and a connection
 // that breaks or a call that would take too long.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/postgres/pg_test_support.h"
@@ -174,6 +176,32 @@ TEST_F(PgQuery, ACallIsBoundedInTime) {
                  "the connection is closed, and the statement may still complete on the server");
     EXPECT_EQ(msqlQuery(sock, "select 1"), -1);
     EXPECT_STREQ(msqlGetErrState(), "08003");
+}
+
+TEST_F(PgQuery, AnInterruptCancelsTheRunningStatementAndKeepsTheConnection) {
+    Run("create table t (k int)");
+    Run("insert into t values (1)");
+    std::atomic<bool> done{false};
+    int rc = 0;
+    std::string state;
+    std::thread runner([&] {
+        rc = msqlQuery(sock, "insert into t select g from generate_series(1, 10) g, pg_sleep(20)");
+        state = msqlGetErrState();
+        done = true;
+    });
+    auto start = std::chrono::steady_clock::now();
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(15)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        msqlInterrupt();
+    }
+    runner.join();
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(state, "57014");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(Rows("select count(*) from t"), Lines{"1"});
+    // Nothing is running: an interrupt now touches no later statement.
+    msqlInterrupt();
+    EXPECT_EQ(Run("insert into t values (2)"), 1);
 }
 
 TEST_F(PgQuery, TheCatalogueInMsqlsShapes) {
