@@ -262,6 +262,11 @@ bool PgEngine::SelectDatabase(std::string_view name) {
     database_.clear();
     if (name.empty()) return Fail("No database name given");
     std::string wanted(name);
+    // The connection made at connect time may be to this database already.
+    if (wanted == PQdb(conn_.get())) {
+        database_ = std::move(wanted);
+        return true;
+    }
     // Asked first, so an unknown name gets its SQLSTATE and a plain
     // message rather than the server's refusal of the new connection.
     PgResultPtr known =

@@ -111,6 +111,18 @@ TEST(PgConnect, AnUnknownDatabaseIsRefusedWithItsSqlState) {
     msqlClose(sock);
 }
 
+TEST(PgConnect, TheDatabaseTheUriNamesIsSelected) {
+    int sock = msqlAuthConnect((SocketUri() + "/postgres").c_str(), "dorvak", nullptr);
+    ASSERT_GE(sock, 0) << Error();
+    EXPECT_EQ(msqlQuery(sock, "select current_database()"), 1) << Error();
+    EXPECT_EQ(pgtest::StoredRows(), std::vector<std::string>{"postgres"});
+    msqlClose(sock);
+    EXPECT_EQ(msqlAuthConnect((SocketUri() + "/no_such_db").c_str(), "dorvak", nullptr), -1);
+    EXPECT_NE(std::string(msqlGetErrMsg(nullptr)).find("database \"no_such_db\" does not exist"),
+              std::string::npos)
+        << msqlGetErrMsg(nullptr);
+}
+
 TEST(PgConnect, NoServerThereFailsAtOnce) {
     std::string dir = ServerDir() + "/empty-" + std::to_string(getpid());
     std::string uri = "postgresql:///x?host=" + dir;
