@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "msqlclient/client_access.h"
 #include "msqlclient/engine.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
@@ -46,6 +47,11 @@ HandleTable &Handles() {
     static HandleTable table;
     return table;
 }
+
+// Made when the library is loaded, so that the table is destroyed only after
+// every exit handler registered later has run: the REXX package closes its
+// connections from one when a plain regina exits.
+[[maybe_unused]] HandleTable &handlesAtLoad = Handles();
 
 // What belongs to the calling thread: mSQL's process-wide state, per thread.
 struct ThreadState {
@@ -162,6 +168,18 @@ const char *CutToServerInfo(const std::string &text) {
 }
 
 }  // namespace
+
+namespace msql {
+
+long long WithEngine(int sock, const std::function<long long(Engine &)> &work) {
+    return WithConnection(sock, -1LL, [&](Engine &engine) {
+        long long outcome = work(engine);
+        if (outcome < 0) SetEngineError(engine);
+        return outcome;
+    });
+}
+
+}  // namespace msql
 
 extern "C" {
 
@@ -323,22 +341,6 @@ m_seq *msqlGetSequenceInfo(int sock, const char *table) {
         sequence->step = step;
         sequence->value = value;
         return sequence;
-    });
-}
-
-int msqlCreateDB(int sock, const char *name) {
-    return WithConnection(sock, -1, [&](msql::Engine &engine) {
-        if (engine.CreateDatabase(name ? name : "")) return 0;
-        SetEngineError(engine);
-        return -1;
-    });
-}
-
-int msqlDropDB(int sock, const char *name) {
-    return WithConnection(sock, -1, [&](msql::Engine &engine) {
-        if (engine.DropDatabase(name ? name : "")) return 0;
-        SetEngineError(engine);
-        return -1;
     });
 }
 

@@ -160,11 +160,6 @@ m_result *msqlListFields(int sock, const char *table);
 m_result *msqlListIndex(int sock, const char *table, const char *index);
 m_seq *msqlGetSequenceInfo(int sock, const char *table);
 
-/* Databases on the server of a connection: 0 when created or dropped, -1
- * with the error set on failure (and for an engine that cannot). */
-int msqlCreateDB(int sock, const char *name);
-int msqlDropDB(int sock, const char *name);
-
 /* Errors: the text of the calling thread's last failure, "" after a success;
  * msqlGetErrState its SQLSTATE when the engine gives one, else "". */
 const char *msqlGetErrMsg(char *unused);

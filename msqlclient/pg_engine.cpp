@@ -412,4 +412,18 @@ bool PgEngine::DropDatabase(std::string_view name) {
     return !quoted.empty() && Run("drop database " + quoted) != nullptr;
 }
 
+// A copy is made from the source as a template, which the server allows
+// only while nobody else is connected to it.
+bool PgEngine::CopyDatabase(std::string_view from, std::string_view to) {
+    std::string source = QuoteIdentifier(from);
+    std::string target = source.empty() ? "" : QuoteIdentifier(to);
+    return !target.empty() && Run("create database " + target + " template " + source) != nullptr;
+}
+
+bool PgEngine::MoveDatabase(std::string_view from, std::string_view to) {
+    std::string source = QuoteIdentifier(from);
+    std::string target = source.empty() ? "" : QuoteIdentifier(to);
+    return !target.empty() && Run("alter database " + source + " rename to " + target) != nullptr;
+}
+
 }  // namespace msql

@@ -36,6 +36,8 @@ public:
     bool ListFields(std::string_view table, ResultPtr &result) override;
     bool CreateDatabase(std::string_view name) override;
     bool DropDatabase(std::string_view name) override;
+    bool CopyDatabase(std::string_view from, std::string_view to) override;
+    bool MoveDatabase(std::string_view from, std::string_view to) override;
 
 private:
     struct Closer {

@@ -246,6 +246,11 @@ TEST_F(PgQuery, DatabasesAreCreatedAndDropped) {
     EXPECT_EQ(msqlDropDB(sock, name.c_str()), 0) << Error();
     EXPECT_EQ(msqlDropDB(sock, name.c_str()), -1);
     EXPECT_STREQ(msqlGetErrState(), "3D000");
+    EXPECT_EQ(msqlCreateDB(sock, name.c_str()), 0) << Error();
+    EXPECT_EQ(msqlCopyDB(sock, name.c_str(), (name + "_copy").c_str()), 0) << Error();
+    EXPECT_EQ(msqlMoveDB(sock, (name + "_copy").c_str(), (name + "_moved").c_str()), 0) << Error();
+    EXPECT_EQ(msqlDropDB(sock, (name + "_moved").c_str()), 0) << Error();
+    EXPECT_EQ(msqlDropDB(sock, name.c_str()), 0) << Error();
     // A name is quoted whole, never read as SQL.
     EXPECT_EQ(msqlCreateDB(sock, "x\"; drop database postgres; --"), 0) << Error();
     EXPECT_EQ(msqlDropDB(sock, "x\"; drop database postgres; --"), 0) << Error();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "msqlclient/admin.h"
 #include "msqlclient/msql.h"
 
 namespace pgtest {

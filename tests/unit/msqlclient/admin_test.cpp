@@ -180,15 +180,45 @@ TEST_F(AdminTest, VersionAndHelp) {
     EXPECT_NE(help.out.find("Usage: msqladmin"), std::string::npos);
 }
 
-TEST_F(AdminTest, HonoursDataDirectoryAndMakesIt) {
+// Only create makes the data directory, and only its last component: a
+// missing parent is far more likely a mistyped MSQL_DATA_DIR.
+TEST_F(AdminTest, HonoursDataDirectoryAndMakesItsLastComponent) {
     std::string nested = DataDir() + "/nested/deeper";
     setenv("MSQL_DATA_DIR", nested.c_str(), 1);
     EXPECT_EQ(Admin({"list"}).out, "");  // not there yet: no databases
+    Ran refused = Admin({"create", "inner"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "msqladmin: Cannot create the data directory " + nested +
+                               ": its parent directory does not exist\n");
+    EXPECT_FALSE(std::filesystem::exists(DataDir() + "/nested"));
+    for (const char *command : {"list", "tables", "drop"}) {
+        std::vector<std::string> args{command};
+        if (std::string(command) != "list") args.push_back("inner");
+        Admin(args, "y\n");
+        EXPECT_FALSE(std::filesystem::exists(DataDir() + "/nested")) << command;
+    }
+    std::filesystem::create_directory(DataDir() + "/nested");
     EXPECT_EQ(Admin({"create", "inner"}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(nested + "/inner.db"));
     EXPECT_EQ(Admin({"list"}).out, "inner\n");
     setenv("MSQL_DATA_DIR", DataDir().c_str(), 1);
     EXPECT_EQ(Admin({"list"}).out, "");
+}
+
+TEST_F(AdminTest, HostIsParsedAndSaidToBeUnreachable) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"-h", "db.example", "list"},
+                                          std::vector<std::string>{"-hdb.example", "list"},
+                                          std::vector<std::string>{"list", "-h", "db.example"}}) {
+        Ran ran = Admin(args);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err.find("msqladmin: host \"db.example\" is not reachable"), 0u) << ran.err;
+    }
+    Ran missing = Admin({"list", "-h"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("option -h needs a host name"), std::string::npos);
+    Ran version = Admin({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "msqladmin " + std::string(MSQLCLIENT_TEST_VERSION) + "\n");
 }
 
 }  // namespace
