@@ -79,6 +79,12 @@ TEST(PgConnect, UserAndPasswordComeFromTheCallElseFromLibpq) {
     setenv("PGUSER", "guard", 1);
     setenv("PGPASSWORD", "sesame", 1);
     EXPECT_EQ(ReachAs(SocketUri(), nullptr, nullptr), "guard") << Error();
+    // And where the server is, from PGHOST and PGPORT.
+    setenv("PGHOST", ServerDir().c_str(), 1);
+    setenv("PGPORT", PortOf(SocketUri()).c_str(), 1);
+    EXPECT_EQ(ReachAs("postgresql://", nullptr, nullptr), "guard") << Error();
+    unsetenv("PGHOST");
+    unsetenv("PGPORT");
     unsetenv("PGUSER");
     unsetenv("PGPASSWORD");
 }
