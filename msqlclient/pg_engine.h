@@ -34,6 +34,7 @@ public:
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
+    bool ListIndex(std::string_view table, std::string_view index, ResultPtr &result) override;
     bool CreateDatabase(std::string_view name) override;
     bool DropDatabase(std::string_view name) override;
     bool CopyDatabase(std::string_view from, std::string_view to) override;
@@ -65,9 +66,12 @@ private:
     bool FailLost();
     long long FailQuery(std::string message, std::string state = {});
     bool Usable();
-    // A result with the one CHAR field `field` holding the first column of
-    // `sql`'s rows.
-    bool ListNames(const char *sql, const char *field, ResultPtr &result);
+    // The first column of the rows of `sql` run with `values`, added to
+    // `column`.
+    bool ListColumn(const std::string &sql, const std::vector<const char *> &values,
+                    std::vector<std::string> &column);
+    // A result with the one CHAR field `field` holding `names`, one a row.
+    bool NamesResult(const char *field, const std::vector<std::string> &names, ResultPtr &result);
     // The identifier `name` quoted for statement text; "" on failure.
     std::string QuoteIdentifier(std::string_view name);
 

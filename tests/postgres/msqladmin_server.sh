@@ -35,8 +35,11 @@ EOT
 rm -f "$DORVAK_PG_DIR/$db.rexx"
 expect "items" admin tables "$db"
 expect "Field  Type  Length  Not null
-id     INT   4       N
-name   CHAR  20      N" admin fields "$db" items
+id     INT   4       Y
+name   CHAR  20      N
+
+Index       Unique  Fields
+items_pkey  Y       id" admin fields "$db" items
 expect "2 rows imported into \"items\"." import_csv "$db" 'id,name\n1,apple\n2,"a ""b"""\n'
 import_csv "$db" 'id,name\n3,pear\n1,dup\n' 2>"$DORVAK_PG_DIR/$db.err" &&
   fail "an import with a duplicate key passed"

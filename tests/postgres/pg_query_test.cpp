@@ -214,18 +214,41 @@ TEST_F(PgQuery, TheCatalogueInMsqlsShapes) {
     EXPECT_EQ(msqlQuery(sock, "select 1"), 1);  // a pending result is not the catalogue's
     msqlFreeResult(msqlStoreResult());
 
+    Run("create unique index one_id on one (id)");
+    Run("create index one_name_id on one (name, id)");
     m_result *fields = msqlListFields(sock, "one");
     ASSERT_NE(fields, nullptr) << Error();
     EXPECT_EQ(msqlNumRows(fields), 0);
-    ASSERT_EQ(msqlNumFields(fields), 2);
-    m_field *field = msqlFetchField(fields);
-    EXPECT_STREQ(field->name, "id");
-    EXPECT_STREQ(field->table, "one");
-    EXPECT_EQ(field->type, INT_TYPE);
-    field = msqlFetchField(fields);
-    EXPECT_EQ(field->type, CHAR_TYPE);
-    EXPECT_EQ(field->length, 12);
+    struct Expected {
+        const char *name;
+        int type, length, flags;
+    };
+    const Expected expected[] = {{"id", INT_TYPE, 4, NOT_NULL_FLAG},
+                                 {"name", CHAR_TYPE, 12, 0},
+                                 {"one_id", IDX_TYPE, 0, UNIQUE_FLAG},
+                                 {"one_name_id", IDX_TYPE, 0, 0}};
+    ASSERT_EQ(msqlNumFields(fields), 4);
+    for (const Expected &e : expected) {
+        m_field *field = msqlFetchField(fields);
+        EXPECT_STREQ(field->name, e.name);
+        EXPECT_STREQ(field->table, "one");
+        EXPECT_EQ(field->type, e.type) << e.name;
+        EXPECT_EQ(field->length, e.length) << e.name;
+        EXPECT_EQ(field->flags, e.flags) << e.name;
+    }
     msqlFreeResult(fields);
+
+    Run("insert into one values (1, 'a'), (2, 'b')");
+    m_result *index = msqlListIndex(sock, "one", "one_name_id");
+    ASSERT_NE(index, nullptr) << Error();
+    std::vector<std::string> listed;
+    while (m_row row = msqlFetchRow(index)) listed.push_back(row[0]);
+    EXPECT_EQ(listed, (Lines{"btree", "2", "2", "name", "id"}));
+    msqlFreeResult(index);
+    index = msqlListIndex(sock, "one", "nosuch");
+    ASSERT_NE(index, nullptr) << Error();
+    EXPECT_EQ(msqlNumRows(index), 0);
+    msqlFreeResult(index);
     EXPECT_EQ(msqlListFields(sock, "missing"), nullptr);
     EXPECT_STREQ(msqlGetErrState(), "42P01");
 
