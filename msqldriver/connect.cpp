@@ -106,25 +106,31 @@ DORVAK_FUNCTION(Default) {
     return RxReturnNumber(result, 0);
 }
 
-// mSQL has no transactions: both only check that there is a connection to work on.
-static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result) {
+// The current connection's open transaction; 0, doing nothing, when there
+// is none (and always on an engine without transactions).
+static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
+                             int (*end)(int)) {
     BeginCall(name, argc, argv);
     if (argc > 1) return kIncorrectCall;
     if (g_DBEnvironment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     if (g_DBEnvironment->currentConnection == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    if (end(g_DBEnvironment->currentConnection->socket) != 0) {
+        SetDBError(DV_HERE, nullptr);
+        return RxReturnNumber(result, -1);
+    }
     return RxReturnNumber(result, 0);
 }
 
 DORVAK_FUNCTION(Commit) {
     (void)queue;
-    return EndTransaction(name, argc, argv, result);
+    return EndTransaction(name, argc, argv, result, msqlCommit);
 }
 
 DORVAK_FUNCTION(Rollback) {
     (void)queue;
-    return EndTransaction(name, argc, argv, result);
+    return EndTransaction(name, argc, argv, result, msqlRollback);
 }
 
 }  // namespace rexxfn

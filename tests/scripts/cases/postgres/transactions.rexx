@@ -1,7 +1,7 @@
 /* Transactions on PostgreSQL are real: BEGIN, COMMIT and ROLLBACK through
-   SQLCOMMAND, seen from a second connection; a COMMIT after a failed
-   statement does not pass for a save; an open transaction is rolled back
-   at disconnect. */
+   SQLCOMMAND, and SQLCOMMIT and SQLROLLBACK, seen from a second
+   connection; a COMMIT after a failed statement does not pass for a save;
+   an open transaction is rolled back at disconnect. */
 db = value('DORVAK_PG_DB', , 'ENVIRONMENT')
 host = value('DORVAK_PG_HOST', , 'ENVIRONMENT')
 call SQLCONNECT 'w', , , db, host
@@ -16,6 +16,20 @@ call seen
 call try "SQLCOMMAND('begin')"
 call try "SQLCOMMAND('insert into items values (2)')"
 call try "SQLCOMMAND('rollback')"
+call seen
+say '-- SQLCOMMIT and SQLROLLBACK'
+call try "SQLCOMMAND('begin')"
+call try "SQLCOMMAND('insert into items values (10)')"
+call try "SQLCOMMIT()"
+call seen
+call try "SQLCOMMAND('begin')"
+call try "SQLCOMMAND('insert into items values (11)')"
+call try "SQLROLLBACK()"
+call seen
+call try "SQLCOMMIT()"
+call try "SQLCOMMAND('begin')"
+call try "SQLCOMMAND('insert into items values (10)')"
+call try "SQLCOMMIT()"
 call seen
 say '-- a failed statement dooms its transaction'
 call try "SQLCOMMAND('begin')"
