@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "msqlclient/pg_placemarkers.h"
+#include "msqlclient/placemarkers.h"
 #include "msqlclient/pg_wait.h"
 #include "msqlclient/statement_text.h"
 
@@ -44,6 +44,21 @@ std::string FirstWord(const std::string &text) {
     while (std::isalpha(static_cast<unsigned char>(*start)))
         word += static_cast<char>(std::toupper(static_cast<unsigned char>(*start++)));
     return word;
+}
+
+// The text with the `?` at each of `offsets` replaced by $1, $2, ...:
+// PostgreSQL's placemarkers.
+std::string NumberedPlacemarkers(const std::string &text, const std::vector<std::size_t> &offsets) {
+    std::string numbered;
+    numbered.reserve(text.size() + 3 * offsets.size());
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        numbered.append(text, from, offsets[i] - from);
+        numbered += '$' + std::to_string(i + 1);
+        from = offsets[i] + 1;
+    }
+    numbered.append(text, from, std::string::npos);
+    return numbered;
 }
 
 long long ChangedRows(const PGresult *result) {
@@ -297,12 +312,15 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
     std::vector<std::string> owned;
     std::vector<const char *> pointers;
     if (!values.empty()) {
-        std::string numbered;
-        std::size_t count = static_cast<std::size_t>(NumberPlacemarkers(text, numbered));
-        if (count != values.size())
-            return FailQuery("The statement has " + std::to_string(count) + " placemarkers but " +
-                             std::to_string(values.size()) + " values were given");
-        text = std::move(numbered);
+        Placemarkers marks = FindPlacemarkers(text);
+        if (!marks.firstNamed.empty())
+            return FailQuery("Named placemarker " + std::string(marks.firstNamed) +
+                             " cannot be bound: use ?");
+        if (marks.offsets.size() != values.size())
+            return FailQuery("Placemarkers in the statement: " +
+                             std::to_string(marks.offsets.size()) +
+                             ", values given: " + std::to_string(values.size()));
+        text = NumberedPlacemarkers(text, marks.offsets);
         owned.reserve(values.size());
         for (const BindValue &value : values) {
             // Values travel in PostgreSQL's text form, which ends at a NUL.

@@ -66,9 +66,18 @@ TEST_F(PgQuery, ValuesAreBoundToPlacemarkers) {
     EXPECT_EQ(Bind("select count(*) from t where name is null and id = ?", {"2"}), 1);
     EXPECT_EQ(pgtest::StoredRows(), Lines{"1"});
 
+    // Only those of the statement itself are numbered.
+    EXPECT_EQ(Bind("select $$?$$, $t$ ? $t$, E'\\' ?', \"?\".x, ? /* ? */ from (select 1 x) "
+                   "\"?\"",
+                   {"v"}),
+              1)
+        << Error();
+    EXPECT_EQ(pgtest::StoredRows(), Lines{"?| ? |' ?|1|v"});
+
     EXPECT_EQ(Bind("select ?, ?", {"1"}), -1);
-    EXPECT_STREQ(msqlGetErrMsg(nullptr),
-                 "The statement has 2 placemarkers but 1 values were given");
+    EXPECT_STREQ(msqlGetErrMsg(nullptr), "Placemarkers in the statement: 2, values given: 1");
+    EXPECT_EQ(Bind("select $1", {"1"}), -1);
+    EXPECT_STREQ(msqlGetErrMsg(nullptr), "Named placemarker $1 cannot be bound: use ?");
     const char *withNul[] = {"a\0b"};
     size_t length = 3;
     EXPECT_EQ(msqlQueryParams(sock, "select ?", 8, 1, withNul, &length), -1);
