@@ -27,6 +27,7 @@ constexpr const char *kConnectionFailure = "08006";
 constexpr const char *kNoConnection = "08003";
 constexpr const char *kFailedTransaction = "25P02";
 constexpr const char *kUnknownDatabase = "3D000";
+constexpr const char *kNotInRepertoire = "22021";
 
 // How long the server's answer to a cancel request is awaited.
 constexpr std::chrono::seconds kCancelWait{5};
@@ -317,16 +318,16 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
             return FailQuery("Named placemarker " + std::string(marks.firstNamed) +
                              " cannot be bound: use ?");
         if (marks.offsets.size() != values.size())
-            return FailQuery("Placemarkers in the statement: " +
-                             std::to_string(marks.offsets.size()) +
-                             ", values given: " + std::to_string(values.size()));
+            return FailQuery(
+                "Placemarkers in the statement: " + std::to_string(marks.offsets.size()) +
+                ", values given: " + std::to_string(values.size()));
         text = NumberedPlacemarkers(text, marks.offsets);
         owned.reserve(values.size());
         for (const BindValue &value : values) {
             // Values travel in PostgreSQL's text form, which ends at a NUL.
             if (!value.isNull && value.text.find('\0') != std::string_view::npos)
-                return FailQuery(
-                    "A bind value holds a NUL byte, which PostgreSQL text cannot hold");
+                return FailQuery("A bind value holds a NUL byte, which PostgreSQL text cannot hold",
+                                 kNotInRepertoire);
             owned.emplace_back(value.text);
         }
         for (std::size_t i = 0; i < values.size(); ++i)
