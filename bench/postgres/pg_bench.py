@@ -5,8 +5,8 @@ use instead, in one run on one server:
   - ROWS rows x 4 columns into a stem with SQLCOMMAND (dorvak), beside
     psql -c 'select ...' > /dev/null and Python's psycopg2 fetchall;
   - INSERTS single-row INSERTs in one transaction: with bind values through
-    the client library (msqlQueryParams), as literal SQLCOMMANDs from REXX,
-    and the same literal INSERTs as one script through psql.
+    the client library (msqlQueryParams) and through SQLCOMMAND, as literal
+    SQLCOMMANDs, and the same literal INSERTs as one script through psql.
 
 The server is started for the run in a temporary directory with
 tests/postgres/pg_server.py and stopped at the end. Each figure is the best
@@ -122,17 +122,18 @@ def main():
                                 stdout=subprocess.PIPE).stdout.decode().strip(),
                  args.rows, args.inserts, args.rounds))
         print("select all rows:")
-        print("  dorvak SQLCOMMAND into a stem  %8.3f s" % figures["select"])
-        print("  psql -c ... > /dev/null        %8.3f s" % figures["psql select"])
+        print("  dorvak SQLCOMMAND into a stem   %8.3f s" % figures["select"])
+        print("  psql -c ... > /dev/null         %8.3f s" % figures["psql select"])
         if "psycopg2" in figures:
-            print("  psycopg2 execute + fetchall    %8.3f s   (dorvak %.2fx of it)"
+            print("  psycopg2 execute + fetchall     %8.3f s   (dorvak %.2fx of it)"
                   % (figures["psycopg2"], figures["select"] / figures["psycopg2"]))
         else:
             print("  psycopg2: not installed (python3-psycopg2)")
         print("%d inserts in one transaction:" % args.inserts)
-        print("  msqlQueryParams, bound values  %8.3f s" % figures["bound"])
-        print("  dorvak SQLCOMMAND, literals    %8.3f s" % figures["insert"])
-        print("  psql -f script, literals       %8.3f s" % figures["psql insert"])
+        print("  msqlQueryParams, bound values   %8.3f s" % figures["bound"])
+        print("  dorvak SQLCOMMAND, bound values %8.3f s" % figures["rexx-bound"])
+        print("  dorvak SQLCOMMAND, literals     %8.3f s" % figures["insert"])
+        print("  psql -f script, literals        %8.3f s" % figures["psql insert"])
     finally:
         pg_server.stop(directory)
 

@@ -1,6 +1,7 @@
 /* pg_bench.rexx - the REXX side of the PostgreSQL benchmark, run by
  * pg_bench.py: all rows of table Q4 into a stem with SQLCOMMAND, best of
- * ROUNDS, and INSERTS single-row INSERTs in one transaction. Prints
+ * ROUNDS, and INSERTS single-row INSERTs in one transaction, with literals
+ * and with bound values. Prints
  * "FIGURE key seconds" and "CHECK message" for a result that is not what
  * the table holds.
  *
@@ -36,6 +37,20 @@ call sqlcommand 'commit'
 say 'FIGURE insert' time('E')
 call sqlcommand 'c', 'select count(*) as n from ins'
 if c.n.1 <> inserts then call Check 'ins holds' c.n.1 'rows'
+
+call sqlcommand 'truncate ins'
+call time 'R'
+call sqlcommand 'begin'
+do i = 1 to inserts
+  if sqlcommand('s', 'insert into ins values (?, ?)', i, 'name' i) <> 0 then do
+    call Check 'bound insert' i 'failed:' sqlca.sqlerrm
+    leave
+  end
+end
+call sqlcommit
+say 'FIGURE rexx-bound' time('E')
+call sqlcommand 'c', 'select count(*) as n from ins'
+if c.n.1 <> inserts then call Check 'ins holds' c.n.1 'rows after the bound inserts'
 call sqldisconnect 'BENCH'
 exit 0
 
