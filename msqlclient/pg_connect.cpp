@@ -74,6 +74,15 @@ bool PgConnectOptions::Parse(const ConnectParams &params, std::string &error) {
         if (keyword == "dbname") namesDatabase_ = true;
         if (keyword == "connect_timeout") timeoutGiven = true;
         if (keyword == "gssencmode") gssGiven = true;
+        // The address is traced and shown in messages, so a password in it
+        // would be too; it goes to the connect call or ~/.pgpass instead.
+        if (keyword == "password") {
+            options_.clear();
+            error =
+                "A password cannot be given in a PostgreSQL address: pass it to the "
+                "connect call, in PGPASSWORD or in ~/.pgpass";
+            return false;
+        }
         options_.emplace_back(option->keyword, option->val);
     }
     // libpq's default tries Kerberos encryption first on every TCP

@@ -33,7 +33,7 @@ public:
     PgConnectOptions &operator=(const PgConnectOptions &) = delete;
 
     // False, with the reason in `error` (never showing a password), for a
-    // host libpq cannot read.
+    // host libpq cannot read, or one holding a password.
     bool Parse(const ConnectParams &params, std::string &error);
 
     // True when the URI or $PGDATABASE names the database to use.

@@ -102,6 +102,19 @@ TEST(PgConnect, AWrongPasswordFailsWithTheServersMessageAndIsNeverShown) {
     message = msqlGetErrMsg(nullptr);
     EXPECT_EQ(message.find("Wrong-Secret-42"), std::string::npos) << message;
     EXPECT_EQ(message.rfind("Bad PostgreSQL address: ", 0), 0u) << message;
+
+    // A password in a readable address is refused before it is used: the
+    // address shows in traces.
+    const std::string withPassword[] = {
+        "postgresql://guard:sesame@" + TcpUri().substr(13),
+        TcpUri() + "/postgres?user=guard&password=sesame",
+    };
+    for (const std::string &uri : withPassword) {
+        EXPECT_EQ(msqlAuthConnect(uri.c_str(), nullptr, nullptr), -1) << uri;
+        EXPECT_STREQ(msqlGetErrMsg(nullptr),
+                     "A password cannot be given in a PostgreSQL address: pass it to the connect "
+                     "call, in PGPASSWORD or in ~/.pgpass");
+    }
 }
 
 TEST(PgConnect, AnUnknownDatabaseIsRefusedWithItsSqlState) {
