@@ -151,6 +151,16 @@ m_result *ListWith(int sock, Work work) {
     });
 }
 
+// Runs an administration command: 0, or -1 with the engine's error.
+template <class Work>
+int Administer(int sock, Work work) {
+    return WithConnection(sock, -1, [&](msql::Engine &engine) {
+        if (work(engine)) return 0;
+        SetEngineError(engine);
+        return -1;
+    });
+}
+
 const char *CutToServerInfo(const std::string &text) {
     char *buffer = Local().serverInfoText;
     std::size_t length = std::min(text.size(), kServerInfoSize - 1);
@@ -320,6 +330,23 @@ m_seq *msqlGetSequenceInfo(int sock, const char *table) {
         sequence->value = value;
         return sequence;
     });
+}
+
+int msqlCreateDB(int sock, const char *dbName) {
+    return Administer(sock,
+                      [&](msql::Engine &e) { return e.CreateDatabase(dbName ? dbName : ""); });
+}
+
+int msqlDropDB(int sock, const char *dbName) {
+    return Administer(sock, [&](msql::Engine &e) { return e.DropDatabase(dbName ? dbName : ""); });
+}
+
+int msqlReloadAcls(int sock) {
+    return Administer(sock, [](msql::Engine &e) { return e.ReloadAcls(); });
+}
+
+int msqlShutdown(int sock) {
+    return Administer(sock, [](msql::Engine &e) { return e.Shutdown(); });
 }
 
 void msqlClose(int sock) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "msqlclient/sqlite_engine.h"
+#include "msqlclient/wire_engine.h"
 
 namespace msql {
 
@@ -18,12 +19,15 @@ bool Engine::Unsupported(ResultPtr &result) {
     return Fail(Identity().name + " has no such catalogue function");
 }
 
+bool Engine::NoAdministration() {
+    return Fail(Identity().name + " takes no administration commands over a connection");
+}
+
 std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error) {
     // The embedded engine has no accounts: user and password are not used.
     if (params.host.empty()) return std::make_unique<SqliteEngine>();
     // The server engines are chosen here by the form of the host.
-    error = "Can't connect to mSQL server on " + params.host;
-    return nullptr;
+    return WireEngine::Open(params, error);
 }
 
 }  // namespace msql

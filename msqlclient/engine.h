@@ -89,6 +89,20 @@ public:
         return Unsupported(none);
     }
 
+    // Administration of a server's databases and of the server itself, as
+    // msqladmin asks for it; by default the engine has none. False with the
+    // error set on failure.
+    virtual bool CreateDatabase(std::string_view name) {
+        (void)name;
+        return NoAdministration();
+    }
+    virtual bool DropDatabase(std::string_view name) {
+        (void)name;
+        return NoAdministration();
+    }
+    virtual bool ReloadAcls() { return NoAdministration(); }
+    virtual bool Shutdown() { return NoAdministration(); }
+
     // The message of the last failure, and its SQLSTATE when the engine
     // gives one ("" otherwise).
     const std::string &LastError() const { return error_; }
@@ -100,6 +114,8 @@ protected:
     bool Fail(std::string message);
     // Fails a catalogue call this engine cannot answer.
     bool Unsupported(ResultPtr &result);
+    // Fails an administration command this engine does not take.
+    bool NoAdministration();
 
     std::string error_;
     std::string sqlState_;
