@@ -20,7 +20,7 @@ bool Engine::Unsupported(ResultPtr &result) {
 }
 
 bool Engine::NoAdministration() {
-    return Fail(Identity().name + " takes no administration commands over a connection");
+    return Fail("No administration commands over this connection (" + Identity().hostInfo + ")");
 }
 
 std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error) {

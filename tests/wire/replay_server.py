@@ -262,8 +262,10 @@ def main():
                     else:
                         good = play(conn, paths.pop(0), options) and good
                 except (OSError, socket.timeout) as problem:
-                    print("replay: %s" % problem, file=sys.stderr)
-                    good = False
+                    # A client that gives up on a misbehaving server closes early.
+                    if not options.fault and options.greeting is None:
+                        print("replay: %s" % problem, file=sys.stderr)
+                        good = False
     finally:
         listener.close()
         if options.unix and os.path.exists(options.unix):

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -187,10 +189,15 @@ void RunStep(int sock, const Step &step) {
     }
 }
 
+// The recorded conversations, and those written by hand (made/) for what
+// the recordings lack, such as a value holding a NUL byte.
 std::vector<std::string> Transcripts() {
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(TranscriptDir()))
-        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+    for (const char *dir : {"transcripts", "made"})
+        for (const auto &entry :
+             std::filesystem::directory_iterator(std::string(REPLAY_DIR) + "/" + dir))
+            if (entry.path().extension() == ".txt")
+                names.push_back(std::string(dir) + "/" + entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -198,18 +205,21 @@ std::vector<std::string> Transcripts() {
 class TranscriptTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TranscriptTest, RequestsAndRepliesAsRecorded) {
-    std::string path = TranscriptDir() + "/" + GetParam() + ".txt";
+    std::string path = std::string(REPLAY_DIR) + "/" + GetParam() + ".txt";
     std::vector<Step> steps = StepsOf(path);
     ASSERT_FALSE(steps.empty());
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    bool tcp = text.find("\n# endpoint: tcp:") != std::string::npos;
     Replay replay;
-    ASSERT_TRUE(replay.Start({"--library-calls", path}));
+    ASSERT_TRUE(replay.Start({"--library-calls", path}, tcp));
     int sock = msqlUserConnect(replay.Host().c_str(), "root");
     ASSERT_GE(sock, 1) << msqlGetErrMsg(nullptr);
     m_engine_info info{};
     ASSERT_EQ(msqlGetEngineInfo(sock, &info), 0);
     EXPECT_STREQ(info.name, "mSQL");
     EXPECT_STREQ(info.version, "4.2");
-    EXPECT_STREQ(info.hostInfo, "Localhost via UNIX socket");
+    EXPECT_STREQ(info.hostInfo, tcp ? "127.0.0.1 via TCP/IP" : "Localhost via UNIX socket");
     EXPECT_EQ(info.protoInfo, 24);
     EXPECT_EQ(info.placemarkers, 0);
     for (const Step &step : steps) RunStep(sock, step);
