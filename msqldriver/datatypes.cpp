@@ -13,8 +13,32 @@ const DatatypeRow DatatypeTable[kDatatypeCount] = {
 const char *const DescribeAttributes[kDescribeAttributeCount] = {"NAME",      "TYPE",  "SIZE",
                                                                  "PRECISION", "SCALE", "NULLABLE"};
 
+namespace {
+
+// The types an mSQL 4 server can send beyond those of the table above.
+const DatatypeRow ServerOnlyTypes[] = {
+    {"IPV4", IPV4_TYPE},
+    {"INT64", INT64_TYPE},
+    {"UINT64", UINT64_TYPE},
+    {"INT8", INT8_TYPE},
+    {"INT16", INT16_TYPE},
+    {"UINT8", UINT8_TYPE},
+    {"UINT16", UINT16_TYPE},
+    {"BYTE", BYTE_TYPE},
+    {"CIDR4", CIDR4_TYPE},
+    {"CIDR6", CIDR6_TYPE},
+    {"MILLITIME", MILLITIME_TYPE},
+    {"DATETIME", DATETIME_TYPE},
+    {"MILLIDATETIME", MILLIDATETIME_TYPE},
+    {"IPV6", IPV6_TYPE},
+};
+
+}  // namespace
+
 const char *DatatypeName(int typeCode) {
     for (const DatatypeRow &row : DatatypeTable)
+        if (row.typeCode == typeCode) return row.name;
+    for (const DatatypeRow &row : ServerOnlyTypes)
         if (row.typeCode == typeCode) return row.name;
     return "UNKNOWN";
 }

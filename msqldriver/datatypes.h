@@ -17,7 +17,8 @@ extern const DatatypeRow DatatypeTable[kDatatypeCount];
 constexpr int kDescribeAttributeCount = 6;
 extern const char *const DescribeAttributes[kDescribeAttributeCount];
 
-/* The name of the first row with that code, or "UNKNOWN". */
+/* The name of the first row with that code, or of a type only an mSQL
+ * server sends (IPV4 to IPV6, codes 11 to 24), or "UNKNOWN". */
 const char *DatatypeName(int typeCode);
 
 #endif

@@ -28,6 +28,7 @@ its S< frames; default: the first row of the first result set):
                    answered with N rows of 4 columns (for the bench); it
                    serves connections until --idle seconds pass without one
   --daemon         return once the socket listens, serving in the background
+                   (messages then go to the file SOCKET.log)
   --tcp 0          picks a free port
 Once it listens, the server prints its port (TCP) or "ready" (UNIX, unless
 --daemon) on a line of its own.
@@ -47,7 +48,8 @@ STALL_SECONDS = 30
 
 
 def transcript_path(name):
-    for candidate in (name, os.path.join(HERE, "transcripts", name),
+    for candidate in (name, os.path.join(HERE, name), os.path.join(HERE, name + ".txt"),
+                      os.path.join(HERE, "transcripts", name),
                       os.path.join(HERE, "transcripts", name + ".txt")):
         if os.path.isfile(candidate):
             return candidate
@@ -244,8 +246,17 @@ def main():
     elif not options.daemon:
         print("ready", flush=True)
     listener.settimeout(options.idle)
-    if options.daemon and os.fork() > 0:
-        os._exit(0)
+    if options.daemon:
+        if os.fork() > 0:
+            os._exit(0)
+        # Nothing of the caller's stays open (whoever reads its output would
+        # wait for the server's end); messages go to a log beside the socket.
+        os.setsid()
+        log = os.open((options.unix or "replay") + ".log", os.O_WRONLY | os.O_CREAT | os.O_APPEND)
+        null = os.open(os.devnull, os.O_RDONLY)
+        os.dup2(null, 0)
+        os.dup2(log, 1)
+        os.dup2(log, 2)
 
     good = True
     try:
