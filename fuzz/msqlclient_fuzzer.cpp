@@ -3,10 +3,11 @@
 // name for msqlSelectDB followed by up to eight statements, which run on a
 // fresh copy of a small database in a temporary MSQL_DATA_DIR. Every call
 // must answer: a result set whose rows and fields can all be read, a row
-// count, or a failure with a message. Statements that could write outside
-// the data directory (ATTACH, VACUUM INTO) or run without end (recursive
-// WITH) are skipped, as are the engine's blob and printf functions that
-// make gigabytes out of a few bytes.
+// count, or a failure with a message. ATTACH and VACUUM INTO run too: the
+// engine refuses every file they could name, however it is spelt.
+// Statements that could run without end (recursive WITH) are skipped, as
+// are the engine's blob and printf functions that make gigabytes out of a
+// few bytes.
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,7 +32,7 @@ void Check(bool right) {
 
 bool Skipped(std::string text) {
     for (char &c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    for (const char *word : {"attach", "vacuum", "with", "blob", "printf", "format", "replace"})
+    for (const char *word : {"with", "blob", "printf", "format", "replace"})
         if (text.find(word) != std::string::npos) return true;
     return false;
 }

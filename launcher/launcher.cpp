@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "msqldriver/interrupts.h"
 #include "rxpack/function_table.h"
 #include "sqlcommon/errors.h"
 #include "support/memory.h"
@@ -210,6 +211,10 @@ int Run(int argc, char **argv) {
         if (result.strptr != nullptr && result.strptr != resultBuffer)
             RexxFreeMemory(result.strptr);
         if (g_Package != nullptr) PackageShutdown(package, false);
+        // A run a signal halted says so, as the shell's convention has it; a
+        // script that trapped the halt and ended itself keeps its own code.
+        if (int signo = InterruptingSignal(); signo != 0 && started != 0)
+            returnCode = static_cast<SHORT>(128 + signo);
     }
     MemFree(argumentBuffer);
     return returnCode;

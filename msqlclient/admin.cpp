@@ -43,9 +43,11 @@ bool Locate(std::string_view name, std::string &path, std::string &error) {
     return true;
 }
 
+// A regular file, not a symbolic link: a link could lead anywhere, and the
+// engine does not open one.
 bool IsDatabaseFile(const std::string &path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Removes `path`; a missing file is fine.
@@ -62,7 +64,8 @@ bool CreateDatabase(std::string_view name, std::string &error) {
     if (!Locate(name, path, error)) return false;
     if (name.size() > kMaxStoredNameLength) {
         error = "Database name is too long to be stored: at most " +
-                std::to_string(kMaxStoredNameLength) + " characters";
+                std::to_string(kMaxStoredNameLength) +
+                " characters, so that NAME.db-journal fits the 255-byte limit of a file name";
         return false;
     }
     std::error_code failure;
@@ -72,6 +75,10 @@ bool CreateDatabase(std::string_view name, std::string &error) {
         error = "Cannot create the data directory " + directory.string() + ": " + failure.message();
         return false;
     }
+    // The file is made where the engine will open it.
+    std::string real;
+    if (RealDataDirectory(real, error) != 0) return false;
+    path = DatabaseFile(real, name);
     // O_EXCL makes "already exists" exact even with two creators at once.
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

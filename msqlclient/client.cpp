@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "msqlclient/engine.h"
+#include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
 #include "msqlclient/result_set.h"
 #include "msqlclient/sqlite_engine.h"
@@ -112,6 +113,7 @@ Result WithConnection(int sock, Result failure, Work work) {
                 return failure;
             }
             std::lock_guard use(connection->use);
+            msql::RunningCall running(*connection->engine);  // msqlInterrupt stops it
             return work(*connection->engine);
         },
         failure);
@@ -256,6 +258,8 @@ int msqlQueryParams(int sock, const char *query, size_t length, int count,
 }
 
 m_result *msqlStoreResult(void) { return Local().pending.release(); }
+
+void msqlInterrupt(void) { msql::InterruptRunning(); }
 
 int msqlCommit(int sock) {
     return WithConnection(sock, -1, [](msql::Engine &engine) {

@@ -2,9 +2,15 @@
 #include "msqlclient/data_dir.h"
 
 #include <pwd.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace msql {
 namespace {
@@ -24,6 +30,13 @@ bool IsNameCharacter(unsigned char c) {
 
 bool ResolveDataDirectory(std::string &directory, std::string &error) {
     if (const char *dir = Variable("MSQL_DATA_DIR")) {
+        // SQLite reads a file name beginning with "file:" as a URI, whose
+        // parameters could make the database a memory one that never stores
+        // anything; a data directory is a plain path.
+        if (strncasecmp(dir, "file:", 5) == 0) {
+            error = "MSQL_DATA_DIR must be a directory path, not a URI: " + std::string(dir);
+            return false;
+        }
         directory = dir;
         return true;
     }
@@ -43,6 +56,26 @@ bool ResolveDataDirectory(std::string &directory, std::string &error) {
     }
     directory = std::string(home) + "/.local/share/msql";
     return true;
+}
+
+int RealDataDirectory(std::string &directory, std::string &error) {
+    if (!ResolveDataDirectory(directory, error)) return EINVAL;
+    struct Freer {
+        void operator()(char *p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Freer> real(realpath(directory.c_str(), nullptr));
+    if (!real) {
+        int problem = errno;
+        error = "Cannot use the data directory " + directory + ": " + std::strerror(problem);
+        return problem;
+    }
+    struct stat info {};
+    if (stat(real.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = "The data directory " + directory + " is not a directory";
+        return ENOTDIR;
+    }
+    directory = real.get();
+    return 0;
 }
 
 std::optional<std::string> CheckDatabaseName(std::string_view name) {

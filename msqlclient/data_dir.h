@@ -24,7 +24,16 @@ inline constexpr std::size_t kMaxStoredNameLength = 255 - 11;
 // The data directory: $MSQL_DATA_DIR, else $XDG_DATA_HOME/msql, else
 // ~/.local/share/msql. Empty variables count as unset. Returns false, with
 // the reason in `error`, when not even a home directory is known.
+// A MSQL_DATA_DIR that is a URI ("file:...") is refused.
 bool ResolveDataDirectory(std::string &directory, std::string &error);
+
+// The data directory, which must exist, as an absolute path without
+// symbolic links: the one form in which files are opened in it (so no path
+// handed to SQLite can read as a URI, and a database file that is itself a
+// link is caught by SQLite's refusal to follow links). 0 on success, else
+// the errno value of the failure (ENOENT when it does not exist), with the
+// reason in `error`.
+int RealDataDirectory(std::string &directory, std::string &error);
 
 // Null when `name` is a valid database name (1 to 255 letters, digits, '_'
 // or '-'), otherwise the text telling why it is refused. Since '.' and '/'

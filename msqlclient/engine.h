@@ -62,6 +62,12 @@ public:
     virtual long long Execute(std::string_view text, std::span<const BindValue> values,
                               ResultPtr &result) = 0;
 
+    // Asks the call running on this connection, if any, to stop as soon as
+    // it can and fail, leaving nothing of an unfinished statement
+    // committed. Called from a signal handler (while a call runs), so it may
+    // do only what is async-signal-safe. By default nothing stops.
+    virtual void Interrupt() {}
+
     // Commits (or rolls back) the open transaction; true, doing nothing,
     // when none is open.
     virtual bool EndTransaction(bool commit) {

@@ -124,6 +124,13 @@ int msqlQueryParams(int sock, const char *query, size_t length, int count,
                     const char *const *values, const size_t *lengths);
 m_result *msqlStoreResult(void);
 
+/* Stops every statement running now, on any connection and thread, as soon
+ * as the engine can: its call fails ("interrupted") and nothing of the
+ * statement is committed. Async-signal-safe (it touches atomics only), so a
+ * SIGINT or SIGTERM handler may call it; it does nothing to calls that
+ * start after it returns. */
+void msqlInterrupt(void);
+
 /* Transactions: commit or roll back the connection's open transaction; 0
  * (doing nothing) when none is open, -1 on failure. */
 int msqlCommit(int sock);

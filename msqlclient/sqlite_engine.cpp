@@ -10,13 +10,19 @@
 // statement, which mSQL-style one-statement-per-call use cannot afford.
 #include "msqlclient/sqlite_engine.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "msqlclient/data_dir.h"
+#include "msqlclient/interrupt.h"
 #include "msqlclient/sqlite_columns.h"
 #include "msqlclient/statement_text.h"
 
@@ -51,27 +57,107 @@ bool Apply(sqlite3 *db, const char *sql, std::string &error) {
     return false;
 }
 
-// A database is one file of the data directory, and a statement reaches
-// nothing else: ATTACH of a file (which opens any file the user can reach,
-// and makes one with VACUUM INTO) is refused, so statement text never names
-// a path. A temporary database ("", which VACUUM itself attaches, or
-// ":memory:") touches no file and stays allowed.
-int Authorize(void *, int action, const char *file, const char *, const char *, const char *) {
-    if (action != SQLITE_ATTACH) return SQLITE_OK;
-    std::string_view name = file ? file : "";
-    return (name.empty() || name == ":memory:") ? SQLITE_OK : SQLITE_DENY;
+// Functions no statement may call, with the reason given. fts3_tokenizer
+// hands out the address of engine code and takes one back (a pointer of the
+// caller's choosing, the next full-text table then jumps to); SQLite's own
+// switch for it still accepts the pointer as a bound value.
+struct RefusedFunction {
+    std::string_view name, reason;
+};
+constexpr RefusedFunction kRefusedFunctions[] = {
+    {"fts3_tokenizer", "it reads and writes memory addresses"},
+    {"load_extension", "it loads code into the process"},
+};
+
+// Settings that decide whether a commit survives a crash and whether the
+// file stays readable: how the journal is kept, how writes reach the disk,
+// who may lock the file, where temporary files go and whether the schema
+// may be written directly. The engine chooses them; a statement may read
+// them but not set them.
+constexpr std::string_view kFixedPragmas[] = {
+    "journal_mode",       "journal_size_limit",   "wal_autocheckpoint",   "synchronous",
+    "fullfsync",          "checkpoint_fullfsync", "locking_mode",         "busy_timeout",
+    "writable_schema",    "schema_version",       "temp_store_directory", "data_store_directory",
+    "legacy_file_format", "trusted_schema",       "cell_size_check",
+};
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The authorizer: a database is one file of the data directory, and a
+// statement reaches nothing else and cannot undo what keeps that file safe.
+// ATTACH is refused unless it names a temporary database as a literal (""
+// or ":memory:", which touch no file; VACUUM attaches "" itself): SQLite
+// passes an expression as a null name, so a path spelt by concatenation,
+// char(), a subquery or a blob is refused as well, and VACUUM INTO gets the
+// computed path. The reason of a refusal is left in `context` (a
+// std::string) for the error message, SQLite's own being "not authorized".
+// Refusal gives that reason, or nothing for an allowed action.
+std::optional<std::string> Refusal(int action, const char *first, const char *second) {
+    if (action == SQLITE_ATTACH) {
+        std::string_view file = first ? first : "-";
+        if (file.empty() || file == ":memory:") return std::nullopt;
+        return "Statements cannot reach another database file (ATTACH, VACUUM INTO)";
+    }
+    if (action == SQLITE_FUNCTION && second) {
+        for (const RefusedFunction &refused : kRefusedFunctions)
+            if (SameName(second, refused.name))
+                return "Function " + std::string(refused.name) +
+                       "() is refused: " + std::string(refused.reason);
+    }
+    if (action == SQLITE_PRAGMA && first && second) {
+        for (std::string_view fixed : kFixedPragmas)
+            if (SameName(first, fixed))
+                return "PRAGMA " + std::string(fixed) +
+                       " cannot be set: the engine keeps journaling, syncing, locking and the "
+                       "schema's protection as they are";
+    }
+    return std::nullopt;
+}
+
+int Authorize(void *context, int action, const char *first, const char *second, const char *,
+              const char *) {
+    // Called from inside SQLite: nothing may be thrown through it.
+    try {
+        std::optional<std::string> refusal = Refusal(action, first, second);
+        if (!refusal) return SQLITE_OK;
+        *static_cast<std::string *>(context) = std::move(*refusal);
+    } catch (const std::bad_alloc &) {
+        // Refused all the same, with SQLite's own "not authorized".
+    }
+    return SQLITE_DENY;
 }
 
 // The per-connection settings: bounded waiting on other processes, then the
 // journal mode (stored in the file, set again in case a foreign tool
-// changed it) and the sync level (per connection).
-bool Configure(sqlite3 *db, std::string &error) {
+// changed it) and the sync level (per connection). Then the guards: SQLite's
+// defensive mode (no writing the schema table or a database page directly,
+// no journal_mode=OFF), no attached database but a temporary one, and the
+// authorizer, reporting its refusals into `refusal`.
+bool Configure(sqlite3 *db, std::string *refusal, std::string &error) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, SqliteEngine::kBusyTimeoutMs);
     bool configured = Apply(db, "PRAGMA journal_mode=WAL", error) &&
                       Apply(db, "PRAGMA synchronous=NORMAL", error);
-    sqlite3_set_authorizer(db, Authorize, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // One: room for the database VACUUM attaches while it rebuilds the file.
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 1);
+    sqlite3_set_authorizer(db, Authorize, refusal);
     return configured;
+}
+
+// Open flags for a database file: never created here, never reached through
+// a symbolic link (which could lead anywhere), and without SQLITE_OPEN_URI.
+// Debian's SQLite reads URIs even so; the paths handed to it are absolute
+// (RealDataDirectory), so none can begin with "file:".
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+
+// "Cannot open database "name": reason".
+std::string CannotOpen(std::string_view name, std::string_view reason) {
+    return "Cannot open database \"" + std::string(name) + "\": " + std::string(reason);
 }
 
 }  // namespace
@@ -80,14 +166,15 @@ std::string SqliteEngine::VersionText() { return std::string("SQLite ") + sqlite
 
 bool SqliteEngine::InitializeDatabaseFile(const std::string &path, std::string &error) {
     sqlite3 *raw = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &raw, kOpenFlags, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (code != SQLITE_OK) {
         error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
         return false;
     }
     // Setting WAL on the empty file writes the database header.
-    return Configure(db.get(), error);
+    std::string refusal;
+    return Configure(db.get(), &refusal, error);
 }
 
 SqliteEngine::SqliteEngine() {
@@ -103,7 +190,12 @@ long long SqliteEngine::FailQuery(std::string message) {
 }
 
 long long SqliteEngine::FailFromEngine(int code) {
+    std::string refusal = std::move(refusal_);
+    refusal_.clear();
     if (IsBusy(code)) return FailQuery(BusyMessage(name_));
+    // Also when the refusal came from a statement the engine prepared itself
+    // (a pragma table such as pragma_journal_mode('OFF')).
+    if (!refusal.empty()) return FailQuery(std::move(refusal));
     const char *message = sqlite3_errmsg(db_.get());
     std::string text = message && *message ? message : sqlite3_errstr(code);
     // The engine quotes offending tokens whole, which for a runaway literal
@@ -115,44 +207,80 @@ long long SqliteEngine::FailFromEngine(int code) {
     return FailQuery(std::move(text));
 }
 
+// The reasons a database cannot be opened are told as they are: "Unknown
+// database" only when there is no such file, the system's text for a
+// directory or file without permission, a path too long, or a process out
+// of file descriptors.
 bool SqliteEngine::SelectDatabase(std::string_view name) {
-    db_.reset();
-    name_.clear();
+    CloseDatabase();
     if (auto refused = CheckDatabaseName(name)) {
         error_ = *refused;
         return false;
     }
-    std::string directory;
-    if (!ResolveDataDirectory(directory, error_)) return false;
     std::string unknown = "Unknown database \"" + std::string(name) + "\"";
+    if (name.size() > kMaxStoredNameLength) {  // valid, but no database can have it
+        error_ = unknown;
+        return false;
+    }
+    std::string directory, problem;
+    if (int failure = RealDataDirectory(directory, problem); failure != 0) {
+        error_ = failure == ENOENT ? unknown : problem;
+        return false;
+    }
     std::string path = DatabaseFile(directory, name);
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error_ = unknown;
+    if (lstat(path.c_str(), &info) != 0) {
+        error_ = errno == ENOENT ? unknown : CannotOpen(name, std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error_ = CannotOpen(
+            name, S_ISLNK(info.st_mode) ? "the file is a symbolic link" : "not a regular file");
         return false;
     }
     sqlite3 *raw = nullptr;
     // Without SQLITE_OPEN_CREATE: a database is made by msqladmin only.
-    int code =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int code = sqlite3_open_v2(path.c_str(), &raw, kOpenFlags, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (code != SQLITE_OK) {
-        error_ = (code & 0xff) == SQLITE_CANTOPEN ? unknown
-                 : raw                            ? sqlite3_errmsg(raw)
-                                                  : sqlite3_errstr(code);
+        int system = raw ? sqlite3_system_errno(raw) : 0;
+        if ((code & 0xff) == SQLITE_CANTOPEN && system == ENOENT)
+            error_ = unknown;  // dropped since the lstat
+        else if ((code & 0xff) == SQLITE_CANTOPEN && system != 0)
+            error_ = CannotOpen(name, std::strerror(system));
+        else
+            error_ = CannotOpen(name, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code));
         return false;
     }
-    std::string problem;
-    if (!Configure(db.get(), problem)) {
+    if (!Configure(db.get(), &refusal_, problem)) {
         int failure = sqlite3_extended_errcode(db.get());
+        int system = sqlite3_system_errno(db.get());
         error_ = IsBusy(failure) ? BusyMessage(name)
-                                 : "Cannot open database \"" + std::string(name) + "\": " + problem;
+                 : system != 0 && (failure & 0xff) == SQLITE_CANTOPEN
+                     ? CannotOpen(name, std::strerror(system))
+                     : CannotOpen(name, problem);
         return false;
     }
     db_ = std::move(db);
+    open_.store(db_.get());
     name_ = name;
     return true;
 }
+
+// sqlite3_interrupt only sets a flag the running statement checks, which a
+// signal handler may do.
+void SqliteEngine::Interrupt() {
+    if (sqlite3 *db = open_.load()) sqlite3_interrupt(db);
+}
+
+void SqliteEngine::CloseDatabase() {
+    open_.store(nullptr);
+    WaitForInterrupts();
+    db_.reset();
+    name_.clear();
+}
+
+SqliteEngine::~SqliteEngine() { CloseDatabase(); }
 
 long long SqliteEngine::Execute(std::string_view query, std::span<const BindValue> values,
                                 ResultPtr &result) {

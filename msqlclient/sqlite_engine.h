@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,9 +20,11 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
     SqliteEngine();
+    ~SqliteEngine() override;
 
     const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
+    void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
 
@@ -41,9 +44,14 @@ private:
     long long FailFromEngine(int code);
     long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
 
+    // Closes the database, if one is open, once no interrupt can reach it.
+    void CloseDatabase();
+
     std::unique_ptr<sqlite3, Closer> db_;
-    std::string name_;  // the selected database
+    std::atomic<sqlite3 *> open_{nullptr};  // db_, for Interrupt
+    std::string name_;                      // the selected database
     EngineIdentity identity_;
+    std::string refusal_;  // why the authorizer refused the statement being prepared
 };
 
 }  // namespace msql

@@ -26,7 +26,7 @@ DORVAK_FUNCTION(Command) {
     char stem[kIdentifierSize];
     if (argc == 1 || !RxArgGiven(argv[0])) {
         CopyCountedString(stem, sizeof stem, g_Flavour.prefix, std::strlen(g_Flavour.prefix));
-    } else if (int rc = ValidateIdentifier(argv[0], stem, kIdentifierLimit); rc != 0) {
+    } else if (int rc = ValidateStemName(argv[0], stem, kIdentifierLimit); rc != 0) {
         return RxReturnNumber(result, rc);
     }
 

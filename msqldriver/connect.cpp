@@ -5,6 +5,7 @@
 #include "msqldriver/args.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/functions.h"
+#include "msqldriver/interrupts.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
@@ -12,16 +13,20 @@
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv) {
-    EnterRexxFunction(name, argc, argv);
+void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets) {
+    EnterRexxFunction(name, argc, argv, secrets);
+    ArmInterruptHandlers();  // the interpreter's own are in place by now
     ApplyStartOfCallRule();
 }
 
 namespace rexxfn {
 
+// The third argument is where scripts pass a password.
+constexpr unsigned long kConnectSecrets = 1ul << 2;
+
 DORVAK_FUNCTION(Connect) {
     (void)queue;
-    BeginCall(name, argc, argv);
+    BeginCall(name, argc, argv, kConnectSecrets);
     if (argc < 4 || argc > 5) return kIncorrectCall;
     if (!RxArgGiven(argv[3])) return ReturnIntError(result, kErrNoDatabaseName, kMsgNoDatabaseName);
     if (g_DBEnvironment == nullptr) {

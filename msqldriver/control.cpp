@@ -30,9 +30,10 @@ namespace {
  *
  * Exit handlers run in the reverse order of their registration, and the
  * client library's process-wide state (its table of connections) is a
- * function-local static, destroyed by a handler of its own. Any client call
- * brings that state into being, so one is made before this handler is
- * registered: the handler then runs while the connections still exist.
+ * function-local static, destroyed by a handler of its own. A client call
+ * that looks at the table brings it into being, so one is made before this
+ * handler is registered: the handler then runs while the connections still
+ * exist.
  * std::atexit from a shared library also runs when the library is unloaded
  * before the process ends, again ahead of the client's state.
  *
@@ -47,7 +48,7 @@ void EndPackageAtExit() {
 void ArmEndAtExit() {
     static bool armed = false;
     if (armed) return;
-    (void)msqlGetErrMsg(nullptr);  // brings the client's state into being first
+    msqlClose(0);  // brings the client's table of connections into being first
     armed = std::atexit(EndPackageAtExit) == 0;
 }
 

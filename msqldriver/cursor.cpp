@@ -57,7 +57,7 @@ DORVAK_FUNCTION(Prepare) {
     if (!RxArgGiven(argv[0]))
         return ReturnIntError(result, kErrPrepareNameOmitted, kMsgStatementNameOmitted);
     char statementName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(argv[0], statementName, kIdentifierLimit); rc != 0)
+    if (int rc = ValidateStemName(argv[0], statementName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
 
     Statement *statement = FindStatement(statementName);

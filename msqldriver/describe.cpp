@@ -55,7 +55,7 @@ DORVAK_FUNCTION(Describe) {
     if (statement == nullptr) return RxReturnNumber(result, rc);
     char stem[kIdentifierSize];
     if (argc == 2 && RxArgGiven(argv[1])) {
-        if ((rc = ValidateIdentifier(argv[1], stem, kIdentifierLimit)) != 0)
+        if ((rc = ValidateStemName(argv[1], stem, kIdentifierLimit)) != 0)
             return RxReturnNumber(result, rc);
     } else {
         std::snprintf(stem, sizeof stem, "%s", statementName);

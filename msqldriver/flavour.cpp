@@ -53,8 +53,5 @@ static const FunctionTableEntry kEntries[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-// SQLCONNECT's third argument is where scripts pass a password.
-const SecretArgument g_SecretArguments[] = {{FLAVOUR_PREFIX "CONNECT", 2}, {nullptr, 0}};
-
 const FunctionTable g_FunctionTable = {FLAVOUR_PACKAGE, kEntries};
 const Flavour g_Flavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA"};

@@ -34,7 +34,8 @@ DORVAK_FUNCTION(LoadFuncs);
 
 /* The entry steps of every function but LOADFUNCS, DROPFUNCS and GETDATA: trace, then the
  * start-of-call rule. */
-void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv);
+/* secrets marks the arguments traced masked, as for EnterRexxFunction. */
+void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets = 0);
 
 /* The incorrect-call status: the interpreter raises an error in the script. */
 constexpr APIRET kIncorrectCall = 1;

@@ -81,7 +81,7 @@ DORVAK_FUNCTION(GetInfo) {
         return RxReturnNumber(result, rc);
     char stem[kIdentifierSize] = "";
     if (argc == 3) {
-        if (int rc = ValidateIdentifier(argv[2], stem, kIdentifierLimit); rc != 0)
+        if (int rc = ValidateStemName(argv[2], stem, kIdentifierLimit); rc != 0)
             return RxReturnNumber(result, rc);
         std::size_t length = std::strlen(stem);
         if (length == 0 || stem[length - 1] != '.')

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "msqldriver/column_tails.h"
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
@@ -38,7 +39,8 @@ struct NamePrefixes {
         definition = s->definition;
         stem = stemName;
         columns.resize(static_cast<std::size_t>(s->columnCount));
-        for (int i = 0; i < s->columnCount; ++i) columns[i] = stem + "." + s->columns[i]->name;
+        std::vector<std::string> tails = DistinctColumnTails(s);
+        for (int i = 0; i < s->columnCount; ++i) columns[i] = stem + "." + tails[i];
     }
 
     // STEM.COLUMN, or STEM.COLUMN.TAIL when tail is not empty.

@@ -29,16 +29,6 @@ struct FunctionTable {
 
 extern const FunctionTable g_FunctionTable;
 
-/* Arguments that carry secrets (a password): shown masked in call traces. */
-struct SecretArgument {
-    const char *ExternalName; /* null ends the list */
-    unsigned long Index;      /* counted from 0 */
-};
-extern const SecretArgument g_SecretArguments[];
-
-/* True when argument index of the function invoked as name is a secret. */
-bool IsSecretArgument(const char *name, unsigned long index);
-
 /*
  * Calls visit(entry) for each entry in table order, up to the ending entry.
  * A visitor that returns bool stops the walk by returning false.

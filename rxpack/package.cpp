@@ -85,7 +85,7 @@ int PackageShutdown(const char *packageName, bool deregister) {
     return 0;
 }
 
-void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
+void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets) {
     // Only an external function finds the package gone (after SQLDROPFUNCS),
     // and it runs inside its guard, which reports a start that failed for
     // want of memory as internal error 10; the next call tries again.
@@ -100,7 +100,7 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv) {
                             ? 0
                             : static_cast<int>(argv[i].strlength < 60 ? argv[i].strlength : 60);
             const char *text = argv[i].strptr ? argv[i].strptr : "";
-            if (shown > 0 && IsSecretArgument(name, i))
+            if (shown > 0 && i < sizeof secrets * 8 && (secrets >> i & 1) != 0)
                 text = "********", shown = 8;  // passwords never in the clear
             std::fprintf(out, "++ %3ld: \"%.*s\"\n", static_cast<long>(i + 1), shown, text);
         }

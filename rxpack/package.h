@@ -49,8 +49,13 @@ int PackageStartup(const PackageGlobals *tmpl);
  */
 int PackageShutdown(const char *packageName, bool deregister);
 
-/* The prologue of every external function: restart if needed, call trace, current name. */
-void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv);
+/*
+ * The prologue of every external function: restart if needed, call trace,
+ * current name. Bit i of secrets marks argument i (from 0) as a secret (a
+ * password), traced masked. The function says so itself: the name it was
+ * called under is the script's choice (RxFuncAdd 'MyOpen', ...).
+ */
+void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets = 0);
 
 /* ">>>> Call NAME(...)" with run flag 4; fmt may be null. */
 void TraceInternalCall(const char *routine, const char *fmt, ...)

@@ -1,8 +1,6 @@
 // Registration and deregistration of the function table with the interpreter,
 // in the launcher's form (handlers of the executable) and in the library form
 // (entry names exported by the shared library). One walk serves both.
-#include <strings.h>
-
 #include <cstdio>
 
 #include "rxpack/function_table.h"
@@ -62,11 +60,4 @@ int DeregisterRxFunctions(bool report) {
                          static_cast<int>(rc));
     });
     return 0;
-}
-
-bool IsSecretArgument(const char *name, unsigned long index) {
-    for (const SecretArgument *secret = g_SecretArguments; secret->ExternalName != nullptr;
-         ++secret)
-        if (secret->Index == index && strcasecmp(secret->ExternalName, name) == 0) return true;
-    return false;
 }

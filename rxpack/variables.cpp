@@ -105,6 +105,16 @@ int SetRexxVariable(const char *name, const char *value) {
     return SetRexxVariable(name, std::strlen(name), value, std::strlen(value));
 }
 
+bool RexxVariableHolds(const char *name, const char *value) {
+    std::size_t length = std::strlen(value);
+    char held[64];
+    if (length >= sizeof held) return false;  // only short values are compared
+    SHVBLOCK fetch = Request(RXSHV_FETCH, name, std::strlen(name), held, sizeof held);
+    RexxVariablePool(&fetch);
+    return fetch.shvret == RXSHV_OK && fetch.shvvalue.strlength == length &&
+           std::memcmp(held, value, length) == 0;
+}
+
 int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
     TraceInternalCall("RxReturnString", "%lx,%.*s", TraceAddr(result), static_cast<int>(length),
                       text);

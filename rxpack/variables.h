@@ -20,6 +20,13 @@ int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
 int SetRexxVariable(const char *name, const char *value);
 
 /*
+ * True when the variable name (upper case, taken literally) is set, in the
+ * caller's current scope, to exactly value. Not traced: it only decides
+ * whether a variable needs writing.
+ */
+bool RexxVariableHolds(const char *name, const char *value);
+
+/*
  * Sets the result to the terminated text. Texts longer than the interpreter's
  * buffer get memory from RexxAllocateMemory, which the interpreter takes over.
  * 0, or 1 when that memory cannot be had (the result is left untouched).

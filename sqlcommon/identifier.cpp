@@ -32,3 +32,10 @@ int ValidateIdentifier(const RXSTRING &name, char *buffer, int limit) {
     buffer[out] = '\0';
     return 0;
 }
+
+int ValidateStemName(const RXSTRING &name, char *buffer, int limit) {
+    if (int rc = ValidateIdentifier(name, buffer, limit); rc != 0) return rc;
+    if (IsDigit(buffer[0]) || buffer[0] == '.')
+        return SetIntError(DV_HERE, kErrGarbageInIdentifier, kMsgGarbageInIdentifier);
+    return 0;
+}

@@ -12,7 +12,11 @@
 #include "sqlcommon/flavour.h"
 
 namespace {
-// What the stem holds now, so that it is written only when it changes.
+// What the package last wrote into the stem, so that it is written only when
+// it changes. A remembered value alone is not enough: a call inside a
+// procedure that does not expose the stem writes the procedure's own, and
+// the caller's still holds what it held. So a field is also rewritten when
+// the stem the caller sees now holds something else.
 long g_recordedSqlCode = -1;
 long g_recordedRowCount = -1;
 long g_recordedIntCode = -1;
@@ -26,6 +30,12 @@ void SetCANumber(const char *tail, const char *fmt, long value) {
     char text[32];
     std::snprintf(text, sizeof text, fmt, value);
     SetCAVariable(tail, text);
+}
+
+// True when field tail of the stem in the caller's scope reads value.
+bool CAHolds(const char *tail, const char *value) {
+    std::string name = std::string(g_Flavour.caStem) + "." + tail;
+    return RexxVariableHolds(name.c_str(), value);
 }
 
 std::string FormatMessage(const char *fmt, va_list args) {
@@ -60,8 +70,9 @@ void PrimeSQLCA() {
 }
 
 void ApplyStartOfCallRule() {
-    if (g_recordedSqlCode != 0) ClearDBError();
-    if (g_recordedIntCode != 0) ClearIntError();
+    // SetSQLCA writes SQLCODE with the fields beside it, so it speaks for them.
+    if (g_recordedSqlCode != 0 || !CAHolds("SQLCODE", "0")) ClearDBError();
+    if (g_recordedIntCode != 0 || !CAHolds("INTCODE", "0")) ClearIntError();
 }
 
 void SetSQLCA(long sqlCode, const char *sqlState, const char *message, const char *statementText) {
@@ -86,9 +97,11 @@ void ClearDBError() {
 
 void SetRowCount(long count) {
     TraceInternalCall("SetRowCount", "%ld", count);
-    if (count == g_recordedRowCount) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%lu", count);
+    if (count == g_recordedRowCount && CAHolds("ROWCOUNT", text)) return;
     g_recordedRowCount = count;
-    SetCANumber("ROWCOUNT", "%lu", count);
+    SetCAVariable("ROWCOUNT", text);
 }
 
 void ClearIntError() {

@@ -36,7 +36,8 @@ ls tests/scripts/cases/*/*.rexx | xargs -P "$JOBS" -I{} sh -c '
 ' || true
 
 # The reliability programs whose runs end by themselves.
-for program in hostile_inputs two_writers; do
+programs="hostile_inputs hostile_statements signals two_writers"
+for program in $programs; do
   python3 tests/reliability/$program.py --bin "$BUILD/bin" --wrap "$WRAP" >"$OUT/$program.log" 2>&1 \
     || echo "tests/reliability/$program.py" >>"$OUT/failed"
   grep -E ': [0-9]+ cases in ' "$OUT/$program.log" || true
@@ -66,8 +67,9 @@ fi
 errors=$(grep -h 'ERROR SUMMARY: [1-9]' "$LOGS"/* 2>/dev/null | wc -l)
 suppressed=$(sed -n 's/.*suppressed: \([0-9,]*\) bytes in \([0-9,]*\) blocks/\2/p' "$LOGS"/* | tr -d , |
   awk '{ s += $1 } END { print s + 0 }')
-echo "leaks: $cases script cases and 2 reliability programs, $runs launcher runs under valgrind in $(seconds_since "$start") s;" \
+nprograms=$(echo $programs | wc -w)
+echo "leaks: $cases script cases and $nprograms reliability programs, $runs launcher runs under valgrind in $(seconds_since "$start") s;" \
   "$failed failed, $errors with memory errors or leaks, $reachable with package blocks left at exit;" \
   "$suppressed blocks of Regina's own left at exit (suppressed)"
-echo "$(( cases + 2 - failed )) passed, $failed failed"
+echo "$(( cases + nprograms - failed )) passed, $failed failed"
 exit $status

@@ -1,6 +1,8 @@
 // connect_test.cpp - connecting, selecting databases, handles and the texts
 // of their errors.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -115,8 +117,58 @@ TEST_F(ConnectTest, AcceptsEveryNameCharacterAndLongNames) {
         EXPECT_EQ(ErrorText(), "Unknown database \"" + name + "\"");
         std::string error;
         EXPECT_FALSE(msql::CreateDatabase(name, error));
-        EXPECT_EQ(error, "Database name is too long to be stored: at most 244 characters");
+        EXPECT_EQ(error,
+                  "Database name is too long to be stored: at most 244 characters, so that "
+                  "NAME.db-journal fits the 255-byte limit of a file name");
     }
+}
+
+// "Unknown database" is said of a database that does not exist only; any
+// other reason it cannot be opened is told as the system tells it.
+TEST_F(ConnectTest, FailuresToOpenTellTheirCause) {
+    Create("big");
+    int sock = msqlConnect(nullptr);
+    connections_.push_back(sock);
+
+    // Out of file descriptors, but for two: enough for the database file and
+    // its -wal, not for its -shm (and enough for the pipe UBSan opens to
+    // check a pointer).
+    std::vector<int> held;
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+    for (int spare = 0; spare < 2 && !held.empty(); ++spare) {
+        close(held.back());
+        held.pop_back();
+    }
+    int selected = msqlSelectDB(sock, "big");
+    std::string error = ErrorText();
+    for (int fd : held) close(fd);
+    EXPECT_EQ(selected, -1);
+    EXPECT_EQ(error, "Cannot open database \"big\": Too many open files");
+    EXPECT_EQ(msqlSelectDB(sock, "big"), 0) << ErrorText();
+
+    // A path too long for the system.
+    std::string deep = DataDir() + "/" + std::string(5000, 'd');
+    setenv("MSQL_DATA_DIR", deep.c_str(), 1);
+    EXPECT_EQ(msqlSelectDB(sock, "big"), -1);
+    EXPECT_EQ(ErrorText(), "Cannot use the data directory " + deep + ": File name too long");
+
+    // A data directory that is a file, a database that is a directory.
+    std::string file = DataDir() + "/plain";
+    std::ofstream(file) << "x";
+    setenv("MSQL_DATA_DIR", file.c_str(), 1);
+    EXPECT_EQ(msqlSelectDB(sock, "big"), -1);
+    EXPECT_EQ(ErrorText(), "The data directory " + file + " is not a directory");
+    setenv("MSQL_DATA_DIR", DataDir().c_str(), 1);
+    std::filesystem::create_directory(DataDir() + "/folder.db");
+    EXPECT_EQ(msqlSelectDB(sock, "folder"), -1);
+    EXPECT_EQ(ErrorText(), "Cannot open database \"folder\": not a regular file");
+
+    // A data directory that does not exist holds no database.
+    std::string missing = DataDir() + "/missing";
+    setenv("MSQL_DATA_DIR", missing.c_str(), 1);
+    EXPECT_EQ(msqlSelectDB(sock, "big"), -1);
+    EXPECT_EQ(ErrorText(), "Unknown database \"big\"");
+    setenv("MSQL_DATA_DIR", DataDir().c_str(), 1);
 }
 
 TEST_F(ConnectTest, BadHandles) {

@@ -3,6 +3,10 @@
 // texts and engine errors.
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "test_support.h"
 
 namespace msqltest {
@@ -189,6 +193,36 @@ TEST_F(QueryTest, StatementsReachNoOtherFile) {
     // What touches no file still works.
     EXPECT_EQ(msqlQuery(sock, "VACUUM"), 0) << ErrorText();
     EXPECT_EQ(msqlQuery(sock, "ATTACH DATABASE ':memory:' AS m"), 0) << ErrorText();
+}
+
+// msqlInterrupt stops the statement another thread is running; nothing of it
+// is committed, and the connection works on afterwards.
+TEST_F(QueryTest, InterruptStopsTheRunningStatement) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT)");
+    Exec(sock, "INSERT INTO t VALUES (1)");
+    std::atomic<bool> done{false};
+    int rc = 0;
+    std::string error;
+    std::thread runner([&] {
+        rc = msqlQuery(sock,
+                       "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                       "WHERE x < 100000000) INSERT INTO t SELECT x FROM c");
+        error = ErrorText();
+        done = true;
+    });
+    auto start = std::chrono::steady_clock::now();
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        msqlInterrupt();
+    }
+    runner.join();
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(error, "interrupted");
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM t"), "1");
+    // Nothing is running: an interrupt now touches no later statement.
+    msqlInterrupt();
+    EXPECT_EQ(Exec(sock, "INSERT INTO t VALUES (2)"), 1);
 }
 
 TEST_F(QueryTest, ConnectionsShareTheDatabase) {

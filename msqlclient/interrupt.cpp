@@ -1,0 +1,52 @@
+// interrupt.cpp - the places of the engines running a call, read by signal
+// handlers.
+#include "msqlclient/interrupt.h"
+
+#include <atomic>
+#include <thread>
+
+namespace msql {
+namespace {
+
+constexpr int kPlaces = 64;
+std::atomic<Engine *> g_running[kPlaces];
+// How many InterruptRunning calls are walking the places now.
+std::atomic<int> g_walking{0};
+
+static_assert(std::atomic<Engine *>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "a signal handler may use only lock-free atomics");
+
+}  // namespace
+
+RunningCall::RunningCall(Engine &engine) : place_(-1) {
+    for (int i = 0; i < kPlaces; ++i) {
+        Engine *empty = nullptr;
+        if (g_running[i].compare_exchange_strong(empty, &engine)) {
+            place_ = i;
+            return;
+        }
+    }
+}
+
+RunningCall::~RunningCall() {
+    if (place_ < 0) return;
+    g_running[place_].store(nullptr);
+    // A handler on another thread may have read the place before it was
+    // cleared; the engine lives on until it is done.
+    WaitForInterrupts();
+}
+
+void InterruptRunning() {
+    g_walking.fetch_add(1);
+    for (auto &place : g_running)
+        if (Engine *engine = place.load()) engine->Interrupt();
+    g_walking.fetch_sub(1);
+}
+
+void WaitForInterrupts() {
+    // A handler running on this very thread has ended before this thread
+    // goes on, so only handlers on other threads are waited for.
+    while (g_walking.load() != 0) std::this_thread::yield();
+}
+
+}  // namespace msql

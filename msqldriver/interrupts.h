@@ -1,0 +1,22 @@
+/*
+ * interrupts.h - SIGINT, SIGTERM and SIGHUP during a run: the statement
+ * running stops (nothing of it is committed) and the script halts, as a
+ * REXX run halts, so that the package ends and releases everything.
+ */
+#ifndef MSQLDRIVER_INTERRUPTS_H
+#define MSQLDRIVER_INTERRUPTS_H
+
+/*
+ * Installs the package's handlers, once; called by the first function of a
+ * run, when the interpreter's own handlers are in place. A handler stops
+ * every running statement (msqlInterrupt), then hands the signal on as a
+ * SIGINT to the interpreter's SIGINT handler, which halts the script at its
+ * next clause (Regina's "Program interrupted"). Without such a handler the
+ * signal's default action follows, as it would have without the package.
+ */
+void ArmInterruptHandlers();
+
+/* The signal that interrupted the run, 0 when none came. */
+int InterruptingSignal();
+
+#endif
