@@ -101,8 +101,20 @@ bool WireEngine::CheckName(std::string_view name) {
     return Fail("A name sent to the mSQL server may not hold a colon or a newline");
 }
 
+void WireEngine::Interrupt() {
+    interrupted_.store(true);
+    socket_.Abort();
+}
+
+bool WireEngine::FailClosed(std::string error) {
+    socket_.Close();
+    if (interrupted_.exchange(false)) return Fail("interrupted");
+    return Fail(std::move(error));
+}
+
 bool WireEngine::Request(int code, std::string_view args) {
     if (!socket_.IsOpen()) return Fail(wire::kGoneAway);
+    interrupted_.store(false);
     std::string payload = std::to_string(code);
     payload += ':';
     payload += args;
@@ -112,12 +124,12 @@ bool WireEngine::Request(int code, std::string_view args) {
         return Fail("Request too large for the mSQL protocol (" +
                     std::to_string(wire::kMaxPayload) + " bytes at most)");
     if (socket_.Send(payload, error)) return true;
-    return Fail(std::move(error));
+    return FailClosed(std::move(error));
 }
 
 bool WireEngine::Settle(wire::Outcome outcome, std::string &error) {
     if (outcome == wire::Outcome::kDone) return true;
-    if (outcome == wire::Outcome::kBroken) socket_.Close();
+    if (outcome == wire::Outcome::kBroken) return FailClosed(std::move(error));
     return Fail(std::move(error));
 }
 

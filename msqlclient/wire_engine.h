@@ -7,10 +7,13 @@
 // or sends a reply that cannot be read, the socket is closed: the state of
 // the conversation is no longer known, and every later call fails at once
 // with "mSQL server has gone away". A reply is stored only once it has been
-// read whole, so a broken one leaves nothing half-stored.
+// read whole, so a broken one leaves nothing half-stored. The protocol has
+// no way to cancel a statement, so msqlInterrupt shuts the socket down: the
+// call fails with "interrupted" and the connection is gone.
 #ifndef MSQLCLIENT_WIRE_ENGINE_H
 #define MSQLCLIENT_WIRE_ENGINE_H
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +35,7 @@ public:
 
     const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
+    void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
 
@@ -57,8 +61,12 @@ private:
     // else the error recorded (and for kBroken the socket closed).
     bool Settle(wire::Outcome outcome, std::string &error);
     bool AdminCommand(int code, std::string_view args);
+    // Records the failure of a connection that is now closed: `error`, or
+    // "interrupted" when msqlInterrupt ended it.
+    bool FailClosed(std::string error);
 
     wire::WireSocket socket_;
+    std::atomic<bool> interrupted_{false};
     EngineIdentity identity_;
 };
 

@@ -1,6 +1,8 @@
 // wire_socket.cpp - connecting, sending and receiving with deadlines.
 #include "msqlclient/wire_socket.h"
 
+#include "msqlclient/interrupt.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -65,9 +67,19 @@ Timeouts TimeoutsFromEnvironment() {
 WireSocket::~WireSocket() { Close(); }
 
 void WireSocket::Close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+        // No signal handler may shut down a number that is reused meanwhile.
+        abortFd_.store(-1);
+        WaitForInterrupts();
+        ::close(fd_);
+    }
     fd_ = -1;
     start_ = end_ = 0;
+}
+
+void WireSocket::Abort() {
+    int fd = abortFd_.load();
+    if (fd >= 0) shutdown(fd, SHUT_RDWR);
 }
 
 bool WireSocket::Prepare(int fd) {
@@ -105,10 +117,7 @@ bool WireSocket::ConnectUnix(const std::string &path, const Timeouts &timeouts,
         error = failureText;
         return false;
     }
-    fd_ = fd;
-    readMs_ = timeouts.readMs;
-    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
-    return true;
+    return Opened(fd, timeouts);
 }
 
 bool WireSocket::ConnectTcp(const std::string &host, int port, const Timeouts &timeouts,
@@ -143,6 +152,12 @@ bool WireSocket::ConnectTcp(const std::string &host, int port, const Timeouts &t
         error = failureText;
         return false;
     }
+    return Opened(fd_, timeouts);
+}
+
+bool WireSocket::Opened(int fd, const Timeouts &timeouts) {
+    fd_ = fd;
+    abortFd_.store(fd);
     readMs_ = timeouts.readMs;
     if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
     return true;

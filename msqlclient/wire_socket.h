@@ -8,6 +8,7 @@
 #ifndef MSQLCLIENT_WIRE_SOCKET_H
 #define MSQLCLIENT_WIRE_SOCKET_H
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,12 +55,18 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     void Close();
 
+    // Makes the read or write under way (and every later one) fail at once,
+    // by shutting the socket down. Async-signal-safe: for msqlInterrupt.
+    void Abort();
+
 private:
     bool Prepare(int fd);
+    bool Opened(int fd, const Timeouts &timeouts);
     bool WaitConnected(int fd, int timeoutMs);
     bool Fill(std::string &error, long long deadline);
 
     int fd_ = -1;
+    std::atomic<int> abortFd_{-1};  // fd_ as Abort sees it
     int readMs_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::size_t start_ = 0;  // first unread byte

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "msqlclient/msql.h"
 #include "replay.h"
@@ -177,6 +178,26 @@ TEST_F(WireFaultTest, OneDeadConnectionLeavesOthersAlone) {
     msqlClose(b);
     broken.Finish();
     EXPECT_EQ(healthy.Finish(), 0);
+}
+
+TEST_F(WireFaultTest, InterruptEndsAWaitAndTheConnection) {
+    setenv("MSQL_READ_TIMEOUT", "20", 1);
+    Replay replay;
+    ASSERT_TRUE(replay.Start({"--fault", "stall", "08-select-all-types-nulls"}));
+    int sock = OpenWire(replay);
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        msqlInterrupt();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(msqlQuery(sock, kSelect), -1);
+    EXPECT_EQ(Error(), "interrupted");
+    EXPECT_LT(SecondsSince(start), 5.0);
+    stopper.join();
+    EXPECT_EQ(msqlQuery(sock, kSelect), -1);
+    EXPECT_EQ(Error(), "mSQL server has gone away");
+    msqlClose(sock);
+    replay.Finish();
 }
 
 TEST_F(WireFaultTest, EmbeddedEngineHasNoAdministrationOverAConnection) {
