@@ -13,10 +13,7 @@ const DatatypeRow DatatypeTable[kDatatypeCount] = {
 const char *const DescribeAttributes[kDescribeAttributeCount] = {"NAME",      "TYPE",  "SIZE",
                                                                  "PRECISION", "SCALE", "NULLABLE"};
 
-namespace {
-
-// The types an mSQL 4 server can send beyond those of the table above.
-const DatatypeRow ServerOnlyTypes[] = {
+const DatatypeRow ServerDatatypeTable[kServerDatatypeCount] = {
     {"IPV4", IPV4_TYPE},
     {"INT64", INT64_TYPE},
     {"UINT64", UINT64_TYPE},
@@ -33,12 +30,10 @@ const DatatypeRow ServerOnlyTypes[] = {
     {"IPV6", IPV6_TYPE},
 };
 
-}  // namespace
-
 const char *DatatypeName(int typeCode) {
     for (const DatatypeRow &row : DatatypeTable)
         if (row.typeCode == typeCode) return row.name;
-    for (const DatatypeRow &row : ServerOnlyTypes)
+    for (const DatatypeRow &row : ServerDatatypeTable)
         if (row.typeCode == typeCode) return row.name;
     return "UNKNOWN";
 }
