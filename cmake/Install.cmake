@@ -24,7 +24,9 @@ install(TARGETS dorvak_package tessik_package LIBRARY DESTINATION ${CMAKE_INSTAL
 
 # The manual pages. tessik(1) is made from dorvak(1): the page names its
 # prefix, package and entry names through three strings and its title, and
-# only those lines differ.
+# only those lines differ. The tree holds the made page too, so that every
+# page reads with `man -l` from a checkout; the build makes it afresh, and
+# the test regina.man_pages fails while the tree's copy differs.
 set(_dorvak_page ${PROJECT_SOURCE_DIR}/man/dorvak.1)
 set(_tessik_page ${PROJECT_BINARY_DIR}/man/tessik.1)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_dorvak_page})
@@ -46,7 +48,7 @@ foreach(_change
 endforeach()
 file(CONFIGURE OUTPUT ${_tessik_page} CONTENT "${_page}" @ONLY)
 
-install(FILES ${_dorvak_page} ${_tessik_page} ${PROJECT_SOURCE_DIR}/man/msqladmin.1
+install(FILES ${_dorvak_page} ${PROJECT_SOURCE_DIR}/man/tessik.1 ${PROJECT_SOURCE_DIR}/man/msqladmin.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "msqlclient/data_dir.h"
+#include "msqlclient/database_files.h"
 #include "msqlclient/sqlite_engine.h"
 
 #ifndef MSQLCLIENT_VERSION
@@ -21,39 +22,22 @@
 namespace msql {
 namespace {
 
-// SQLite's companions of a database file.
-constexpr const char *kCompanions[] = {"-wal", "-shm", "-journal"};
-
-std::string Quoted(std::string_view name) {
-    std::string quoted(1, '"');  // built piecewise: GCC 12 warns falsely on "literal" + string
-    quoted.append(name);
-    quoted += '"';
-    return quoted;
-}
-
-// Checks the name and finds the database file; false with a message.
-bool Locate(std::string_view name, std::string &path, std::string &error) {
-    if (auto refused = CheckDatabaseName(name)) {
-        error = *refused;
-        return false;
-    }
-    std::string directory;
-    if (!ResolveDataDirectory(directory, error)) return false;
-    path = DatabaseFile(directory, name);
-    return true;
-}
-
-// A regular file, not a symbolic link: a link could lead anywhere, and the
-// engine does not open one.
-bool IsDatabaseFile(const std::string &path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // Removes `path`; a missing file is fine.
 bool Remove(const std::string &path, std::string_view name, std::string &error) {
     if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-    error = "Cannot drop database " + Quoted(name) + ": " + std::strerror(errno);
+    error = "Cannot drop database " + QuotedName(name) + ": " + std::strerror(errno);
+    return false;
+}
+
+// Makes the data directory holding `file` when it is missing, but not its
+// parents: a data directory under a missing parent is most likely a typing
+// error in MSQL_DATA_DIR, and a tree made from it would hide the databases.
+bool MakeDataDirectory(const std::string &file, std::string &error) {
+    std::string directory = std::filesystem::path(file).parent_path().string();
+    if (directory.empty() || mkdir(directory.c_str(), 0777) == 0 || errno == EEXIST) return true;
+    error = "Cannot create the data directory " + directory + ": " +
+            (errno == ENOENT ? std::string("its parent directory does not exist")
+                             : std::string(std::strerror(errno)));
     return false;
 }
 
@@ -61,20 +45,9 @@ bool Remove(const std::string &path, std::string_view name, std::string &error) 
 
 bool CreateDatabase(std::string_view name, std::string &error) {
     std::string path;
-    if (!Locate(name, path, error)) return false;
-    if (name.size() > kMaxStoredNameLength) {
-        error = "Database name is too long to be stored: at most " +
-                std::to_string(kMaxStoredNameLength) +
-                " characters, so that NAME.db-journal fits the 255-byte limit of a file name";
-        return false;
-    }
-    std::error_code failure;
-    std::filesystem::path directory = std::filesystem::path(path).parent_path();
-    std::filesystem::create_directories(directory, failure);
-    if (failure) {
-        error = "Cannot create the data directory " + directory.string() + ": " + failure.message();
-        return false;
-    }
+    if (!LocateDatabase(name, path, error)) return false;
+    if (!CheckStorableName(name, error)) return false;
+    if (!MakeDataDirectory(path, error)) return false;
     // The file is made where the engine will open it.
     std::string real;
     if (RealDataDirectory(real, error) != 0) return false;
@@ -83,18 +56,16 @@ bool CreateDatabase(std::string_view name, std::string &error) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = errno == EEXIST
-                    ? "Database " + Quoted(name) + " already exists"
-                    : "Cannot create database " + Quoted(name) + ": " + std::strerror(errno);
+                    ? "Database " + QuotedName(name) + " already exists"
+                    : "Cannot create database " + QuotedName(name) + ": " + std::strerror(errno);
         return false;
     }
     close(fd);
-    // A -wal left by an earlier database of this name would be replayed into
-    // the new one.
-    for (const char *suffix : kCompanions) unlink((path + suffix).c_str());
+    RemoveStaleCompanions(path);
     std::string problem;
     if (!SqliteEngine::InitializeDatabaseFile(path, problem)) {
         unlink(path.c_str());
-        error = "Cannot create database " + Quoted(name) + ": " + problem;
+        error = "Cannot create database " + QuotedName(name) + ": " + problem;
         return false;
     }
     return true;
@@ -102,9 +73,9 @@ bool CreateDatabase(std::string_view name, std::string &error) {
 
 bool DatabaseExists(std::string_view name, std::string &error) {
     std::string path;
-    if (!Locate(name, path, error)) return false;
+    if (!LocateDatabase(name, path, error)) return false;
     if (!IsDatabaseFile(path)) {
-        error = "Unknown database " + Quoted(name);
+        error = "Unknown database " + QuotedName(name);
         return false;
     }
     return true;
@@ -112,9 +83,9 @@ bool DatabaseExists(std::string_view name, std::string &error) {
 
 bool DropDatabase(std::string_view name, std::string &error) {
     std::string path;
-    if (!DatabaseExists(name, error) || !Locate(name, path, error)) return false;
+    if (!DatabaseExists(name, error) || !LocateDatabase(name, path, error)) return false;
     if (!Remove(path, name, error)) return false;
-    for (const char *suffix : kCompanions)
+    for (const char *suffix : kCompanionSuffixes)
         if (!Remove(path + suffix, name, error)) return false;
     return true;
 }

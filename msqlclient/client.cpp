@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "msqlclient/client_access.h"
 #include "msqlclient/engine.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
@@ -46,6 +47,11 @@ HandleTable &Handles() {
     static HandleTable table;
     return table;
 }
+
+// Made when the library is loaded, so that the table is destroyed only after
+// every exit handler registered later has run: the REXX package closes its
+// connections from one when a plain regina exits.
+[[maybe_unused]] HandleTable &handlesAtLoad = Handles();
 
 // What belongs to the calling thread: mSQL's process-wide state, per thread.
 struct ThreadState {
@@ -153,16 +159,6 @@ m_result *ListWith(int sock, Work work) {
     });
 }
 
-// Runs an administration command: 0, or -1 with the engine's error.
-template <class Work>
-int Administer(int sock, Work work) {
-    return WithConnection(sock, -1, [&](msql::Engine &engine) {
-        if (work(engine)) return 0;
-        SetEngineError(engine);
-        return -1;
-    });
-}
-
 const char *CutToServerInfo(const std::string &text) {
     char *buffer = Local().serverInfoText;
     std::size_t length = std::min(text.size(), kServerInfoSize - 1);
@@ -172,6 +168,18 @@ const char *CutToServerInfo(const std::string &text) {
 }
 
 }  // namespace
+
+namespace msql {
+
+long long WithEngine(int sock, const std::function<long long(Engine &)> &work) {
+    return WithConnection(sock, -1LL, [&](Engine &engine) {
+        long long outcome = work(engine);
+        if (outcome < 0) SetEngineError(engine);
+        return outcome;
+    });
+}
+
+}  // namespace msql
 
 extern "C" {
 
@@ -334,23 +342,6 @@ m_seq *msqlGetSequenceInfo(int sock, const char *table) {
         sequence->value = value;
         return sequence;
     });
-}
-
-int msqlCreateDB(int sock, const char *dbName) {
-    return Administer(sock,
-                      [&](msql::Engine &e) { return e.CreateDatabase(dbName ? dbName : ""); });
-}
-
-int msqlDropDB(int sock, const char *dbName) {
-    return Administer(sock, [&](msql::Engine &e) { return e.DropDatabase(dbName ? dbName : ""); });
-}
-
-int msqlReloadAcls(int sock) {
-    return Administer(sock, [](msql::Engine &e) { return e.ReloadAcls(); });
-}
-
-int msqlShutdown(int sock) {
-    return Administer(sock, [](msql::Engine &e) { return e.Shutdown(); });
 }
 
 void msqlClose(int sock) {

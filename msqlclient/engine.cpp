@@ -19,10 +19,6 @@ bool Engine::Unsupported(ResultPtr &result) {
     return Fail(Identity().name + " has no such catalogue function");
 }
 
-bool Engine::NoAdministration() {
-    return Fail("No administration commands over this connection (" + Identity().hostInfo + ")");
-}
-
 std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error) {
     // The embedded engine has no accounts: user and password are not used.
     if (params.host.empty()) return std::make_unique<SqliteEngine>();

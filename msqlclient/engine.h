@@ -43,6 +43,17 @@ struct BindValue {
     bool isNull = false;
 };
 
+// Hands out the rows of an import one at a time.
+class RowSource {
+public:
+    enum Status { kRow, kEnd, kFailed };
+    virtual ~RowSource() = default;
+    // The next row, one value per column of the import, valid until the
+    // next call; kFailed when the source itself cannot go on (it keeps its
+    // own reason).
+    virtual Status Next(std::span<const BindValue> &row) = 0;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -95,19 +106,40 @@ public:
         return Unsupported(none);
     }
 
-    // Administration of a server's databases and of the server itself, as
-    // msqladmin asks for it; by default the engine has none. False with the
-    // error set on failure.
+    // Administration, in the shapes of admin.h's functions: the engine's
+    // databases made, removed, copied and renamed. False with the error set
+    // on failure; by default the engine cannot.
     virtual bool CreateDatabase(std::string_view name) {
         (void)name;
-        return NoAdministration();
+        return Cannot("create databases");
     }
     virtual bool DropDatabase(std::string_view name) {
         (void)name;
-        return NoAdministration();
+        return Cannot("drop databases");
     }
-    virtual bool ReloadAcls() { return NoAdministration(); }
-    virtual bool Shutdown() { return NoAdministration(); }
+    virtual bool CopyDatabase(std::string_view from, std::string_view to) {
+        (void)from;
+        (void)to;
+        return Cannot("copy databases");
+    }
+    virtual bool MoveDatabase(std::string_view from, std::string_view to) {
+        (void)from;
+        (void)to;
+        return Cannot("move databases");
+    }
+    // A server's own administration: its access control lists read again,
+    // the server stopped.
+    virtual bool ReloadAcls() { return Cannot("reload access control lists"); }
+    virtual bool Shutdown() { return Cannot("shut down"); }
+
+    // Inserts every row of `rows` into `columns` of `table` of the selected
+    // database, all of them or (on any failure, the source's included) none.
+    // Returns the number of rows, or -1 with the error set; `failedRow`
+    // then tells how many rows the source had handed out. By default done
+    // with Execute in one transaction, for an engine with transactions and
+    // placemarkers.
+    virtual long long ImportRows(std::string_view table, std::span<const std::string> columns,
+                                 RowSource &rows, long long &failedRow);
 
     // The message of the last failure, and its SQLSTATE when the engine
     // gives one ("" otherwise).
@@ -120,8 +152,10 @@ protected:
     bool Fail(std::string message);
     // Fails a catalogue call this engine cannot answer.
     bool Unsupported(ResultPtr &result);
-    // Fails an administration command this engine does not take.
-    bool NoAdministration();
+    // Fails an administration this engine cannot do: "<name> cannot <what>".
+    bool Cannot(std::string_view what);
+    // Fails unless the table and columns of an import are plain names.
+    bool CheckImportNames(std::string_view table, std::span<const std::string> columns);
 
     std::string error_;
     std::string sqlState_;

@@ -160,15 +160,6 @@ m_result *msqlListFields(int sock, const char *table);
 m_result *msqlListIndex(int sock, const char *table, const char *index);
 m_seq *msqlGetSequenceInfo(int sock, const char *table);
 
-/* Administration of a server's databases (mSQL's msqladmin commands): 0 on
- * success, -1 with the error set; an engine without them (the embedded one,
- * whose databases msqladmin manages itself) fails. After msqlShutdown the
- * connection is gone. */
-int msqlCreateDB(int sock, const char *dbName);
-int msqlDropDB(int sock, const char *dbName);
-int msqlReloadAcls(int sock);
-int msqlShutdown(int sock);
-
 /* Errors: the text of the calling thread's last failure, "" after a success;
  * msqlGetErrState its SQLSTATE when the engine gives one, else "". */
 const char *msqlGetErrMsg(char *unused);

@@ -28,6 +28,20 @@ public:
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
 
+    // The catalogue (sqlite_catalog.cpp).
+    bool ListDatabases(ResultPtr &result) override;
+    bool ListTables(ResultPtr &result) override;
+    bool ListFields(std::string_view table, ResultPtr &result) override;
+    bool ListIndex(std::string_view table, std::string_view index, ResultPtr &result) override;
+
+    // Administration of the data directory and imports (sqlite_admin.cpp).
+    bool CreateDatabase(std::string_view name) override;
+    bool DropDatabase(std::string_view name) override;
+    bool CopyDatabase(std::string_view from, std::string_view to) override;
+    bool MoveDatabase(std::string_view from, std::string_view to) override;
+    long long ImportRows(std::string_view table, std::span<const std::string> columns,
+                         RowSource &rows, long long &failedRow) override;
+
     // "SQLite 3.x.y", the version of the linked library.
     static std::string VersionText();
 
@@ -43,6 +57,10 @@ private:
     long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
+    // The selected database, or null having failed with "No database selected".
+    sqlite3 *Selected();
+    // Fails with the engine's message for `code`; false.
+    bool FailWith(int code);
 
     // Closes the database, if one is open, once no interrupt can reach it.
     void CloseDatabase();

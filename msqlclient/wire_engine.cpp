@@ -28,6 +28,8 @@ enum Command {
     kShutdown = 10,
     kIndexList = 11,
     kSeqInfo = 13,
+    kMoveDb = 14,
+    kCopyDb = 15,
 };
 
 // The name of the effective user, else $USER; "" when there is neither.
@@ -202,6 +204,16 @@ bool WireEngine::CreateDatabase(std::string_view name) {
 
 bool WireEngine::DropDatabase(std::string_view name) {
     return CheckName(name) && AdminCommand(kDropDb, name);
+}
+
+bool WireEngine::CopyDatabase(std::string_view from, std::string_view to) {
+    return CheckName(from) && CheckName(to) &&
+           AdminCommand(kCopyDb, std::string(from) + ':' + std::string(to));
+}
+
+bool WireEngine::MoveDatabase(std::string_view from, std::string_view to) {
+    return CheckName(from) && CheckName(to) &&
+           AdminCommand(kMoveDb, std::string(from) + ':' + std::string(to));
 }
 
 bool WireEngine::ReloadAcls() { return AdminCommand(kReloadAcl, ""); }

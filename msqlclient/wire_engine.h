@@ -47,6 +47,8 @@ public:
 
     bool CreateDatabase(std::string_view name) override;
     bool DropDatabase(std::string_view name) override;
+    bool CopyDatabase(std::string_view from, std::string_view to) override;
+    bool MoveDatabase(std::string_view from, std::string_view to) override;
     bool ReloadAcls() override;
     bool Shutdown() override;
 

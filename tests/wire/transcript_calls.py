@@ -26,7 +26,8 @@ import sys
 CALL = re.compile(r"# (msql[A-Za-z]+)(?: \([^)]*\))?\((.*)\)")
 LIBRARY_CALLS = {"msqlQuery", "msqlSelectDB", "msqlListDBs", "msqlListTables",
                  "msqlListFields", "msqlListIndex", "msqlGetSequenceInfo", "msqlCreateDB",
-                 "msqlDropDB", "msqlClose"}
+                 "msqlDropDB", "msqlCopyDB", "msqlMoveDB", "msqlReloadAcls", "msqlShutdown",
+                 "msqlClose"}
 
 
 def call_of(comment):

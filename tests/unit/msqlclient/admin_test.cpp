@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "replay.h"
 #include "test_support.h"
 
 namespace msqltest {
@@ -180,15 +181,86 @@ TEST_F(AdminTest, VersionAndHelp) {
     EXPECT_NE(help.out.find("Usage: msqladmin"), std::string::npos);
 }
 
-TEST_F(AdminTest, HonoursDataDirectoryAndMakesIt) {
+// Only create makes the data directory, and only its last component: a
+// missing parent is far more likely a mistyped MSQL_DATA_DIR.
+TEST_F(AdminTest, HonoursDataDirectoryAndMakesItsLastComponent) {
     std::string nested = DataDir() + "/nested/deeper";
     setenv("MSQL_DATA_DIR", nested.c_str(), 1);
     EXPECT_EQ(Admin({"list"}).out, "");  // not there yet: no databases
+    Ran refused = Admin({"create", "inner"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "msqladmin: Cannot create the data directory " + nested +
+                               ": its parent directory does not exist\n");
+    EXPECT_FALSE(std::filesystem::exists(DataDir() + "/nested"));
+    for (const char *command : {"list", "tables", "drop"}) {
+        std::vector<std::string> args{command};
+        if (std::string(command) != "list") args.push_back("inner");
+        Admin(args, "y\n");
+        EXPECT_FALSE(std::filesystem::exists(DataDir() + "/nested")) << command;
+    }
+    std::filesystem::create_directory(DataDir() + "/nested");
     EXPECT_EQ(Admin({"create", "inner"}).status, 0);
     EXPECT_TRUE(std::filesystem::exists(nested + "/inner.db"));
     EXPECT_EQ(Admin({"list"}).out, "inner\n");
     setenv("MSQL_DATA_DIR", DataDir().c_str(), 1);
     EXPECT_EQ(Admin({"list"}).out, "");
+}
+
+TEST_F(AdminTest, HostIsParsedAndSaidToBeUnreachable) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"-h", "db.example", "list"},
+                                          std::vector<std::string>{"-hdb.example", "list"},
+                                          std::vector<std::string>{"list", "-h", "db.example"}}) {
+        Ran ran = Admin(args);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err.find("msqladmin: host \"db.example\" is not reachable"), 0u) << ran.err;
+    }
+    Ran missing = Admin({"list", "-h"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("option -h needs a host name"), std::string::npos);
+    Ran version = Admin({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "msqladmin " + std::string(MSQLCLIENT_TEST_VERSION) + "\n");
+}
+
+// msqladmin -h: each command against the replay server, which checks that
+// every request goes out as an mSQL server expects it.
+TEST(ServerAdmin, CommandsReachTheServer) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *transcript;
+        int status;
+        const char *out;
+        const char *err;
+    };
+    const Case cases[] = {
+        {{"create", "wire"}, "made/admin-create", 0, "Database \"wire\" created.\n", ""},
+        {{"create", "wire"},
+         "made/admin-create-exists",
+         1,
+         "",
+         "msqladmin: Error creating database : wire exists!\n"},
+        {{"-f", "drop", "wire"}, "made/admin-drop", 0, "Database \"wire\" dropped\n", ""},
+        {{"list"}, "18-list-dbs", 0, "wire\n", ""},
+        {{"reload"}, "made/admin-reload", 0, "Access control lists reloaded.\n", ""},
+        {{"shutdown"}, "made/admin-shutdown", 0, "Server shut down.\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.transcript);
+        Replay replay;
+        ASSERT_TRUE(replay.Start({"--library-calls", c.transcript}));
+        std::vector<std::string> args{"-h", replay.Host()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Ran ran = Admin(args);
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_EQ(ran.out, c.out);
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(replay.Finish(), 0);
+    }
+    Ran gone = Admin({"-h", "/nonexistent/msqld.sock", "list"});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_EQ(gone.err,
+              "msqladmin: host \"/nonexistent/msqld.sock\" is not reachable: "
+              "Can't connect to local mSQL server\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "msqlclient/admin.h"
 #include "msqlclient/msql.h"
 #include "replay.h"
 
@@ -200,15 +201,14 @@ TEST_F(WireFaultTest, InterruptEndsAWaitAndTheConnection) {
     replay.Finish();
 }
 
-TEST_F(WireFaultTest, EmbeddedEngineHasNoAdministrationOverAConnection) {
-    setenv("MSQL_DATA_DIR", "/nonexistent-data-dir", 1);
+TEST_F(WireFaultTest, EmbeddedEngineHasNoServerToAdminister) {
     int sock = msqlConnect(nullptr);
     ASSERT_GE(sock, 1);
-    EXPECT_EQ(msqlCreateDB(sock, "x"), -1);
-    EXPECT_EQ(Error(), "No administration commands over this connection (Embedded database)");
+    EXPECT_EQ(msqlReloadAcls(sock), -1);
+    EXPECT_EQ(Error(), "mSQL cannot reload access control lists");
     EXPECT_EQ(msqlShutdown(sock), -1);
+    EXPECT_EQ(Error(), "mSQL cannot shut down");
     msqlClose(sock);
-    unsetenv("MSQL_DATA_DIR");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "msqlclient/admin.h"
 #include "msqlclient/msql.h"
 #include "replay.h"
 
@@ -149,6 +150,15 @@ void RunStep(int sock, const Step &step) {
         ExpectOutcome(step, msqlCreateDB(sock, Arg(step, 1).c_str()));
     } else if (name == "msqlDropDB") {
         ExpectOutcome(step, msqlDropDB(sock, Arg(step, 1).c_str()));
+    } else if (name == "msqlCopyDB") {
+        ExpectOutcome(step, msqlCopyDB(sock, Arg(step, 1).c_str(), Arg(step, 2).c_str()));
+    } else if (name == "msqlMoveDB") {
+        ExpectOutcome(step, msqlMoveDB(sock, Arg(step, 1).c_str(), Arg(step, 2).c_str()));
+    } else if (name == "msqlReloadAcls") {
+        ExpectOutcome(step, msqlReloadAcls(sock));
+    } else if (name == "msqlShutdown") {
+        ExpectOutcome(step, msqlShutdown(sock));
+        msqlClose(sock);  // the server is gone: nothing more is sent
     } else if (name == "msqlQuery") {
         std::string text = Arg(step, 1);
         int code = msqlQuery(sock, text.c_str());

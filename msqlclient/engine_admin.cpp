@@ -1,0 +1,70 @@
+// engine_admin.cpp - what an engine does for administration unless it does
+// better itself: a refusal for database management, and imports through
+// Execute inside one transaction.
+#include <string>
+#include <vector>
+
+#include "msqlclient/engine.h"
+#include "msqlclient/sql_names.h"
+
+namespace msql {
+
+bool Engine::CheckImportNames(std::string_view table, std::span<const std::string> columns) {
+    std::optional<std::string> refused = CheckPlainName(table, "table");
+    for (std::size_t i = 0; !refused && i < columns.size(); ++i)
+        refused = CheckPlainName(columns[i], "column");
+    if (!refused && columns.empty()) refused = "No columns to import into";
+    return !refused || Fail(*refused);
+}
+
+bool Engine::Cannot(std::string_view what) {
+    std::string message = Identity().name;
+    message += " cannot ";
+    message += what;
+    return Fail(std::move(message));
+}
+
+long long Engine::ImportRows(std::string_view table, std::span<const std::string> columns,
+                             RowSource &rows, long long &failedRow) {
+    failedRow = 0;
+    if (!Identity().transactions || !Identity().placemarkers) {
+        Cannot("import all rows or none: it lacks transactions or placemarkers");
+        return -1;
+    }
+    if (!CheckImportNames(table, columns)) return -1;
+    const std::string insert = InsertStatement(table, columns, '\0');
+    ResultPtr none;
+    if (Execute("BEGIN", {}, none) < 0) return -1;
+    // Rolled back on every way out (an exception from the row source
+    // included) but the commit; the failure's message is kept.
+    struct Rollback {
+        Engine &engine;
+        bool open = true;
+        ~Rollback() {
+            if (!open) return;
+            std::string error = engine.error_, state = engine.sqlState_;
+            engine.EndTransaction(false);
+            engine.error_ = std::move(error);
+            engine.sqlState_ = std::move(state);
+        }
+    } rollback{*this};
+    long long count = 0;
+    while (true) {
+        std::span<const BindValue> row;
+        RowSource::Status status = rows.Next(row);
+        if (status == RowSource::kEnd) break;
+        ++failedRow;
+        if (status == RowSource::kFailed) {
+            Fail("the rows to import are not readable");
+            return -1;
+        }
+        if (Execute(insert, row, none) < 0) return -1;
+        ++count;
+    }
+    failedRow = 0;
+    rollback.open = false;
+    if (!EndTransaction(true)) return -1;
+    return count;
+}
+
+}  // namespace msql

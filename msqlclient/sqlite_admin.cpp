@@ -1,0 +1,108 @@
+// sqlite_admin.cpp - administration through the embedded engine: its
+// databases are the files of the data directory (admin.h's functions do the
+// work), and an import is one SQLite transaction on the selected database.
+#include <memory>
+#include <string>
+
+#include "msqlclient/admin.h"
+#include "msqlclient/sql_names.h"
+#include "msqlclient/sqlite_engine.h"
+
+namespace msql {
+
+bool SqliteEngine::CreateDatabase(std::string_view name) {
+    std::string error;
+    return msql::CreateDatabase(name, error) || Fail(error);
+}
+
+bool SqliteEngine::DropDatabase(std::string_view name) {
+    std::string error;
+    return msql::DropDatabase(name, error) || Fail(error);
+}
+
+bool SqliteEngine::CopyDatabase(std::string_view from, std::string_view to) {
+    std::string error;
+    return msql::CopyDatabase(from, to, error) || Fail(error);
+}
+
+bool SqliteEngine::MoveDatabase(std::string_view from, std::string_view to) {
+    std::string error;
+    return msql::MoveDatabase(from, to, error) || Fail(error);
+}
+
+namespace {
+
+// The import's transaction: rolled back on every way out (an exception
+// from the row source included) but Commit.
+class ImportTransaction {
+public:
+    explicit ImportTransaction(sqlite3 *db) : db_(db) {}
+    ~ImportTransaction() {
+        if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ImportTransaction(const ImportTransaction &) = delete;
+    ImportTransaction &operator=(const ImportTransaction &) = delete;
+
+    // Waits for other writers as a statement does; then no one else writes
+    // until the commit.
+    int Begin() {
+        int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        open_ = code == SQLITE_OK;
+        return code;
+    }
+    int Commit() {
+        int code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (code == SQLITE_OK) open_ = false;
+        return code;
+    }
+
+private:
+    sqlite3 *db_;
+    bool open_ = false;
+};
+
+}  // namespace
+
+long long SqliteEngine::ImportRows(std::string_view table, std::span<const std::string> columns,
+                                   RowSource &rows, long long &failedRow) {
+    failedRow = 0;
+    sqlite3 *db = Selected();
+    if (!db || !CheckImportNames(table, columns)) return -1;
+    ImportTransaction transaction(db);
+    if (transaction.Begin() != SQLITE_OK) return FailFromEngine(sqlite3_extended_errcode(db));
+    sqlite3_stmt *raw = nullptr;
+    const std::string insert = InsertStatement(table, columns, '"');
+    int code = sqlite3_prepare_v2(db, insert.c_str(), -1, &raw, nullptr);
+    // Finalized before the transaction ends, which is declared before it.
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    if (code != SQLITE_OK) return FailFromEngine(code);
+    long long count = 0;
+    while (true) {
+        std::span<const BindValue> row;
+        RowSource::Status status = rows.Next(row);
+        if (status == RowSource::kEnd) break;
+        ++failedRow;
+        if (status == RowSource::kFailed) return FailQuery("the rows to import are not readable");
+        if (row.size() != columns.size())
+            return FailQuery("a row has " + std::to_string(row.size()) + " values for " +
+                             std::to_string(columns.size()) + " columns");
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            int at = static_cast<int>(i) + 1;
+            code = row[i].isNull
+                       ? sqlite3_bind_null(raw, at)
+                       : sqlite3_bind_text64(raw, at, row[i].text.data(), row[i].text.size(),
+                                             SQLITE_STATIC, SQLITE_UTF8);
+            if (code != SQLITE_OK) return FailFromEngine(code);
+        }
+        code = sqlite3_step(raw);
+        if (code != SQLITE_DONE) return FailFromEngine(sqlite3_extended_errcode(db));
+        sqlite3_reset(raw);
+        ++count;
+    }
+    statement.reset();
+    failedRow = 0;
+    if (transaction.Commit() != SQLITE_OK) return FailFromEngine(sqlite3_extended_errcode(db));
+    return count;
+}
+
+}  // namespace msql

@@ -1,0 +1,64 @@
+// commands.h - msqladmin's commands and what they share: the exit codes,
+// the way failures are told, and the connection to the engine that holds
+// the databases (the embedded one, or the server named with -h).
+#ifndef TOOLS_MSQLADMIN_COMMANDS_H
+#define TOOLS_MSQLADMIN_COMMANDS_H
+
+#include <string>
+#include <vector>
+
+namespace admin {
+
+// Exit codes: 0 done, 1 failed (or declined), 2 wrong usage.
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// What the command line chose besides the command.
+struct Options {
+    std::string host;    // "" = the embedded engine
+    bool force = false;  // drop without asking
+};
+
+// Writes "msqladmin: MESSAGE" to standard error; returns kFailed.
+int Fail(const std::string &message);
+
+// A connection to the engine, closed when it goes.
+class Session {
+public:
+    explicit Session(const Options &options) : options_(options) {}
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    // Connects; false having told the user why (a host that cannot be
+    // reached is said to be so).
+    bool Open();
+    // Connects and selects database `name`; false having told the user.
+    bool Open(const std::string &name);
+    int Sock() const { return sock_; }
+    // Tells the client library's last error; returns kFailed.
+    int FailFromClient() const;
+
+private:
+    const Options &options_;
+    int sock_ = -1;
+};
+
+// The commands; `args` holds exactly the arguments the command takes.
+int Create(const Options &options, const std::vector<std::string> &args);
+int Drop(const Options &options, const std::vector<std::string> &args);
+int Copy(const Options &options, const std::vector<std::string> &args);
+int Move(const Options &options, const std::vector<std::string> &args);
+int List(const Options &options, const std::vector<std::string> &args);
+int Version(const Options &options, const std::vector<std::string> &args);
+int Reload(const Options &options, const std::vector<std::string> &args);
+int Shutdown(const Options &options, const std::vector<std::string> &args);
+int Tables(const Options &options, const std::vector<std::string> &args);
+int Fields(const Options &options, const std::vector<std::string> &args);
+int Export(const Options &options, const std::vector<std::string> &args);
+int Import(const Options &options, const std::vector<std::string> &args);
+
+}  // namespace admin
+
+#endif

@@ -1,0 +1,38 @@
+// session.cpp - msqladmin's connection to an engine, through msql.h only:
+// with -h HOST the same commands reach a server's databases.
+#include <iostream>
+
+#include "msqlclient/msql.h"
+#include "tools/msqladmin/commands.h"
+
+namespace admin {
+
+int Fail(const std::string &message) {
+    std::cerr << "msqladmin: " << message << '\n';
+    return kFailed;
+}
+
+Session::~Session() {
+    if (sock_ >= 0) msqlClose(sock_);
+}
+
+bool Session::Open() {
+    sock_ = msqlConnect(options_.host.empty() ? nullptr : options_.host.c_str());
+    if (sock_ >= 0) return true;
+    if (options_.host.empty())
+        FailFromClient();
+    else
+        Fail("host \"" + options_.host + "\" is not reachable: " + msqlGetErrMsg(nullptr));
+    return false;
+}
+
+bool Session::Open(const std::string &name) {
+    if (!Open()) return false;
+    if (msqlSelectDB(sock_, name.c_str()) == 0) return true;
+    FailFromClient();
+    return false;
+}
+
+int Session::FailFromClient() const { return Fail(msqlGetErrMsg(nullptr)); }
+
+}  // namespace admin
