@@ -106,6 +106,10 @@ ServerConfig LoadServerConfig() {
 bool ResolveServerAddress(std::string_view host, const ServerConfig &config, ServerAddress &address,
                           std::string &error) {
     address = {};
+    if (host.empty()) {
+        error = "No mSQL server host given";
+        return false;
+    }
     if (host == "localhost" || host.front() == '/') {
         address.isUnix = true;
         if (host.front() == '/')

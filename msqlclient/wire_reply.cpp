@@ -245,7 +245,6 @@ Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
             return Outcome::kBroken;
     }
     std::vector<FieldSpec> fields;
-    fields.reserve(fieldCount);
     if (Outcome got = ReadFields(source, fields, error); got != Outcome::kDone) return got;
     if (fields.size() != fieldCount)
         return Broken(error, "a result whose field descriptions do not match its rows");
