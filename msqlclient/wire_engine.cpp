@@ -129,7 +129,17 @@ bool WireEngine::Request(int code, std::string_view args) {
     return FailClosed(std::move(error));
 }
 
-bool WireEngine::Settle(wire::Outcome outcome, std::string &error) {
+template <class Read>
+bool WireEngine::Settle(Read read, std::string &error) {
+    wire::Outcome outcome;
+    try {
+        outcome = read();
+    } catch (...) {
+        // Out of memory in the middle of a reply: the rest of it is still
+        // unread, so the conversation cannot go on.
+        socket_.Close();
+        throw;
+    }
     if (outcome == wire::Outcome::kDone) return true;
     if (outcome == wire::Outcome::kBroken) return FailClosed(std::move(error));
     return Fail(std::move(error));
@@ -138,7 +148,7 @@ bool WireEngine::Settle(wire::Outcome outcome, std::string &error) {
 bool WireEngine::SelectDatabase(std::string_view name) {
     if (!CheckName(name) || !Request(kInitDb, name)) return false;
     std::string rest, error;
-    return Settle(wire::ReadStatusReply(socket_, rest, error), error);
+    return Settle([&] { return wire::ReadStatusReply(socket_, rest, error); }, error);
 }
 
 long long WireEngine::Execute(std::string_view text, std::span<const BindValue> values,
@@ -151,7 +161,8 @@ long long WireEngine::Execute(std::string_view text, std::span<const BindValue> 
     if (!Request(kQuery, text)) return -1;
     long long count = 0;
     std::string error;
-    if (!Settle(wire::ReadQueryReply(socket_, count, result, error), error)) return -1;
+    if (!Settle([&] { return wire::ReadQueryReply(socket_, count, result, error); }, error))
+        return -1;
     return count;
 }
 
@@ -159,21 +170,21 @@ bool WireEngine::ListDatabases(ResultPtr &result) {
     result.reset();
     std::string error;
     return Request(kDbList, "") &&
-           Settle(wire::ReadNameList(socket_, "Database", result, error), error);
+           Settle([&] { return wire::ReadNameList(socket_, "Database", result, error); }, error);
 }
 
 bool WireEngine::ListTables(ResultPtr &result) {
     result.reset();
     std::string error;
     return Request(kTableList, "") &&
-           Settle(wire::ReadNameList(socket_, "Table", result, error), error);
+           Settle([&] { return wire::ReadNameList(socket_, "Table", result, error); }, error);
 }
 
 bool WireEngine::ListFields(std::string_view table, ResultPtr &result) {
     result.reset();
     std::string error;
     return CheckName(table) && Request(kFieldList, table) &&
-           Settle(wire::ReadFieldList(socket_, result, error), error);
+           Settle([&] { return wire::ReadFieldList(socket_, result, error); }, error);
 }
 
 bool WireEngine::ListIndex(std::string_view table, std::string_view index, ResultPtr &result) {
@@ -183,19 +194,20 @@ bool WireEngine::ListIndex(std::string_view table, std::string_view index, Resul
     args += ':';
     args += index;
     return CheckName(table) && CheckName(index) && Request(kIndexList, args) &&
-           Settle(wire::ReadNameList(socket_, "Index", result, error), error);
+           Settle([&] { return wire::ReadNameList(socket_, "Index", result, error); }, error);
 }
 
 bool WireEngine::SequenceInfo(std::string_view table, int &step, int &value) {
     step = value = 0;
     std::string error;
     return CheckName(table) && Request(kSeqInfo, table) &&
-           Settle(wire::ReadSequenceReply(socket_, step, value, error), error);
+           Settle([&] { return wire::ReadSequenceReply(socket_, step, value, error); }, error);
 }
 
 bool WireEngine::AdminCommand(int code, std::string_view args) {
     std::string rest, error;
-    return Request(code, args) && Settle(wire::ReadStatusReply(socket_, rest, error), error);
+    return Request(code, args) &&
+           Settle([&] { return wire::ReadStatusReply(socket_, rest, error); }, error);
 }
 
 bool WireEngine::CreateDatabase(std::string_view name) {

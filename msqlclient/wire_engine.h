@@ -59,9 +59,11 @@ private:
     // with the error set (and, when the send failed, the socket closed).
     bool Request(int code, std::string_view args);
     bool CheckName(std::string_view name);
-    // Turns a reply's outcome into the engine's result: true for kDone,
-    // else the error recorded (and for kBroken the socket closed).
-    bool Settle(wire::Outcome outcome, std::string &error);
+    // Reads a reply with `read` and turns its outcome into the engine's
+    // result: true for kDone, else the error recorded (and for kBroken, or
+    // an exception from the read, the socket closed).
+    template <class Read>
+    bool Settle(Read read, std::string &error);
     bool AdminCommand(int code, std::string_view args);
     // Records the failure of a connection that is now closed: `error`, or
     // "interrupted" when msqlInterrupt ended it.
