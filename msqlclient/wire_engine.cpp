@@ -88,6 +88,7 @@ std::unique_ptr<Engine> WireEngine::Open(const ConnectParams &params, std::strin
     if (!engine->socket_.Send(user + "\n", error) ||
         wire::ReadStatusReply(engine->socket_, rest, error) != wire::Outcome::kDone)
         return nullptr;
+    engine->socket_.SetReadTimeout(timeouts.readMs);
     return engine;
 }
 

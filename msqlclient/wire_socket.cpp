@@ -110,9 +110,14 @@ bool WireSocket::ConnectUnix(const std::string &path, const Timeouts &timeouts,
         error = failureText;
         return false;
     }
-    int done = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    if (done != 0 &&
-        !((errno == EINPROGRESS || errno == EAGAIN) && WaitConnected(fd, timeouts.connectMs))) {
+    // A local server whose queue of connections is full refuses with EAGAIN
+    // at once: try again until the deadline.
+    long long deadline = NowMs() + timeouts.connectMs;
+    int done;
+    while ((done = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address)) != 0 &&
+           errno == EAGAIN && Remaining(deadline) > 0)
+        poll(nullptr, 0, 10);
+    if (done != 0 && !(errno == EINPROGRESS && WaitConnected(fd, Remaining(deadline)))) {
         ::close(fd);
         error = failureText;
         return false;
@@ -158,7 +163,7 @@ bool WireSocket::ConnectTcp(const std::string &host, int port, const Timeouts &t
 bool WireSocket::Opened(int fd, const Timeouts &timeouts) {
     fd_ = fd;
     abortFd_.store(fd);
-    readMs_ = timeouts.readMs;
+    readMs_ = timeouts.connectMs;  // until the greeting and login are done
     if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
     return true;
 }

@@ -52,6 +52,10 @@ public:
     // The next frame from the server (FrameSource). A false closes the socket.
     bool Next(std::string_view &payload, std::string &error) override;
 
+    // How long a frame may take to arrive (or to be sent) from now on. The
+    // connect timeout holds until then, for the greeting and the login.
+    void SetReadTimeout(int ms) { readMs_ = ms; }
+
     bool IsOpen() const { return fd_ >= 0; }
     void Close();
 

@@ -140,6 +140,19 @@ TEST_F(WireFaultTest, NoServerThere) {
     EXPECT_EQ(Error(), "Bad port in mSQL server host \"127.0.0.1:99999\"");
 }
 
+TEST_F(WireFaultTest, ConnectingIsBoundedByTheConnectTimeout) {
+    setenv("MSQL_READ_TIMEOUT", "30", 1);
+    setenv("MSQL_CONNECT_TIMEOUT", "0.5", 1);
+    Replay replay;  // a server that accepts and never greets
+    ASSERT_TRUE(replay.Start({"--fault", "stall", "--at", "1", "01-connect-greeting-unix"}));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(msqlUserConnect(replay.Host().c_str(), "root"), -1);
+    EXPECT_EQ(Error(), "mSQL server has gone away");
+    EXPECT_LT(SecondsSince(start), 5.0);
+    unsetenv("MSQL_CONNECT_TIMEOUT");
+    replay.Finish();
+}
+
 TEST_F(WireFaultTest, RefusedBeforeAnythingIsSent) {
     // The replay server checks every request: what is refused here must not
     // reach it, and the connection must stay usable.
