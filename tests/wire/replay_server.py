@@ -7,7 +7,7 @@ Each connection accepted gets the next TRANSCRIPT (a file of transcripts/
 named with or without its directory and .txt, or a path). The server sends
 the recorded S< frames and checks every C> frame the client sends against
 the recorded one byte for byte; only the login name (the client's first
-frame) may differ. On a mismatch it answers `-1:replay mismatch ...`, says
+frame) may differ, unless --login NAME says which it must be. On a mismatch it answers `-1:replay mismatch ...`, says
 so on standard error, closes, and exits 1 at the end. After the last
 transcript (or --idle seconds without a connection) it exits.
 
@@ -170,7 +170,8 @@ def play(conn, path, options):
                 print("replay: %s line %d: the client closed, expected %r"
                       % (os.path.basename(path), line, payload), file=sys.stderr)
                 return False
-            login = client_frames == 1 and got.endswith(b"\n") and b"\n" not in got[:-1]
+            login = (client_frames == 1 and got.endswith(b"\n") and b"\n" not in got[:-1]
+                     and (options.login is None or got == options.login.encode() + b"\n"))
             if got != payload and not login:
                 print("replay: %s line %d: expected %r, got %r"
                       % (os.path.basename(path), line, payload, got), file=sys.stderr)
@@ -223,6 +224,7 @@ def main():
     parser.add_argument("--greeting")
     parser.add_argument("--rows", type=int)
     parser.add_argument("--library-calls", action="store_true")
+    parser.add_argument("--login")
     parser.add_argument("--idle", type=float, default=30.0)
     parser.add_argument("--daemon", action="store_true")
     parser.add_argument("transcripts", nargs="*")

@@ -4,6 +4,7 @@
 // other connections untouched.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -136,8 +137,22 @@ TEST_F(WireFaultTest, NoServerThere) {
     std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
     EXPECT_EQ(msqlConnect(host.c_str()), -1);
     EXPECT_EQ(Error(), "Can't connect to mSQL server on 127.0.0.1");
+    // A name the resolver refuses without asking any server (an empty label).
+    EXPECT_EQ(msqlConnect("bad..host"), -1);
+    EXPECT_EQ(Error(), "Unknown mSQL Server Host (bad..host)");
     EXPECT_EQ(msqlConnect("127.0.0.1:99999"), -1);
     EXPECT_EQ(Error(), "Bad port in mSQL server host \"127.0.0.1:99999\"");
+}
+
+TEST_F(WireFaultTest, LoginNameIsTheEffectiveUsersByDefault) {
+    passwd *me = getpwuid(geteuid());
+    ASSERT_NE(me, nullptr);
+    Replay replay;
+    ASSERT_TRUE(replay.Start({"--login", me->pw_name, "01-connect-greeting-unix"}));
+    int sock = msqlAuthConnect(replay.Host().c_str(), nullptr, "not sent");
+    ASSERT_GE(sock, 1) << Error();
+    msqlClose(sock);
+    EXPECT_EQ(replay.Finish(), 0) << "the login name was not " << me->pw_name;
 }
 
 TEST_F(WireFaultTest, ConnectingIsBoundedByTheConnectTimeout) {
