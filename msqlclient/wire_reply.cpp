@@ -202,7 +202,7 @@ bool ParseFieldPacket(std::string_view payload, FieldSpec &field, std::string &e
         ++count;
     }
     if (count < 3 || !ToInt(parts[2], field.type)) {
-        error = BadPacket("a field description without a type");
+        error = BadPacket("a field packet without a type");
         return false;
     }
     field.table.assign(parts[0]);
@@ -247,7 +247,7 @@ Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
     std::vector<FieldSpec> fields;
     if (Outcome got = ReadFields(source, fields, error); got != Outcome::kDone) return got;
     if (fields.size() != fieldCount)
-        return Broken(error, "a result whose field descriptions do not match its rows");
+        return Broken(error, "a result whose field packets do not match its rows");
     Finished(builder, fields, result);
     count = static_cast<long long>(result->rowCount);
     return Outcome::kDone;
