@@ -47,7 +47,7 @@ LauncherOptions Model(const std::vector<std::string> &args) {
                 else if (i < args.size())
                     value = args[i++];
                 else {
-                    expected.action = Action::Usage;  // -f without its value
+                    expected.action = Action::BadOption;  // -f without its value
                     return expected;
                 }
                 if (value.size() > kMaxTraceFileName) {
@@ -57,7 +57,8 @@ LauncherOptions Model(const std::vector<std::string> &args) {
                 expected.traceFile = value;
                 break;  // the rest of this argument was the value
             } else {
-                expected.action = Action::Usage;  // -h, -? and every other letter
+                // -h and -? ask for the usage; every other letter is refused.
+                expected.action = c == 'h' || c == '?' ? Action::Usage : Action::BadOption;
                 return expected;
             }
         }

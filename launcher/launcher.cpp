@@ -71,8 +71,13 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv) {
     // 0, not 1: only then does getopt start afresh and forget a group of
     // letters an earlier parse stopped in the middle of (-uv, -hd).
     optind = 0;
-    opterr = 1;
-    for (int c; (c = getopt(argc, argv, "+Dudivh?f:")) != -1;) {
+    // '?' is not among the letters, so that getopt names it in optopt like
+    // any letter it does not know (optopt is not set for a letter it knows):
+    // -? asks for the usage, any other letter is refused. The complaints,
+    // getopt's own, are written here for the same reason.
+    opterr = 0;
+    const char *program = argc > 0 && argv[0] ? argv[0] : "";
+    for (int c; (c = getopt(argc, argv, "+:Dudivhf:")) != -1;) {
         switch (c) {
             case 'd':
                 options.runFlags |= kTraceVariables;
@@ -99,8 +104,20 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv) {
                 }
                 options.traceFile = optarg;
                 break;
-            default:  // -h, -? and anything getopt complained about
+            case 'h':
                 options.action = LauncherOptions::Action::Usage;
+                return options;
+            case ':':
+                std::fprintf(stderr, "%s: option requires an argument -- '%c'\n", program, optopt);
+                options.action = LauncherOptions::Action::BadOption;
+                return options;
+            default:  // '?'
+                if (optopt == '?') {
+                    options.action = LauncherOptions::Action::Usage;
+                    return options;
+                }
+                std::fprintf(stderr, "%s: invalid option -- '%c'\n", program, optopt);
+                options.action = LauncherOptions::Action::BadOption;
                 return options;
         }
     }
@@ -135,6 +152,9 @@ int Run(int argc, char **argv) {
         case LauncherOptions::Action::Usage:
             ShowUsage();
             return 0;
+        case LauncherOptions::Action::BadOption:  // getopt has named the option already
+            ShowUsage();
+            return 1;
         case LauncherOptions::Action::Deregister:
             DeregisterRxFunctions(true);
             return 0;

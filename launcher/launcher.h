@@ -11,7 +11,7 @@
 
 /* What the command line asks for. */
 struct LauncherOptions {
-    enum class Action { Run, Usage, Deregister, Fail };
+    enum class Action { Run, Usage, BadOption, Deregister, Fail };
     Action action = Action::Run;
     int runFlags = 0;
     std::string traceFile = "stderr";

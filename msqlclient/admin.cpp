@@ -90,6 +90,13 @@ bool DropDatabase(std::string_view name, std::string &error) {
     return true;
 }
 
+bool DropDatabaseNotInUse(std::string_view name, std::string &error) {
+    std::string path;
+    DatabaseLock lock;  // held through the removal, so no connection opens it meanwhile
+    return LocateDatabase(name, path, error) && lock.Take(path, name, true, 0, error) &&
+           DropDatabase(name, error);
+}
+
 bool ListDatabases(std::vector<std::string> &names, std::string &error) {
     names.clear();
     std::string directory;

@@ -59,6 +59,8 @@ bool CopyDatabase(std::string_view from, std::string_view to, std::string &error
 
 // Renames database `from` to `to` on the same terms as CopyDatabase.
 bool MoveDatabase(std::string_view from, std::string_view to, std::string &error);
+// DropDatabase, refusing a database that a connection has open.
+bool DropDatabaseNotInUse(std::string_view name, std::string &error);
 
 // The databases in the data directory, sorted (none when it does not exist).
 bool ListDatabases(std::vector<std::string> &names, std::string &error);

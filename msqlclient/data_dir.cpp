@@ -1,16 +1,20 @@
 // data_dir.cpp - data directory resolution and database-name checks.
 #include "msqlclient/data_dir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace msql {
 namespace {
@@ -97,6 +101,40 @@ std::string DatabaseFile(const std::string &directory, std::string_view name) {
     file += name;
     file += kDatabaseSuffix;
     return file;
+}
+
+bool DatabaseLock::Take(const std::string &databaseFile, std::string_view name, bool exclusive,
+                        int waitMs, std::string &error) {
+    Release();
+    std::string path = databaseFile + std::string(kLockSuffix);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a lock needs no write access
+    if (fd < 0) {
+        error = "Cannot lock database \"" + std::string(name) + "\": " + std::strerror(errno);
+        return false;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        bool held = errno == EWOULDBLOCK;
+        if (errno == EINTR) continue;
+        if (!held || exclusive || std::chrono::steady_clock::now() >= deadline) {
+            std::string quoted = "Database \"" + std::string(name) + "\"";
+            error = !held       ? "Cannot lock " + quoted + ": " + std::strerror(errno)
+                    : exclusive ? quoted + " is in use: a connection has it open"
+                                : quoted + " is being dropped by another process";
+            close(fd);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    fd_ = fd;
+    return true;
+}
+
+void DatabaseLock::Release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
 }
 
 }  // namespace msql

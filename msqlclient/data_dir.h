@@ -46,6 +46,31 @@ std::string DatabaseFile(const std::string &directory, std::string_view name);
 // The file-name ending of database files.
 inline constexpr std::string_view kDatabaseSuffix = ".db";
 
+// The ending of the lock file beside a database file (DatabaseFile + this).
+inline constexpr std::string_view kLockSuffix = "-lock";
+
+// A lock on a database's lock file: shared while a connection has the
+// database open, exclusive while msqladmin drops it, so that a database in
+// use is never dropped by mistake. Released when the object goes.
+class DatabaseLock {
+public:
+    DatabaseLock() = default;
+    DatabaseLock(const DatabaseLock &) = delete;
+    DatabaseLock &operator=(const DatabaseLock &) = delete;
+    ~DatabaseLock() { Release(); }
+
+    // Locks the lock file of `databaseFile`, making it when needed. A
+    // shared lock waits up to `waitMs` for a drop to end; an exclusive one
+    // does not wait. False with a message naming `name` when the lock is
+    // not had.
+    bool Take(const std::string &databaseFile, std::string_view name, bool exclusive, int waitMs,
+              std::string &error);
+    void Release();
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace msql
 
 #endif

@@ -10,7 +10,7 @@
 namespace msql {
 
 // SQLite's companions of a database file.
-inline constexpr const char *kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+inline constexpr const char *kCompanionSuffixes[] = {"-wal", "-shm", "-journal", "-lock"};
 
 // `name` in double quotes, as messages show database names.
 std::string QuotedName(std::string_view name);

@@ -17,7 +17,7 @@ bool SqliteEngine::CreateDatabase(std::string_view name) {
 
 bool SqliteEngine::DropDatabase(std::string_view name) {
     std::string error;
-    return msql::DropDatabase(name, error) || Fail(error);
+    return msql::DropDatabaseNotInUse(name, error) || Fail(error);
 }
 
 bool SqliteEngine::CopyDatabase(std::string_view from, std::string_view to) {

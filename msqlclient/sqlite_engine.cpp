@@ -1,7 +1,9 @@
 // sqlite_engine.cpp - opening databases and running statements with SQLite.
 //
-// Every statement runs in SQLite's autocommit mode, so it is committed by the
-// time sqlite3_step reports it done. The databases use WAL journaling with
+// Outside a transaction the script opens (BEGIN ... COMMIT), every statement
+// runs in SQLite's autocommit mode, so it is committed by the time
+// sqlite3_step reports it done; closing the connection rolls back a
+// transaction still open. The databases use WAL journaling with
 // synchronous=NORMAL: a commit is appended to the -wal file with write()
 // before the statement returns, so it survives the death of the process
 // (kill -9 included; the kernel still holds the data), and the database stays
@@ -182,6 +184,8 @@ SqliteEngine::SqliteEngine() {
     identity_.name = "mSQL";
     identity_.version = VersionText();
     identity_.hostInfo = "Embedded database";
+    identity_.transactions = true;
+    identity_.placemarkers = true;
 }
 
 long long SqliteEngine::FailQuery(std::string message) {
@@ -192,6 +196,12 @@ long long SqliteEngine::FailQuery(std::string message) {
 long long SqliteEngine::FailFromEngine(int code) {
     std::string refusal = std::move(refusal_);
     refusal_.clear();
+    // Waiting cannot help a transaction whose snapshot another process has
+    // overtaken, so SQLite does not wait.
+    if (code == SQLITE_BUSY_SNAPSHOT)
+        return FailQuery("Database \"" + name_ +
+                         "\" was changed by another process since this transaction read it: "
+                         "roll back and begin again");
     if (IsBusy(code)) return FailQuery(BusyMessage(name_));
     // Also when the refusal came from a statement the engine prepared itself
     // (a pragma table such as pragma_journal_mode('OFF')).
@@ -204,6 +214,10 @@ long long SqliteEngine::FailFromEngine(int code) {
         text.resize(kMaxErrorLength - 3);
         text += "...";
     }
+    // Some failures (a full disk, say) make SQLite roll back the open
+    // transaction; the script must know that its earlier statements are gone.
+    if (transactionOpen_ && sqlite3_get_autocommit(db_.get()))
+        text += " (the open transaction was rolled back)";
     return FailQuery(std::move(text));
 }
 
@@ -238,6 +252,14 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
             name, S_ISLNK(info.st_mode) ? "the file is a symbolic link" : "not a regular file");
         return false;
     }
+    // Held while the database is open, so msqladmin does not drop it; taken
+    // once the file is known to exist, so no name asked for makes a lock file.
+    if (!lock_.Take(path, name, false, kBusyTimeoutMs, error_)) return false;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {  // dropped meanwhile
+        lock_.Release();
+        error_ = unknown;
+        return false;
+    }
     sqlite3 *raw = nullptr;
     // Without SQLITE_OPEN_CREATE: a database is made by msqladmin only.
     int code = sqlite3_open_v2(path.c_str(), &raw, kOpenFlags, nullptr);
@@ -250,6 +272,7 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
             error_ = CannotOpen(name, std::strerror(system));
         else
             error_ = CannotOpen(name, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code));
+        lock_.Release();
         return false;
     }
     if (!Configure(db.get(), &refusal_, problem)) {
@@ -259,12 +282,46 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
                  : system != 0 && (failure & 0xff) == SQLITE_CANTOPEN
                      ? CannotOpen(name, std::strerror(system))
                      : CannotOpen(name, problem);
+        lock_.Release();
         return false;
     }
     db_ = std::move(db);
     open_.store(db_.get());
     name_ = name;
+    path_ = std::move(path);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
     return true;
+}
+
+// A database dropped (or dropped and made again) under an open connection
+// would take statements into a deleted file: they must fail instead.
+bool SqliteEngine::StillTheFileOpened() {
+    struct stat info {};
+    if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
+        return true;
+    return Fail("Database \"" + name_ + "\" was dropped");
+}
+
+// Binds each value as text (the column's affinity makes a number of it
+// where the column holds numbers). Only `?` placemarkers, as many as there
+// are values: a placemarker left unbound would be NULL.
+long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue> values) {
+    int count = sqlite3_bind_parameter_count(statement);
+    if (static_cast<std::size_t>(count) != values.size())
+        return FailQuery("Placemarkers in the statement: " + std::to_string(count) +
+                         ", values given: " + std::to_string(values.size()));
+    for (int i = 1; i <= count; ++i) {
+        if (const char *named = sqlite3_bind_parameter_name(statement, i))
+            return FailQuery(std::string("Named placemarker ") + named + " cannot be bound: use ?");
+        const BindValue &value = values[static_cast<std::size_t>(i - 1)];
+        int code = value.isNull ? sqlite3_bind_null(statement, i)
+                                : sqlite3_bind_text64(
+                                      statement, i, value.text.data() ? value.text.data() : "",
+                                      value.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (code != SQLITE_OK) return FailFromEngine(code);
+    }
+    return 0;
 }
 
 // sqlite3_interrupt only sets a flag the running statement checks, which a
@@ -277,6 +334,7 @@ void SqliteEngine::CloseDatabase() {
     open_.store(nullptr);
     WaitForInterrupts();
     db_.reset();
+    lock_.Release();
     name_.clear();
 }
 
@@ -286,12 +344,13 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
                                 ResultPtr &result) {
     result.reset();
     if (!db_) return FailQuery("No database selected");
-    if (!values.empty()) return FailQuery("This engine cannot bind values to placemarkers");
+    if (!StillTheFileOpened()) return -1;
     const std::string owned(query);  // the parser wants a terminated text
     const char *start = SkipFiller(owned.c_str());
     if (!*start) return FailQuery("Query is empty");
 
     sqlite3 *db = db_.get();
+    transactionOpen_ = !sqlite3_get_autocommit(db);
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
@@ -300,6 +359,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
     if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
+    if (Bind(statement.get(), values) < 0) return -1;
 
     long long count = 0;
     if (sqlite3_column_count(statement.get()) > 0) {
@@ -313,16 +373,17 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
         if (code != SQLITE_DONE && code != SQLITE_ROW) return FailFromEngine(code);
         if (sqlite3_total_changes64(db) != before) count = sqlite3_changes64(db);
     }
-    statement.reset();
-
-    // Each statement must be committed when it returns, so none may leave a
-    // transaction open (BEGIN, SAVEPOINT).
-    if (!sqlite3_get_autocommit(db)) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        result.reset();
-        return FailQuery("Transactions are not supported: every statement is committed by itself");
-    }
     return count;
+}
+
+bool SqliteEngine::EndTransaction(bool commit) {
+    if (!db_ || sqlite3_get_autocommit(db_.get())) return true;  // none open
+    if (commit && !StillTheFileOpened()) return false;
+    transactionOpen_ = true;
+    int code = sqlite3_exec(db_.get(), commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    FailFromEngine(code);
+    return false;
 }
 
 long long SqliteEngine::StoreRows(sqlite3_stmt *statement, ResultPtr &result) {

@@ -4,12 +4,14 @@
 #define MSQLCLIENT_SQLITE_ENGINE_H
 
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "msqlclient/data_dir.h"
 #include "msqlclient/engine.h"
 
 namespace msql {
@@ -27,6 +29,7 @@ public:
     void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
+    bool EndTransaction(bool commit) override;
 
     // The catalogue (sqlite_catalog.cpp).
     bool ListDatabases(ResultPtr &result) override;
@@ -61,13 +64,21 @@ private:
     sqlite3 *Selected();
     // Fails with the engine's message for `code`; false.
     bool FailWith(int code);
+    long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values);
+    bool StillTheFileOpened();
 
     // Closes the database, if one is open, once no interrupt can reach it.
     void CloseDatabase();
 
+    // Declared before db_, so the database is closed before its lock goes.
+    DatabaseLock lock_;
     std::unique_ptr<sqlite3, Closer> db_;
     std::atomic<sqlite3 *> open_{nullptr};  // db_, for Interrupt
     std::string name_;                      // the selected database
+    std::string path_;                      // its file, and which file that was when it was opened
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool transactionOpen_ = false;  // when the statement now running began
     EngineIdentity identity_;
     std::string refusal_;  // why the authorizer refused the statement being prepared
 };

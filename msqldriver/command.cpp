@@ -11,7 +11,6 @@
 #include "sqlcommon/flavour.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
-#include "sqlcommon/statement_text.h"
 
 namespace rexxfn {
 
@@ -36,18 +35,19 @@ DORVAK_FUNCTION(Command) {
     }
     Statement *statement = connection->commandStatement;
     const RXSTRING &text = argc == 1 ? argv[0] : argv[1];
-    if (SaveSqlStatement(&statement->text, &statement->textCapacity, text.strptr,
-                         text.strptr ? text.strlength : 0) != 0)
+    if (SaveStatementText(statement, text) != 0)
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
+    // The arguments after the text are the values of its placemarkers.
+    const RXSTRING *values = argc > 2 ? argv + 2 : nullptr;
+    std::size_t count = argc > 2 ? argc - 2 : 0;
+    if (int rc = CheckStatementText(statement, count, nullptr); rc != 0)
+        return RxReturnNumber(result, rc);
 
     // A result set left behind by a command that failed half way is of no
     // further use: it goes before the next one is stored.
     CloseResult(statement);
-    int status = msqlQuery(connection->socket, statement->text);
-    if (status < 0) {
-        SetDBError(DV_HERE, statement->text);
-        return RxReturnNumber(result, -1);
-    }
+    int status = SendStatement(statement, values, count);
+    if (status < 0) return RxReturnNumber(result, status);
     statement->result = msqlStoreResult();
     if (statement->result == nullptr) {
         SetRowCount(status);

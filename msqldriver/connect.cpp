@@ -58,7 +58,7 @@ DORVAK_FUNCTION(Connect) {
     if (password.get()) std::memset(password.get(), 0, std::strlen(password.get()));
     if (rc != 0) return RxReturnNumber(result, rc);
     g_DBEnvironment->connectionCount++;
-    g_DBEnvironment->currentConnection = connection;
+    MakeCurrent(connection);
     ObjInsert(connection, g_DBEnvironment->connections, kConnectionBuckets);
     return RxReturnNumber(result, 0);
 }
@@ -71,8 +71,7 @@ DORVAK_FUNCTION(Disconnect) {
     Connection *connection = nullptr;
     if (int rc = LookUpConnection(ArgAt(argc, argv, 0), &connection); rc != 0)
         return RxReturnNumber(result, rc);
-    if (g_DBEnvironment->currentConnection == connection)
-        g_DBEnvironment->currentConnection = nullptr;
+    if (g_DBEnvironment->currentConnection == connection) MakeCurrent(nullptr);
     int rc = ReleaseConnection(connection);
     if (g_DBEnvironment->connectionCount == 0) {
         MemFree(g_DBEnvironment);
@@ -97,34 +96,38 @@ DORVAK_FUNCTION(Default) {
     Connection *connection = FindConnection(connectionName);
     if (connection == nullptr)
         return ReturnIntError(result, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
-    g_DBEnvironment->currentConnection = connection;
-    if (msqlSelectDB(connection->socket, connection->database) == -1) {
-        Statement *command = connection->commandStatement;
-        SetDBError(DV_HERE, command ? command->text : nullptr);
-        return RxReturnNumber(result, -1);
-    }
+    // Only the current connection changes: the database stays open, and
+    // with it every connection's open transaction and temporary tables (a
+    // database dropped meanwhile fails its next statement).
+    MakeCurrent(connection);
     return RxReturnNumber(result, 0);
 }
 
-// mSQL has no transactions: both only check that there is a connection to work on.
-static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result) {
+// The current connection's open transaction; 0, doing nothing, when there
+// is none (and always on an engine without transactions).
+static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
+                             int (*end)(int)) {
     BeginCall(name, argc, argv);
     if (argc > 1) return kIncorrectCall;
     if (g_DBEnvironment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     if (g_DBEnvironment->currentConnection == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    if (end(g_DBEnvironment->currentConnection->socket) != 0) {
+        SetDBError(DV_HERE, nullptr);
+        return RxReturnNumber(result, -1);
+    }
     return RxReturnNumber(result, 0);
 }
 
 DORVAK_FUNCTION(Commit) {
     (void)queue;
-    return EndTransaction(name, argc, argv, result);
+    return EndTransaction(name, argc, argv, result, msqlCommit);
 }
 
 DORVAK_FUNCTION(Rollback) {
     (void)queue;
-    return EndTransaction(name, argc, argv, result);
+    return EndTransaction(name, argc, argv, result, msqlRollback);
 }
 
 }  // namespace rexxfn

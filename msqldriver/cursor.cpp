@@ -3,8 +3,11 @@
 //
 // The server has no cursors: SQLPREPARE sends the text at once and keeps the
 // result set it produced with the statement (so that no other statement or
-// command can take it); SQLOPEN and SQLEXECUTE open that result set and
-// SQLFETCH reads rows from it.
+// command can take it); the first SQLOPEN or SQLEXECUTE after it opens that
+// result set, and every later one runs the text again, so a statement runs
+// as often as it is executed. A text with ? placemarkers waits for its
+// values: SQLPREPARE only checks it, and each SQLOPEN or SQLEXECUTE runs
+// it with the values given. SQLFETCH reads rows from the open result set.
 #include "msqldriver/cursor.h"
 
 #include "msqlclient/msql.h"
@@ -16,7 +19,6 @@
 #include "rxpack/variables.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
-#include "sqlcommon/statement_text.h"
 
 Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
     TraceInternalCall("GetStatement", "%lx,%.*s",
@@ -73,21 +75,42 @@ DORVAK_FUNCTION(Prepare) {
     // A new text makes whatever the old one produced meaningless.
     CloseResult(statement);
     DropPending(statement);
-    if (SaveSqlStatement(&statement->text, &statement->textCapacity, argv[1].strptr,
-                         argv[1].strptr ? argv[1].strlength : 0) != 0)
+    statement->preparedRun = false;
+    statement->notAQuery = false;
+    if (SaveStatementText(statement, argv[1]) != 0)
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
     statement->columnCount = 0;
-    int status = msqlQuery(connection->socket, statement->text);
-    if (status < 0) {
-        SetDBError(DV_HERE, statement->text);
-        return RxReturnNumber(result, -1);
-    }
+    std::size_t placemarkers = 0;
+    if (int rc = CheckStatementText(statement, 0, &placemarkers); rc != 0)
+        return RxReturnNumber(result, rc);
+    if (placemarkers > 0) return RxReturnNumber(result, 0);  // runs when its values come
+    int status = SendStatement(statement, nullptr, 0);
+    if (status < 0) return RxReturnNumber(result, status);
     statement->pending = msqlStoreResult();
     statement->rowCount = status;
+    statement->preparedRun = true;
+    statement->notAQuery = statement->pending == nullptr;
     return RxReturnNumber(result, 0);
 }
 
+// Runs the statement's text again with `count` values: its new result set
+// is open at once. 0, or the negative code reported; on a refusal before
+// sending, the statement is as it was.
+static int RunAgain(Statement *statement, const RXSTRING *values, std::size_t count) {
+    if (int rc = CheckStatementText(statement, count, nullptr); rc != 0) return rc;
+    CloseResult(statement);
+    DropPending(statement);
+    statement->preparedRun = false;
+    int status = SendStatement(statement, values, count);
+    if (status < 0) return status;
+    statement->result = msqlStoreResult();
+    statement->rowCount = status;
+    statement->notAQuery = statement->result == nullptr;
+    return 0;
+}
+
 // SQLEXECUTE and SQLOPEN differ only in that SQLOPEN insists on a result set.
+// The arguments after the name are the values of the text's placemarkers.
 static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
                             bool mustBeQuery) {
     BeginCall(name, argc, argv);
@@ -98,7 +121,17 @@ static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING res
     if (statement == nullptr) return RxReturnNumber(result, rc);
     if (CurrentConnection() == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    CollectPendingResult(statement);
+    std::size_t count = argc - 1;
+    if (mustBeQuery && statement->notAQuery) {
+        // Known to give no rows: refused without running it (again).
+        return ReturnIntError(result, kErrNotAQuery, kMsgNotAQuery, statementName);
+    } else if (statement->preparedRun && count == 0) {
+        // The run SQLPREPARE made: its result is this call's.
+        statement->preparedRun = false;
+        CollectPendingResult(statement);
+    } else if ((rc = RunAgain(statement, argv + 1, count)) != 0) {
+        return RxReturnNumber(result, rc);
+    }
     if (mustBeQuery && statement->result == nullptr)
         return ReturnIntError(result, kErrNotAQuery, kMsgNotAQuery, statementName);
     SetRowCount(statement->rowCount);
@@ -162,9 +195,9 @@ static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING re
 DORVAK_FUNCTION(Close) {
     (void)queue;
     return ActOnStatement(name, argc, argv, result, [](Statement *statement) {
-        // Closed means nothing left to open: a later SQLOPEN needs a new SQLPREPARE.
+        // The run SQLPREPARE made and nobody opened yet stays for SQLOPEN;
+        // an open result set goes, and the next SQLOPEN runs the text again.
         CloseResult(statement);
-        DropPending(statement);
     });
 }
 

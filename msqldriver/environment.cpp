@@ -23,6 +23,11 @@ Connection *CurrentConnection() {
     return g_DBEnvironment ? g_DBEnvironment->currentConnection : nullptr;
 }
 
+void MakeCurrent(Connection *connection) {
+    g_DBEnvironment->currentConnection = connection;
+    FollowCurrentConnection(connection);
+}
+
 Connection *FindConnection(const char *name) {
     if (g_DBEnvironment == nullptr) return nullptr;
     return static_cast<Connection *>(
@@ -89,6 +94,11 @@ int OpenConnection(const char *name, const char *host, const char *database, con
         return -1;
     }
     connection->socket = socket;  // the settings read what the connection's engine offers
+    m_engine_info engine{};
+    if (msqlGetEngineInfo(socket, &engine) == 0) {
+        connection->supportsTransactions = engine.transactions;
+        connection->supportsPlacemarkers = engine.placemarkers;
+    }
     if (int rc = InstallConnectionSettings(connection); rc != 0) {
         msqlClose(socket);
         ReleaseSQLVariables(connection->settings);
@@ -116,6 +126,10 @@ int ReleaseConnection(Connection *connection) {
     }
     connection->settings = ReleaseSQLVariables(connection->settings);
     if (connection->commandStatement != nullptr) ReleaseStatement(connection->commandStatement);
+    // Closing rolls back a transaction the script left open: work it did
+    // not commit is undone. (No rollback call here: at the process's end
+    // this runs from an exit handler, where the client library's per-thread
+    // state is gone and only msqlClose may be called.)
     msqlClose(connection->socket);
     ObjFree(connection);
     return 0;

@@ -24,6 +24,8 @@ struct Connection {
     Statement *commandStatement; /* SQLCOMMAND's own statement, in no table */
     int statementCount;          /* named statements of this connection */
     SQLVariable *settings;       /* this connection's settings list */
+    int supportsTransactions;    /* what its engine offers (msqlGetEngineInfo) */
+    int supportsPlacemarkers;    /* 1: its engine binds values to ? placemarkers */
 };
 
 struct DBEnvironment {
@@ -39,6 +41,9 @@ DBEnvironment *AllocDBEnvironment();
 
 /* The current connection, or null (also when there is no environment). */
 Connection *CurrentConnection();
+
+/* Makes the connection (or none) current. The environment must exist. */
+void MakeCurrent(Connection *connection);
 
 /* An open connection by normalised name, or null. */
 Connection *FindConnection(const char *name);

@@ -20,7 +20,7 @@ static int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsTransactions
     g_SupportsSqlGetData;
 
 StringSetting<32> g_NullStringOut;
-static StringSetting<32> g_NullStringIn;
+StringSetting<32> g_NullStringIn;
 static StringSetting<104> g_Version;
 static StringSetting<104> g_DbmsName;
 // Room for DBMSVERSION, terminator included.
@@ -153,6 +153,10 @@ int InstallConnectionSettings(Connection *connection) {
     return InstallSection(kConnectionSection, &connection->settings, connection);
 }
 
+void FollowCurrentConnection(const Connection *connection) {
+    g_SupportsPlacemarkers = connection ? connection->supportsPlacemarkers : 0;
+}
+
 int DBInitialise() {
     TraceInternalCall("DBInitialise", nullptr);
     return 0;
@@ -208,7 +212,7 @@ void *GetSqlVariableValue(int source, Connection *connection) {
         }
         case 4:
             step("SetSupportsTransactions");
-            return &g_SupportsTransactions;
+            return connection ? &connection->supportsTransactions : &g_SupportsTransactions;
         case 5:
             step("SetSqlGetData");
             return &g_SupportsSqlGetData;

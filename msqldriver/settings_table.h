@@ -22,6 +22,10 @@ constexpr int kMaxSettableString = 30;
 
 extern int g_RowLimit;
 extern StringSetting<32> g_NullStringOut;
+extern StringSetting<32> g_NullStringIn;
+
+/* SUPPORTSPLACEMARKERS tells of the current connection's engine (0 for none). */
+void FollowCurrentConnection(const Connection *connection);
 
 /* The source code of DEBUG, which stands for the run flags. */
 constexpr int kSourceDebug = 10;

@@ -2,11 +2,18 @@
 #include "msqldriver/statement.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "msqlclient/placemarkers.h"
+#include "msqldriver/environment.h"
 #include "msqldriver/object_table.h"
+#include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "sqlcommon/sqlca.h"
+#include "sqlcommon/statement_text.h"
 #include "support/memory.h"
 
 Statement *AllocStatement(const char *name, Connection *connection) {
@@ -49,6 +56,65 @@ void ReleaseStatement(Statement *statement) {
     statement->text = nullptr;
     MemFree(statement->columns);
     ObjFree(statement);
+}
+
+int SaveStatementText(Statement *statement, const RXSTRING &text) {
+    std::size_t length = text.strptr ? text.strlength : 0;
+    statement->textLength = 0;
+    int rc = SaveSqlStatement(&statement->text, &statement->textCapacity, text.strptr, length);
+    if (rc == 0) statement->textLength = length;
+    return rc;
+}
+
+int CheckStatementText(const Statement *statement, std::size_t count, std::size_t *placemarkers) {
+    std::string_view text(statement->text ? statement->text : "", statement->textLength);
+    // The client library reads a text only to its first NUL: what follows
+    // would never run, though the statement reported success.
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return SetIntError(DV_HERE, kErrNulInText, kMsgNulInText, static_cast<int>(nul));
+    const Connection *connection = statement->connection;
+    std::size_t found = 0;
+    if (connection->supportsPlacemarkers) {
+        // Counted here as well as by the engine, so that a statement whose
+        // values do not fit is refused before anything is sent.
+        msql::Placemarkers marks = msql::FindPlacemarkers(text);
+        if (!marks.firstNamed.empty()) {
+            std::string named(marks.firstNamed.substr(0, 40));
+            return SetIntError(DV_HERE, kErrBindValues, kMsgNamedPlacemarker, named.c_str());
+        }
+        found = marks.offsets.size();
+    } else if (count > 0) {
+        return SetIntError(DV_HERE, kErrBindValues, kMsgCannotBind, connection->name);
+    }
+    if (placemarkers != nullptr) {
+        *placemarkers = found;
+    } else if (found != count) {
+        return SetIntError(DV_HERE, kErrBindValues, kMsgPlacemarkerCount, static_cast<int>(found),
+                           static_cast<int>(count));
+    }
+    return 0;
+}
+
+int SendStatement(Statement *statement, const RXSTRING *values, std::size_t count) {
+    const RXSTRING &nullIn = g_NullStringIn.rx;
+    std::vector<const char *> texts(count);
+    std::vector<std::size_t> lengths(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const RXSTRING &value = values[i];
+        bool isNull = value.strptr == nullptr ||
+                      (nullIn.strlength > 0 && value.strlength == nullIn.strlength &&
+                       std::memcmp(value.strptr, nullIn.strptr, nullIn.strlength) == 0);
+        texts[i] = isNull ? nullptr : value.strptr;
+        lengths[i] = isNull ? 0 : value.strlength;
+    }
+    int status =
+        msqlQueryParams(statement->connection->socket, statement->text, statement->textLength,
+                        static_cast<int>(count), texts.data(), lengths.data());
+    if (status < 0) {
+        SetDBError(DV_HERE, statement->text);
+        return -1;
+    }
+    return status;
 }
 
 int EnsureColumnSlots(Statement *statement, int count) {

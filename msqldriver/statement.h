@@ -10,7 +10,10 @@
 #ifndef MSQLDRIVER_STATEMENT_H
 #define MSQLDRIVER_STATEMENT_H
 
+#include <cstddef>
+
 #include "msqlclient/msql.h"
+#include "rxpack/rexx_api.h"
 #include "sqlcommon/errors.h"
 
 struct Connection;
@@ -21,13 +24,16 @@ struct Statement {
     m_result *result;           /* open result set, or null */
     char *text;                 /* saved text, or null */
     int textCapacity;
-    int columnCount;   /* valid entries of columns */
-    int rowCount;      /* what the server reported when the text was prepared */
-    m_field **columns; /* one per column of result; grows as needed */
+    std::size_t textLength; /* of the saved text, which may hold a NUL (refused when sent) */
+    int columnCount;        /* valid entries of columns */
+    int rowCount;           /* what the server reported when the text was prepared */
+    m_field **columns;      /* one per column of result; grows as needed */
     int columnCapacity;
     m_result *pending; /* result set of the last text sent, not yet opened */
     unsigned long
-        definition; /* which reading of the columns `columns` holds (see DefineExpressions) */
+        definition;   /* which reading of the columns `columns` holds (see DefineExpressions) */
+    bool preparedRun; /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
+    bool notAQuery;   /* the text's last run gave no result set */
 };
 
 /* A new zeroed record (allocated for a named object table), or null. */
@@ -44,6 +50,27 @@ void CloseResult(Statement *statement);
 
 /* Frees the result set not yet opened. */
 void DropPending(Statement *statement);
+
+/* SaveSqlStatement of an argument (omitted: an empty text), keeping its length. 0 or -10. */
+int SaveStatementText(Statement *statement, const RXSTRING &text);
+
+/*
+ * Checks the saved text before anything is sent with `count` bind values: 0,
+ * or the negative code of the internal error reported for a NUL byte in it,
+ * a named placemarker, a count of ? placemarkers other than `count`, or
+ * values for an engine that cannot bind. With placemarkers null, the count
+ * is not compared but stored there (0 where the engine does not bind).
+ */
+int CheckStatementText(const Statement *statement, std::size_t count, std::size_t *placemarkers);
+
+/*
+ * Sends the saved text, checked with CheckStatementText, on the statement's
+ * connection with the values bound to its placemarkers: an omitted value,
+ * or one equal to a NULLSTRINGIN that is not empty, binds NULL. Returns the
+ * query's status (>= 0; a result set is pending in the client library), or
+ * -1 after reporting a database error with the text.
+ */
+int SendStatement(Statement *statement, const RXSTRING *values, std::size_t count);
 
 /* Makes room for count column slots; 0, or -10 after reporting "out of memory". */
 int EnsureColumnSlots(Statement *statement, int count);

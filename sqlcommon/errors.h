@@ -25,6 +25,8 @@ enum IntErrorCode : int {
     kErrNoSuchStatement = 24,
     kErrNoCurrentConnection = 25,
     kErrNotOpened = 26,
+    kErrBindValues = 27,
+    kErrNulInText = 28,
     kErrZeroLengthIdentifier = 51,
     kErrGarbageInIdentifier = 52,
     kErrNoDatabaseName = 75,
@@ -49,6 +51,14 @@ inline constexpr const char kMsgNoConnections[] = "no connections open.";
 inline constexpr const char kMsgNoSuchStatement[] = "statement \"%s\" does not exist";
 inline constexpr const char kMsgNoCurrentConnection[] = "no connection is current";
 inline constexpr const char kMsgNotOpened[] = "statement \"%s\" has not been OPENed or EXECUTEd";
+inline constexpr const char kMsgPlacemarkerCount[] =
+    "placemarkers (?) in the statement: %d, values given: %d; the two must agree";
+inline constexpr const char kMsgNamedPlacemarker[] =
+    "named placemarker \"%s\" cannot be bound: use ? and pass the values in order";
+inline constexpr const char kMsgCannotBind[] =
+    "values were given, but the database engine of connection \"%s\" cannot bind them";
+inline constexpr const char kMsgNulInText[] =
+    "statement text holds a NUL byte (at offset %d): nothing was sent";
 inline constexpr const char kMsgZeroLengthIdentifier[] = "zero length identifier";
 inline constexpr const char kMsgGarbageInIdentifier[] = "garbage in identifier name";
 inline constexpr const char kMsgNoDatabaseName[] = "no database name supplied";

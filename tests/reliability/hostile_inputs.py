@@ -44,10 +44,14 @@ def int_error(code, message):
     return "rc=-%d sqlcode=0 intcode=-%d interrm=DORVAK-%02d: %s sqlerrm=" % (code, code, code, message)
 
 
+def nul_refused(offset):
+    return int_error(28, "statement text holds a NUL byte (at offset %d): nothing was sent" % offset)
+
+
 BAD_NAME = "Invalid database name \"%s\": only letters, digits, '_' and '-' are allowed"
 
 SCRIPT_CASES = [
-    ("statement text with an embedded NUL", r"""
+    ("statement text with an embedded NUL: refused, nothing sent", r"""
 rc = SQLCOMMAND('S', "INSERT INTO t VALUES (1, 'kept')" || '00'x || "; DROP TABLE canary")
 call Show 'cut at the NUL', rc
 rc = SQLCOMMAND('S', '00'x || 'DROP TABLE canary')
@@ -60,12 +64,12 @@ say 'open' SQLOPEN('P') 'fetch' SQLFETCH('P') p.k p.v
 rc = SQLCOMMAND('Q', 'SELECT k, v FROM t ORDER BY k')
 say 'rows' q.k.0 q.v.1
 """, [
-        "cut at the NUL: " + OK,
-        "NUL first: " + db_error("Query is empty"),
-        "NUL inside a literal: " + db_error("unrecognized token: \"'ab\""),
-        "prepare cut at the NUL: " + OK,
-        "open 0 fetch 1 1 kept",
-        "rows 1 kept",
+        "cut at the NUL: " + nul_refused(32),
+        "NUL first: " + nul_refused(0),
+        "NUL inside a literal: " + nul_refused(28),
+        "prepare cut at the NUL: " + nul_refused(18),
+        "open -28 fetch -26 P.K P.V",
+        "rows 0 Q.V.1",
     ]),
     ("statement text of 10 MB", r"""
 big = copies('x', 10000000)

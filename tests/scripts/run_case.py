@@ -35,8 +35,12 @@ def sidecar(case, suffix):
     return path if os.path.exists(path) else None
 
 
+# The directory of the programs under test, for @BIN@.
+BIN = ""
+
+
 def substitute(text, work, data):
-    return text.replace("@WORK@", work).replace("@DATA@", data)
+    return text.replace("@WORK@", work).replace("@DATA@", data).replace("@BIN@", BIN)
 
 
 def split_lines(text):
@@ -314,6 +318,8 @@ def main():
     if not case.endswith(".rexx") or not os.path.isfile(case):
         parser.error("not a .rexx case: " + args.case)
     args.bin = os.path.abspath(args.bin)
+    global BIN
+    BIN = args.bin
 
     work = tempfile.mkdtemp(prefix="dorvak-case-")
     try:

@@ -129,10 +129,26 @@ TEST_F(AdminTest, DropRemovesCompanionFiles) {
     ASSERT_TRUE(std::filesystem::exists(file + "-wal"));  // kept while a connection is open
     ASSERT_TRUE(std::filesystem::exists(file + "-shm"));
     EXPECT_EQ(Admin({"-f", "drop", "busy"}).status, 0);
-    for (const char *suffix : {"", "-wal", "-shm"})
+    for (const char *suffix : {"", "-wal", "-shm", "-lock"})
         EXPECT_FALSE(std::filesystem::exists(file + suffix)) << suffix;
+    EXPECT_EQ(msqlQuery(sock, "INSERT INTO t VALUES (2)"), -1);
+    EXPECT_EQ(ErrorText(), "Database \"busy\" was dropped");
     EXPECT_EQ(msqlSelectDB(sock, "busy"), -1);
     EXPECT_EQ(ErrorText(), "Unknown database \"busy\"");
+}
+
+TEST_F(AdminTest, DropWithoutForceRefusesADatabaseInUse) {
+    int sock = Open("busy");
+    Ran ran = Admin({"drop", "busy"}, "y\n");
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find("Database \"busy\" is in use: a connection has it open"),
+              std::string::npos)
+        << ran.err;
+    EXPECT_TRUE(std::filesystem::exists(DataDir() + "/busy.db"));
+    Exec(sock, "CREATE TABLE t (a INT)");  // the connection goes on working
+    msqlClose(sock);
+    EXPECT_EQ(Admin({"drop", "busy"}, "y\n").status, 0);
+    EXPECT_FALSE(std::filesystem::exists(DataDir() + "/busy.db-lock"));
 }
 
 TEST_F(AdminTest, Failures) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <cstring>
 
 #include "test_support.h"
 
@@ -160,19 +161,71 @@ TEST_F(QueryTest, EngineMessagesAreTheErrorText) {
     }
 }
 
-TEST_F(QueryTest, TransactionsAreRefused) {
+TEST_F(QueryTest, TransactionsCommitOrRollBack) {
     int sock = Open();
-    Exec(sock, "CREATE TABLE t (k INT)");
-    for (const char *text : {"BEGIN", "BEGIN IMMEDIATE", "SAVEPOINT s"}) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(msqlQuery(sock, text), -1);
-        EXPECT_EQ(ErrorText(),
-                  "Transactions are not supported: every statement is committed by itself");
-    }
-    // Still committing each statement: another connection sees it at once.
-    Exec(sock, "INSERT INTO t VALUES (1)");
     int other = Open();
-    EXPECT_EQ(Scalar(other, "SELECT count(*) FROM t"), "1");
+    Exec(sock, "CREATE TABLE t (k INT)");
+    Exec(sock, "BEGIN");
+    Exec(sock, "INSERT INTO t VALUES (1)");
+    EXPECT_EQ(Scalar(other, "SELECT count(*) FROM t"), "0");  // not committed yet
+    EXPECT_EQ(msqlRollback(sock), 0) << ErrorText();
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM t"), "0");
+    for (const char *begin : {"BEGIN TRANSACTION", "begin"}) {
+        Exec(sock, begin);
+        Exec(sock, "INSERT INTO t VALUES (2)");
+        EXPECT_EQ(msqlCommit(sock), 0) << ErrorText();
+    }
+    EXPECT_EQ(Scalar(other, "SELECT count(*) FROM t"), "2");
+    Exec(sock, "BEGIN");
+    Exec(sock, "INSERT INTO t VALUES (3)");
+    Exec(sock, "END");
+    // Without a transaction open both do nothing, and outside one every
+    // statement is committed at once.
+    EXPECT_EQ(msqlCommit(sock), 0);
+    EXPECT_EQ(msqlRollback(sock), 0);
+    Exec(sock, "INSERT INTO t VALUES (4)");
+    EXPECT_EQ(Scalar(other, "SELECT count(*) FROM t"), "4");
+    // Closing a connection rolls back its open transaction.
+    Exec(sock, "BEGIN");
+    Exec(sock, "INSERT INTO t VALUES (5)");
+    msqlClose(sock);
+    EXPECT_EQ(Scalar(other, "SELECT count(*) FROM t"), "4");
+    m_engine_info info{};
+    ASSERT_EQ(msqlGetEngineInfo(other, &info), 0);
+    EXPECT_EQ(info.transactions, 1);
+    EXPECT_EQ(info.placemarkers, 1);
+}
+
+TEST_F(QueryTest, BindsValuesToPlacemarkers) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT, v TEXT)");
+    const std::string value("O'Br\0ien\xe9", 9);
+    const char *values[] = {"7", value.data()};
+    const size_t lengths[] = {1, value.size()};
+    const char text[] = "INSERT INTO t VALUES (?, ?)";
+    EXPECT_EQ(msqlQueryParams(sock, text, sizeof text - 1, 2, values, lengths), 1) << ErrorText();
+    const char *withNull[] = {"8", nullptr};
+    EXPECT_EQ(msqlQueryParams(sock, text, sizeof text - 1, 2, withNull, lengths), 1);
+    EXPECT_EQ(Scalar(sock, "SELECT length(CAST(v AS BLOB)) FROM t WHERE k = 7"), "9");
+    EXPECT_EQ(Scalar(sock, "SELECT v IS NULL FROM t WHERE k = 8"), "1");
+    EXPECT_EQ(Scalar(sock, "SELECT k + 1 FROM t WHERE k = 7"), "8");  // a number after all
+    struct Case {
+        const char *text;
+        int count;
+        const char *error;
+    };
+    const Case refused[] = {
+        {"INSERT INTO t VALUES (?, ?)", 1, "Placemarkers in the statement: 2, values given: 1"},
+        {"INSERT INTO t VALUES (?, ?)", 0, "Placemarkers in the statement: 2, values given: 0"},
+        {"SELECT 1", 1, "Placemarkers in the statement: 0, values given: 1"},
+        {"SELECT :a, ?", 2, "Named placemarker :a cannot be bound: use ?"},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(msqlQueryParams(sock, c.text, std::strlen(c.text), c.count, values, lengths), -1);
+        EXPECT_EQ(ErrorText(), c.error);
+    }
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM t"), "2");
 }
 
 // Statement text never reaches a file outside the data directory.

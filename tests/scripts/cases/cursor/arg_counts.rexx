@@ -2,7 +2,7 @@
    anything, returns 0 and leaves SQLCA alone. */
 call SQLCONNECT 'c1', , , 'test'
 call make_ids 1
-call SQLPREPARE 's1', 'select id from items'
+call SQLPREPARE 's1', 'select id from items where id >= ?'
 call refused "SQLPREPARE('s2')"
 call refused "SQLPREPARE('s2', 'select id from items', 'bind')"
 call refused "SQLEXECUTE()"
@@ -15,7 +15,7 @@ call refused "SQLDISPOSE()"
 call refused "SQLDISPOSE('s1', 'x')"
 say 'S2 was not prepared:' SQLCLOSE('s2')
 call refused "SQLEXECUTE('s1', 'a', 'b', 'c')"
-call refused "SQLOPEN('s1', 'a')"
+call refused "SQLOPEN('s1', 1)"
 call refused "SQLFETCH('s1', 1)"
 say '   S1.ID.1' s1.id.1
 say '-- SQLGETDATA'

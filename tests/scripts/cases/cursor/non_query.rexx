@@ -1,5 +1,7 @@
 /* A prepared statement without a result set: the server runs it at
-   prepare time; SQLEXECUTE reports its row count, SQLOPEN refuses it. */
+   prepare time; the first SQLEXECUTE reports its row count, SQLOPEN
+   refuses it (without running it); values for a text without
+   placemarkers are refused. */
 call SQLCONNECT 'c1', , , 'test'
 call make_items 'old old old old'
 call tryrows "SQLPREPARE('upd', ""update items set name = 'new' where id > 1"")"

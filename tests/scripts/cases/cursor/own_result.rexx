@@ -37,7 +37,7 @@ call try "SQLFETCH('a')"
 call try "SQLEXECUTE('a')"
 call try "SQLFETCH('a', 0)"
 say '   A.ID.0' a.id.0 'A.ID.1' a.id.1 'A.ID.2' a.id.2
-say '-- after a close, open again only after a new prepare'
+say '-- after a close, SQLOPEN and SQLEXECUTE run the text again'
 call try "SQLCLOSE('a')"
 call try "SQLOPEN('a')"
 call try "SQLEXECUTE('a')"

@@ -14,7 +14,7 @@ call tryrows "SQLPREPARE('s1', 'select id, name from items order by id desc')"
 call tryrows "SQLOPEN('s1')"
 call tryrows "SQLFETCH('s1', '')"
 say '   S1.ID' s1.id 'S1.NAME' s1.name 'S1.ID.1' symbol('S1.ID.1')
-/* opening or executing an open statement again does not move it */
+/* opening or executing an open statement again runs it afresh */
 call tryrows "SQLOPEN('s1')"
 call tryrows "SQLEXECUTE('s1')"
 call tryrows "SQLFETCH('s1')"

@@ -1,8 +1,7 @@
 /* Connections to two servers at once beside the embedded engine: each has
    its own version, the servers' DATATYPES list their types, and the
-   statements of one do not disturb the other. SQLDEFAULT selects the
-   connection's database again. */
-call replay 'made/default-reselects'
+   statements of one do not disturb the other. */
+call replay '12-syntax-error'
 new = replay.host
 replay.socket = 'old.sock'
 call replay '--greeting "0:23:2.0.11\n" 13-unknown-table'
@@ -20,6 +19,7 @@ call tryrows "SQLCOMMAND('q', 'select * from nosuch')"
 call tryrows "SQLCOMMAND('q', 'insert into nosuch values (1)')"
 call try "SQLDEFAULT('new')"
 call tryrows "SQLCOMMAND('q', 'select * from emp where')"
+call tryrows "SQLCOMMAND('q', ""select name from emp where name = 'unterminated"")"
 call try "SQLDISCONNECT('new')"
 call try "SQLDISCONNECT('old')"
 call try "SQLDISCONNECT('local')"
