@@ -58,7 +58,7 @@ void ReadWhole(m_result *result, int count) {
         int seen = 0;
         while (m_field *field = msqlFetchField(result)) {
             Check(field->name != nullptr && field->table != nullptr);
-            Check(field->type >= INT_TYPE && field->type <= TIME_TYPE);
+            Check(field->type >= INT_TYPE && field->type <= IPV6_TYPE);
             ++seen;
         }
         Check(seen == fields);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     Check(sock >= 0 && msqlSelectDB(sock, "fz") == 0);
     for (const char *setup :
          {"CREATE TABLE t (k INT NOT NULL UNIQUE, v TEXT, r REAL, m MONEY, d DATE)",
-          "INSERT INTO t VALUES (1, 'one', 1.5, 2.25, '2000-01-02'), (2, NULL, NULL, NULL, NULL)",
+          "INSERT INTO t VALUES (1, 'one', 1.5, 2.25, '2-Jan-2000'), (2, NULL, NULL, NULL, NULL)",
           "CREATE TABLE u (a CHAR(10), b UINT)", "INSERT INTO u VALUES ('x', 3)"})
         Check(msqlQuery(sock, setup) >= 0);
     msqlClose(sock);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/types.h"
 
 namespace msql {
 namespace {
@@ -63,6 +64,9 @@ DeclaredType MapDeclaredType(const char *declared) {
     if (name == "UINT") return Fixed(UINT_TYPE, 4);
     if (name == "MONEY") return Fixed(MONEY_TYPE, 4);
     if (name == "TIME") return Fixed(TIME_TYPE, 4);
+    // The other types of mSQL's language: INT8, UINT64, IPV4, DATETIME, ...
+    if (lang::ColumnType other = lang::TypeFromDeclared(text); other.code > TIME_TYPE)
+        return Fixed(other.code, other.length);
 
     // Other names: SQLite's own affinity rules decide, in their order.
     if (name.find("INT") != std::string::npos) return Fixed(INT_TYPE, 4);

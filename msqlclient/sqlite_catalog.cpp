@@ -103,8 +103,10 @@ bool SqliteEngine::ListTables(ResultPtr &result) {
     if (!db) return false;
     sqlite3_stmt *raw = nullptr;
     int code = sqlite3_prepare_v2(db,
+                                  // Without SQLite's own tables and the front end's.
                                   "SELECT name FROM sqlite_schema WHERE type = 'table'"
-                                  " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                                  " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                                  " AND name NOT LIKE '\\_msql\\_%' ESCAPE '\\' ORDER BY name",
                                   -1, &raw, nullptr);
     Statement statement(raw);
     if (code != SQLITE_OK) return FailWith(code);

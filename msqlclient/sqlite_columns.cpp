@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/front_end.h"
 
 namespace msql {
 namespace {
@@ -58,6 +59,7 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         column.field.name = Text(sqlite3_column_name(statement, i));
         column.declared = MapDeclaredType(sqlite3_column_decltype(statement, i));
         column.money = !column.declared.fromValues && column.declared.type == MONEY_TYPE;
+        column.form = lang::StoredFormType(sqlite3_column_decltype(statement, i));
         const char *table = sqlite3_column_table_name(statement, i);
         const char *origin = sqlite3_column_origin_name(statement, i);
         const char *schema = sqlite3_column_database_name(statement, i);
@@ -87,6 +89,12 @@ bool ColumnReader::StoreRow(ResultBuilder &builder) {
 
 bool ColumnReader::StoreValue(int index, Column &column, ResultBuilder &builder) {
     std::size_t length = 0;
+    if (column.form && lang::ColumnText(statement_, index, column.form, formed_)) {
+        if (!builder.AppendValue(formed_.data(), formed_.size())) return false;
+        if (formed_.size() > column.values.longest) column.values.longest = formed_.size();
+        column.values.sawText = true;
+        return true;
+    }
     switch (sqlite3_column_type(statement_, index)) {
         case SQLITE_NULL:
             return builder.AppendNull();

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <vector>
 
 #include "msqlclient/field_types.h"
@@ -34,6 +35,7 @@ private:
         FieldSpec field;
         DeclaredType declared;
         bool money;  // MONEY values are shown with two decimals
+        int form;    // mSQL type whose stored form differs from its text form, or 0
         ValueSummary values;
     };
 
@@ -41,6 +43,7 @@ private:
 
     sqlite3_stmt *statement_;
     std::vector<Column> columns_;
+    std::string formed_;  // the text form of the value at hand
 };
 
 }  // namespace msql

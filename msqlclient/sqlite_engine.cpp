@@ -25,6 +25,7 @@
 
 #include "msqlclient/data_dir.h"
 #include "msqlclient/interrupt.h"
+#include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sqlite_columns.h"
 #include "msqlclient/statement_text.h"
 
@@ -207,7 +208,7 @@ long long SqliteEngine::FailFromEngine(int code) {
     // (a pragma table such as pragma_journal_mode('OFF')).
     if (!refusal.empty()) return FailQuery(std::move(refusal));
     const char *message = sqlite3_errmsg(db_.get());
-    std::string text = message && *message ? message : sqlite3_errstr(code);
+    std::string text = lang::EngineMessage(message && *message ? message : sqlite3_errstr(code));
     // The engine quotes offending tokens whole, which for a runaway literal
     // can be megabytes; the start says enough.
     if (text.size() > kMaxErrorLength) {
@@ -351,6 +352,13 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
 
     sqlite3 *db = db_.get();
     transactionOpen_ = !sqlite3_get_autocommit(db);
+    // mSQL's language, made ready for SQLite (a definition is made by then).
+    lang::Prepared mine;
+    if (std::string refused; !lang::Prepare(db, start, mine, refused))
+        return FailQuery(std::move(refused));
+    if (mine.done) return 1;
+    if (!mine.sql.empty()) start = mine.sql.c_str();
+
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
@@ -398,6 +406,14 @@ long long SqliteEngine::StoreRows(sqlite3_stmt *statement, ResultPtr &result) {
     if (!result) return FailQuery("out of memory");
     std::size_t rows = result->rowCount;
     return rows > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(rows);
+}
+
+bool SqliteEngine::SequenceInfo(std::string_view table, int &step, int &value) {
+    step = value = 0;
+    if (!db_) return Fail("No Database Selected");
+    std::string refused;
+    if (!lang::ReadSequence(db_.get(), table, step, value, refused)) return Fail(refused);
+    return true;
 }
 
 }  // namespace msql

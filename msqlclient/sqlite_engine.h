@@ -25,6 +25,7 @@ public:
     ~SqliteEngine() override;
 
     const EngineIdentity &Identity() const override { return identity_; }
+    bool SequenceInfo(std::string_view table, int &step, int &value) override;
     bool SelectDatabase(std::string_view name) override;
     void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,

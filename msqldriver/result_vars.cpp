@@ -15,32 +15,41 @@
 #include "sqlcommon/sqlca.h"
 
 namespace {
-// Every reading of a result set's columns gets a number of its own, never
-// reused, so the name prefixes built for it cannot be mistaken for those of
-// another statement that happens to live at the same address later.
-unsigned long g_lastDefinition = 0;
-
-// The variable names of the current fill: "STEM.COLUMN." per column, built
-// once per fill rather than once per value, and a buffer in which the row
-// number is appended. Names are formed in full whatever a column name's
-// length. There is one thread, so one set serves every call.
+// The variable names of the current fill: "STEM.COLUMN" per column, built
+// once and kept while the stem and the column names stay the same (one-row
+// SQLFETCHes from one result set), and a buffer in which the row number is
+// appended. Names are formed in full whatever a column name's length. There
+// is one thread, so one set serves every call.
 struct NamePrefixes {
-    const Statement *statement = nullptr;
-    unsigned long definition = 0;
     std::string stem;
     std::vector<std::string> columns;
+    std::vector<std::string> sources;  // the column names the names were made from
     std::string name;
+    // Whether the last one-row fill with these names found every variable
+    // already there, so that setting them again adds nothing to the table.
+    bool allExisted = false;
 
-    void Prepare(const Statement *s, const char *stemName) {
-        if (statement == s && definition == s->definition && stem == stemName &&
-            columns.size() == static_cast<std::size_t>(s->columnCount))
-            return;
-        statement = s;
-        definition = s->definition;
+    // True when the names are those of the last fill.
+    bool Prepare(const Statement *s, const char *stemName) {
+        if (SameAsBefore(s, stemName)) return true;
         stem = stemName;
         columns.resize(static_cast<std::size_t>(s->columnCount));
         std::vector<std::string> tails = DistinctColumnTails(s);
-        for (int i = 0; i < s->columnCount; ++i) columns[i] = stem + "." + tails[i];
+        sources.resize(columns.size());
+        for (int i = 0; i < s->columnCount; ++i) {
+            columns[i] = stem + "." + tails[i];
+            sources[i] = s->columns[i]->name;
+        }
+        allExisted = false;
+        return false;
+    }
+
+    bool SameAsBefore(const Statement *s, std::string_view stemName) const {
+        if (stem != stemName || columns.size() != static_cast<std::size_t>(s->columnCount))
+            return false;
+        for (int i = 0; i < s->columnCount; ++i)
+            if (sources[i] != s->columns[i]->name) return false;
+        return true;
     }
 
     // STEM.COLUMN, or STEM.COLUMN.TAIL when tail is not empty.
@@ -54,6 +63,7 @@ struct NamePrefixes {
     }
 };
 NamePrefixes g_names;
+VariableBatch g_row;
 
 std::string_view Decimal(std::uint32_t value, char (&buffer)[16]) {
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -71,7 +81,6 @@ int DefineExpressions(Statement *statement) {
     int count = msqlNumFields(statement->result);
     if (int rc = EnsureColumnSlots(statement, count); rc != 0) return rc;
     statement->columnCount = count;
-    statement->definition = ++g_lastDefinition;
     msqlFieldSeek(statement->result, 0);
     for (int i = 0; i < count; ++i) {
         statement->columns[i] = msqlFetchField(statement->result);
@@ -88,7 +97,9 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     const std::size_t *lengths = msqlFetchLengths(statement->result);
     char digits[16];
     std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
-    g_names.Prepare(statement, stem);
+    bool same = g_names.Prepare(statement, stem);
+    // Setting STEM.COLUMN again, one row a call, only walks the table.
+    bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, number);
         const char *value = row[i];
@@ -99,9 +110,11 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
             value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
             length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;
         }
-        if (SetRexxVariable(name.data(), name.size(), value, length) != 0)
-            return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);
+        g_row.Add(name.data(), name.size(), value, length, keepTable);
     }
+    bool created = false;
+    if (g_row.Set(&created) != 0) return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);
+    if (rowNumber == 0) g_names.allExisted = !created;
     return 0;
 }
 
@@ -112,10 +125,9 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
     g_names.Prepare(statement, stem);
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, "0");
-        if (SetRexxVariable(name.data(), name.size(), number.data(), number.size()) != 0)
-            return -kErrSetVariable;
+        g_row.Add(name.data(), name.size(), number.data(), number.size());
     }
-    return 0;
+    return g_row.Set() != 0 ? -kErrSetVariable : 0;
 }
 
 int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {

@@ -30,10 +30,8 @@ struct Statement {
     m_field **columns;      /* one per column of result; grows as needed */
     int columnCapacity;
     m_result *pending; /* result set of the last text sent, not yet opened */
-    unsigned long
-        definition;   /* which reading of the columns `columns` holds (see DefineExpressions) */
-    bool preparedRun; /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
-    bool notAQuery;   /* the text's last run gave no result set */
+    bool preparedRun;  /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
+    bool notAQuery;    /* the text's last run gave no result set */
 };
 
 /* A new zeroed record (allocated for a named object table), or null. */

@@ -5,21 +5,56 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
-
-#include "rxpack/rexx_api.h"
 
 namespace {
 // Tails already set per hash value: small hashes (letters plus row numbers)
-// in a flat array, the rare huge ones in a map.
+// in a flat array; the large ones (a column name with digits reads as the
+// digits followed by the row number) in an open-addressed table.
 constexpr std::uint32_t kFlatHashes = 1u << 21;
+
+class LargeCounts {
+public:
+    std::uint32_t &operator[](std::uint32_t hash) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        Slot &slot = Find(hash);
+        if (!slot.taken) {
+            slot = Slot{hash, 0, true};
+            ++used_;
+        }
+        return slot.count;
+    }
+    void clear() {
+        slots_.clear();
+        used_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t count = 0;
+        bool taken = false;
+    };
+    Slot &Find(std::uint32_t hash) {
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = (hash * 2654435761u) & mask;; i = (i + 1) & mask)
+            if (!slots_[i].taken || slots_[i].hash == hash) return slots_[i];
+    }
+    void Grow() {
+        std::vector<Slot> old(std::max<std::size_t>(slots_.size() * 2, 1024));
+        old.swap(slots_);
+        for (const Slot &slot : old)
+            if (slot.taken) Find(slot.hash) = slot;
+    }
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
 
 struct StemCounts {
     std::string stem;
     std::string stemZero;  // STEM.0, the variable fetched
     std::vector<std::uint32_t> flat;
-    std::unordered_map<std::uint32_t, std::uint32_t> large;
+    LargeCounts large;
 
     std::uint32_t &CountOf(std::uint32_t hash) {
         if (hash >= kFlatHashes) return large[hash];
@@ -39,23 +74,6 @@ constexpr std::size_t kTrackedStems = 4;
 StemCounts g_stems[kTrackedStems];
 std::size_t g_nextSlot = 0;
 
-std::uint32_t TailHash(std::string_view tail) {
-    std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < tail.size();) {
-        unsigned char c = static_cast<unsigned char>(tail[i]);
-        if (c >= '0' && c <= '9') {
-            std::uint32_t run = 0;
-            for (; i < tail.size() && tail[i] >= '0' && tail[i] <= '9'; ++i)
-                run = run * 10u + static_cast<std::uint32_t>(tail[i] - '0');
-            sum += run;
-        } else {
-            sum += (c >= 'A' && c <= 'Z') ? c + 32u : c;
-            ++i;
-        }
-    }
-    return sum;
-}
-
 StemCounts &CountsFor(std::string_view stem) {
     for (StemCounts &counts : g_stems)
         if (counts.stem == stem) return counts;
@@ -68,31 +86,32 @@ StemCounts &CountsFor(std::string_view stem) {
     return slot;
 }
 
-void FetchStemZero(const std::string &stemZero) {
-    char buffer[64];
-    SHVBLOCK block{};
-    block.shvcode = RXSHV_FETCH;
-    block.shvname.strptr = const_cast<char *>(stemZero.data());
-    block.shvname.strlength = stemZero.size();
-    block.shvnamelen = stemZero.size();
-    block.shvvalue.strptr = buffer;
-    block.shvvalue.strlength = sizeof buffer;
-    block.shvvaluelen = sizeof buffer;
-    RexxVariablePool(&block);  // only its counting matters; the value is not used
+// The hash Regina files a tail under (before its table's size is applied).
+std::uint32_t TailHash(std::string_view tail) {
+    std::uint32_t sum = 0;
+    std::uint32_t run = 0;  // the digits read since the last character that ends a run
+    for (char ch : tail) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= '0' && c <= '9') {
+            run = run * 10u + (c - '0');
+        } else if (c != '.') {
+            sum += run + ((c >= 'A' && c <= 'Z') ? c + 32u : c);
+            run = 0;
+        }
+    }
+    return sum + run;
 }
 }  // namespace
 
-void PrepareTailSet(const char *name, std::size_t nameLength) {
-    std::string_view whole(name, nameLength);
-    std::size_t dot = whole.find('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == nameLength)
-        return;  // not a compound with a tail
-    std::string_view stem = whole.substr(0, dot);
-    StemCounts &counts = CountsFor(stem);
-    std::uint32_t &alreadySet = counts.CountOf(TailHash(whole.substr(dot + 1)));
-    std::uint32_t fetches = alreadySet / 2 + 1;
+TailFetches PrepareTailSet(std::string_view name) {
+    std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
+        return {};  // not a compound with a tail
+    StemCounts &counts = CountsFor(name.substr(0, dot));
+    std::uint32_t &alreadySet = counts.CountOf(TailHash(name.substr(dot + 1)));
+    TailFetches fetches{alreadySet == 0 ? 0 : alreadySet / 2 + 1, &counts.stemZero};
     ++alreadySet;
-    for (std::uint32_t i = 0; i < fetches; ++i) FetchStemZero(counts.stemZero);
+    return fetches;
 }
 
 void ResetTailCounts() {

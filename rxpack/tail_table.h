@@ -2,28 +2,50 @@
  * tail_table.h - keeping Regina's compound-variable tables from being rebuilt
  * over and over while the package sets many tails of one stem.
  *
- * Regina keeps the tails of a stem in a hash table whose hash sums the
- * (case-folded) character codes of the tail and the values of its digit
- * runs, so ID.212 and NAME.0 land together. It rebuilds the table when the
- * collisions it meets outgrow the accesses it has seen; a set through the
- * variable pool counts the collisions of its chain walk but not itself as an
- * access, so a long run of sets rebuilds the table every few sets and filling
- * a stem becomes quadratic (6 s for 8,000 rows of 4 columns, against
- * milliseconds in plain REXX). A fetch through the variable pool does count
- * as an access. Before each set the package therefore fetches STEM.0 (never
- * creating or changing anything) as often as the set is expected to collide:
- * about half the tails already set under that stem with the same hash, plus
- * one (one fetch per set is the least that keeps a plain fill linear; one
- * every second set is already too few). The counts live for one external
+ * Regina keeps the tails of a stem in a hash table. It rebuilds the table
+ * when the collisions it meets outgrow the accesses it has seen; a set
+ * through the variable pool counts the collisions of its chain walk but not
+ * itself as an access, so a long run of sets rebuilds the table every few
+ * sets and filling a stem becomes quadratic (6 s for 8,000 rows of 4
+ * columns, against milliseconds in plain REXX). A fetch through the variable
+ * pool does count as an access. Before each set the package therefore
+ * fetches STEM.0 (never creating or changing anything) as often as the set
+ * is expected to collide: none for the first tail of its hash, then half
+ * the tails already set under that stem with the same hash, plus one (a
+ * third of them is already too few: the fill turns quadratic again).
+ *
+ * The hash, as measured on Regina 3.6 (which of several tail families stay
+ * linear with exactly one fetch per set, and which need more): the sum of
+ * the tail's characters other than digits and dots, letters counted in lower
+ * case, plus the value of each run of digits. Dots count for nothing and do
+ * not end a run, so C1.5 reads as C15 and C5.1 as C51, while ID.212 and
+ * NAME.0 land together, as do anagrams (ABCD.7, DCBA.7), names with equal
+ * letter sums (AZ.7, BY.7) and letter-only names whose sums differ by less
+ * than the row count (COLAA.8, COLAB.7). The counts live for one external
  * function call, which is what a fill from one result set is.
  */
 #ifndef RXPACK_TAIL_TABLE_H
 #define RXPACK_TAIL_TABLE_H
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
-/* Fetches STEM.0 of a compound name as often as its set is expected to collide. */
-void PrepareTailSet(const char *name, std::size_t nameLength);
+/* The interpreter this hash was measured on, as its version text starts. */
+constexpr std::string_view kMeasuredInterpreter = "REXX-Regina_3.6";
+
+/* The fetches of STEM.0 that keep a stem's table from being rebuilt by one set. */
+struct TailFetches {
+    std::uint32_t count = 0;               /* 0 for a name without a tail */
+    const std::string *stemZero = nullptr; /* STEM.0; valid until the next call */
+};
+
+/*
+ * The fetches to make before setting name (counted as set from then on).
+ * The package makes them itself, chained with the set.
+ */
+TailFetches PrepareTailSet(std::string_view name);
 
 /* Forgets the counts: called at the start of every external function. */
 void ResetTailCounts();

@@ -1,6 +1,7 @@
 // Setting the caller's variables and the result strings of external functions.
 #include "rxpack/variables.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -83,22 +84,63 @@ int SetThroughSymbolicTail(const char *name, std::size_t nameLength, const char 
 }
 }  // namespace
 
-int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
-                    std::size_t valueLength) {
+void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
+                        std::size_t valueLength, bool keepTable) {
     TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
                       static_cast<int>(nameLength), static_cast<int>(valueLength), value,
                       static_cast<int>(valueLength));
     if (g_Package != nullptr && (g_Package->RunFlags & kTraceVariables))
         TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name,
                     Shown(valueLength), value);
+    if (used_ == entries_.size()) entries_.emplace_back();
+    Entry &entry = entries_[used_++];
+    entry.name.assign(name, nameLength);
+    entry.value = value;
+    entry.valueLength = valueLength;
+    entry.fetches = 0;
+    if (keepTable) {
+        TailFetches fetches = PrepareTailSet(entry.name);
+        entry.fetches = fetches.count;
+        if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
+    }
+}
 
-    PrepareTailSet(name, nameLength);
-    SHVBLOCK block = Request(RXSHV_SET, name, nameLength, value, valueLength);
-    RexxVariablePool(&block);
-    if (Accepted(block)) return 0;
-    if (block.shvret == RXSHV_BADN)
-        return SetThroughSymbolicTail(name, nameLength, value, valueLength);
-    return 1;
+int VariableBatch::Set(bool *created) {
+    if (created != nullptr) *created = false;
+    if (used_ == 0) return 0;
+    blocks_.clear();
+    for (std::size_t i = 0; i < used_; ++i) {
+        const Entry &entry = entries_[i];
+        for (std::uint32_t k = 0; k < entry.fetches; ++k)
+            blocks_.push_back(Request(RXSHV_FETCH, entry.stemZero.data(), entry.stemZero.size(),
+                                      scratch_, sizeof scratch_));
+        blocks_.push_back(Request(RXSHV_SET, entry.name.data(), entry.name.size(), entry.value,
+                                  entry.valueLength));
+    }
+    for (std::size_t b = 0; b + 1 < blocks_.size(); ++b) blocks_[b].shvnext = &blocks_[b + 1];
+    RexxVariablePool(blocks_.data());
+
+    int rc = 0;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i < used_; ++i) {
+        const Entry &entry = entries_[i];
+        const SHVBLOCK &set = blocks_[b += entry.fetches];
+        ++b;
+        if (created != nullptr && (set.shvret & RXSHV_NEWV)) *created = true;
+        if (Accepted(set)) continue;
+        if (set.shvret != RXSHV_BADN || SetThroughSymbolicTail(entry.name.data(), entry.name.size(),
+                                                               entry.value, entry.valueLength) != 0)
+            rc = 1;
+    }
+    used_ = 0;
+    return rc;
+}
+
+int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
+                    std::size_t valueLength) {
+    static VariableBatch single;
+    single.Add(name, nameLength, value, valueLength);
+    return single.Set();
 }
 
 int SetRexxVariable(const char *name, const char *value) {
@@ -144,8 +186,8 @@ int RxReturnString(PRXSTRING result, const char *text) {
 
 int RxReturnNumber(PRXSTRING result, long number) {
     TraceInternalCall("RxReturnNumber", "%lx,%ld", TraceAddr(result), number);
-    result->strlength =
-        static_cast<ULONG>(std::snprintf(result->strptr, kRexxResultBufferSize, "%ld", number));
+    char *end = std::to_chars(result->strptr, result->strptr + kRexxResultBufferSize, number).ptr;
+    result->strlength = static_cast<ULONG>(end - result->strptr);
     if (g_Package != nullptr && (g_Package->RunFlags & kTraceCalls)) {
         TracePrintf("++ Exit %s with value \"%ld\"\n", g_Package->FunctionName, number);
         if (FILE *out = TraceOut()) std::fflush(out);

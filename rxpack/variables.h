@@ -6,6 +6,9 @@
 #define RXPACK_VARIABLES_H
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "rxpack/rexx_api.h"
 
@@ -15,6 +18,36 @@
  */
 int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
                     std::size_t valueLength);
+
+/*
+ * A group of variables set with one call of the variable pool, as a row of
+ * a result is: Add traces each as SetRexxVariable does and copies its name;
+ * the value is only borrowed and must stay until Set. keepTable false leaves
+ * out the fetches that keep Regina's stem table from being rebuilt (see
+ * tail_table.h), for names known to exist already: re-setting one walks the
+ * table without adding to it.
+ */
+class VariableBatch {
+public:
+    void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
+             bool keepTable = true);
+    /* Sets them all (each that the interpreter refuses is tried as SetRexxVariable would) and
+     * empties the group: 0, or 1 when any was refused. *created tells whether any is new. */
+    int Set(bool *created = nullptr);
+
+private:
+    struct Entry {
+        std::string name;
+        std::string stemZero;
+        const char *value = nullptr;
+        std::size_t valueLength = 0;
+        std::uint32_t fetches = 0;
+    };
+    std::vector<Entry> entries_;  // kept with their buffers from one group to the next
+    std::size_t used_ = 0;
+    std::vector<SHVBLOCK> blocks_;
+    char scratch_[64];  // what the fetches read, which nothing uses
+};
 
 /* Convenience forms for terminated texts. */
 int SetRexxVariable(const char *name, const char *value);

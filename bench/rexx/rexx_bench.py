@@ -1,158 +1,249 @@
 #!/usr/bin/env python3
-"""rexx_bench.py - runs the dorvak benchmark and prints its figures.
+"""rexx_bench.py - result sets into REXX variables, beside what users would use instead.
 
-Prepares a database with msqladmin in a fresh temporary MSQL_DATA_DIR,
-fills its tables with the sqlite3 command, runs dorvak_bench.rexx through
-dorvak (SQLCOMMAND queries and INSERTs, SQLFETCH one row at a time and in
-blocks, each beside plain REXX doing the same assignments), times the
-sqlite3 command on the same statements in the same run, and prints one
-table of figures with the ratios and whether they reach their targets.
+Every figure comes from a process of its own, started afresh for each run,
+and is the best of --repeat runs, all in one run of this program:
+  dorvak      the package: SQLCOMMAND into a stem, SQLFETCH one row a call,
+              single INSERTs; the time measured inside the script
+  REXX        a fresh `regina` assigning the same values to the same
+              variables with literal assignments (the floor the package is
+              measured against)
+  python      Python's sqlite3: the rows into a dict of lists, or a
+              fetchone() loop unpacking each row into variables
+  perl        Perl DBI with DBD::SQLite (fetchrow_arrayref into a hash of
+              lists, fetchrow_array into variables), when installed
+The wall time of a whole dorvak run (start to exit) is set beside the time
+its script measured itself, which shows what ending the run costs.
 
-sqlite3 runs on a database in WAL mode with synchronous=NORMAL, as the
-client library's databases are; its SELECT output goes to /dev/null and its
-times include starting the process (shown on its own line).
+The wide results have 20 columns named three ways: ID, C1..C19 (digits);
+anagrams of one set of letters (ABCDE, ABCED, ...); and pairs with equal
+letter sums (AZ, BY, ...). The last two collide in Regina's stem tables; plain
+REXX with those names is quadratic and is measured with the digit names only.
 
 This prints figures; it is not a test. The exit code is 1 only when the
-benchmark itself could not run or a result held the wrong rows.
+benchmark could not run or a result held the wrong rows.
 """
 import argparse
+import itertools
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SCRIPT = os.path.join(HERE, "dorvak_bench.rexx")
 DATABASE = "bench"
 
-# The statements the REXX script runs, so that sqlite3 runs the very same.
-SELECT_SMALL = "SELECT id, name, price, d FROM Q4S"
-SELECT_LARGE = "SELECT id, name, price, d FROM Q4L"
-SELECT_WIDE = "SELECT * FROM W20"
-SELECT_FETCH = "SELECT id, name, price, d FROM Q4F"
-FOUR_COLUMNS = "(id int, name char(20), price real, d char(10))"
+
+def four_values(i):
+    return (i, f"name {i}", i + 0.25, f"d-{10000000 + i}")
 
 
-def insert_text(i):
-    # As the REXX script builds it: i + 0.25 reads "i.25" for these i.
-    return f"INSERT INTO ins VALUES ({i}, 'name {i}', {i}.25, 'd-{10000000 + i}')"
+FOUR = ["ID", "NAME", "PRICE", "D"]
+FAMILIES = {
+    "digits": ["ID"] + [f"C{k}" for k in range(1, 20)],
+    "anagrams": ["".join(p) for p in itertools.islice(itertools.permutations("ABCDE"), 20)],
+    "equal sums": [chr(65 + k) + chr(90 - k) for k in range(20)],
+}
 
 
-def fill_four(table, rows):
-    return (f"CREATE TABLE {table} {FOUR_COLUMNS};\n"
-            f"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {rows}) "
-            f"INSERT INTO {table} SELECT i, 'name ' || i, i + 0.25, 'd-' || (10000000 + i) FROM n;\n")
+def wide_value(i, k):
+    # Column k of row i: odd k a text, even k a number.
+    return f"v{k} {i}" if k % 2 else i + k
 
 
-def fill_wide(rows):
-    # id, then C1..C19: odd K text 'vK i', even K the number i + K.
-    columns = ", ".join(f"c{k} char(12)" if k % 2 else f"c{k} int" for k in range(1, 20))
-    values = ", ".join(f"'v{k} ' || i" if k % 2 else f"i + {k}" for k in range(1, 20))
-    return (f"CREATE TABLE W20 (id int, {columns});\n"
-            f"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < {rows}) "
-            f"INSERT INTO W20 SELECT i, {values} FROM n;\n")
+def rexx_value(k, columns):
+    """The REXX expression for column k of row i, as wide_value makes it."""
+    if columns == FOUR:
+        return ["i", "'name' i", "i + 0.25", "'d-' || (10000000 + i)"][k]
+    return f"'v{k}' i" if k % 2 else f"i + {k}"
 
 
 class Bench:
     def __init__(self, args, workdir):
-        self.args = args
-        self.workdir = workdir
+        self.a = args
+        self.work = workdir
         self.env = dict(os.environ, MSQL_DATA_DIR=workdir)
         self.env.pop("DORVAK_DEBUG", None)
         self.db = os.path.join(workdir, DATABASE + ".db")
-        self.side_db = os.path.join(workdir, "sqlite_side.db")
+        self.checks = []
+        self.perl = args.perl and subprocess.run(
+            [args.perl, "-MDBD::SQLite", "-e", "1"], stderr=subprocess.DEVNULL).returncode == 0
 
-    def run(self, argv, stdin_text=None, stdout=subprocess.PIPE, timeout=None):
-        done = subprocess.run(argv, input=stdin_text, stdout=stdout, stderr=subprocess.PIPE,
-                              text=True, env=self.env, timeout=timeout)
-        if done.returncode != 0:
-            sys.exit(f"rexx_bench: {' '.join(argv[:2])} failed ({done.returncode}): "
-                     f"{done.stderr.strip()}")
-        return done
-
-    def sqlite(self, db, text):
-        return self.run([self.args.sqlite3, "-batch", db], text).stdout
-
+    # --- the data --------------------------------------------------------
     def prepare(self):
-        self.run([self.args.msqladmin, "create", DATABASE])
-        a = self.args
-        self.sqlite(self.db, fill_four("Q4S", a.small) + fill_four("Q4L", a.large)
-                    + fill_four("Q4F", a.fetch)
-                    + fill_wide(a.wide) + f"CREATE TABLE ins {FOUR_COLUMNS};\n")
-        self.sqlite(self.side_db, "PRAGMA journal_mode=WAL;\n")
-        for db in (self.db, self.side_db):
-            mode = self.sqlite(db, "PRAGMA journal_mode;\n").strip()
-            if mode != "wal":
-                sys.exit(f"rexx_bench: {db} is in journal mode {mode}, not wal")
+        subprocess.run([self.a.msqladmin, "create", DATABASE], check=True, env=self.env,
+                       stdout=subprocess.DEVNULL)
+        con = sqlite3.connect(self.db)
+        a = self.a
+        for table, rows in (("Q4A", a.rows), ("Q4B", a.large), ("Q4F", a.fetch)):
+            con.execute(f"CREATE TABLE {table} (id int, name char(20), price real, d char(10))")
+            con.executemany(f"INSERT INTO {table} VALUES (?, ?, ?, ?)",
+                            (four_values(i) for i in range(1, rows + 1)))
+        for n, (family, names) in enumerate(FAMILIES.items()):
+            self.wide_table(con, f"W{n}", names, a.wide)
+        self.wide_table(con, "WIDE", [f"C{k}" for k in range(1, a.columns + 1)], a.columns)
+        con.execute("CREATE TABLE ins (id int, name char(20), price real, d char(10))")
+        con.commit()
+        mode = con.execute("PRAGMA journal_mode").fetchone()[0]
+        con.close()
+        if mode != "wal":
+            sys.exit(f"rexx_bench: {self.db} is in journal mode {mode}, not wal")
 
-    def time_sqlite(self, db, statements, before=None):
-        """Best of --repeat runs of sqlite3 over `statements`, output to
-        /dev/null; `before` (untimed) runs ahead of each."""
-        text = "PRAGMA synchronous=NORMAL;\n" + statements
+    @staticmethod
+    def wide_table(con, table, names, rows):
+        con.execute(f"CREATE TABLE {table} ({', '.join(names)})")
+        marks = ", ".join("?" * len(names))
+        con.executemany(f"INSERT INTO {table} VALUES ({marks})",
+                        ([i if k == 0 else wide_value(i, k) for k in range(len(names))]
+                         for i in range(1, rows + 1)))
+
+    # --- running ---------------------------------------------------------
+    def best(self, argv, key, wall=None):
+        """Best of --repeat runs of argv, each printing 'FIGURE seconds'."""
         best = None
-        for _ in range(self.args.repeat):
-            if before:
-                self.sqlite(db, before)
+        for _ in range(self.a.repeat):
             start = time.perf_counter()
-            self.run([self.args.sqlite3, "-batch", db], text, stdout=subprocess.DEVNULL)
+            done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  text=True, env=self.env, cwd=self.work, timeout=self.a.timeout)
             took = time.perf_counter() - start
-            best = took if best is None else min(best, took)
-        return best
-
-    def sqlite_figures(self):
-        a = self.args
-        inserts = "".join(insert_text(i) + ";\n" for i in range(1, a.inserts + 1))
-        return {
-            "start": self.time_sqlite(self.db, "SELECT 1;\n"),
-            "query4.small": self.time_sqlite(self.db, SELECT_SMALL + ";\n"),
-            "query4.large": self.time_sqlite(self.db, SELECT_LARGE + ";\n"),
-            "query20": self.time_sqlite(self.db, SELECT_WIDE + ";\n"),
-            "insert": self.time_sqlite(self.side_db, inserts,
-                                       before=f"DROP TABLE IF EXISTS ins; CREATE TABLE ins {FOUR_COLUMNS};\n"),
-            "fetch": self.time_sqlite(self.db, SELECT_FETCH + ";\n"),
-        }
-
-    def rexx_figures(self):
-        a = self.args
-        argv = [a.dorvak, SCRIPT, DATABASE, str(a.small), str(a.large), str(a.wide),
-                str(a.inserts), str(a.fetch), str(a.block)]
-        figures, checks, walls = {}, [], []
-        for _ in range(a.repeat):
-            start = time.perf_counter()
-            try:
-                done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                      text=True, env=self.env, timeout=a.timeout)
-            except subprocess.TimeoutExpired:
-                sys.exit(f"rexx_bench: dorvak did not finish within {a.timeout} s "
-                         "(use smaller row counts)")
-            walls.append(time.perf_counter() - start)
+            figure = None
             for line in done.stdout.splitlines():
                 word, _, rest = line.partition(" ")
                 if word == "FIGURE":
-                    key, value = rest.split()
-                    figures[key] = min(float(value), figures.get(key, float("inf")))
-                elif word == "CHECK":
-                    checks.append(rest)
+                    figure = float(rest)
                 else:
-                    checks.append("unexpected output: " + line)
-            if done.returncode != 0 or done.stderr.strip():
-                checks.append(f"dorvak exit code {done.returncode}: {done.stderr.strip()}")
-            if checks:
-                break
-        return figures, checks, walls
+                    self.checks.append(f"{key}: {line}")
+            if done.returncode != 0 or done.stderr.strip() or figure is None:
+                self.checks.append(f"{key}: exit {done.returncode} {done.stderr.strip()}")
+                return None
+            if wall is not None and (not wall or took < wall[0]):
+                wall[:] = [took, figure]
+            best = figure if best is None else min(best, figure)
+        return best
+
+    def script(self, name, text):
+        path = os.path.join(self.work, name)
+        with open(path, "w") as f:
+            f.write(text)
+        return path
+
+    def dorvak(self, key, body, wall=None):
+        path = self.script(f"{key}.rexx", f"""
+if sqlconnect('B', , , '{DATABASE}') <> 0 then do; say 'cannot connect' sqlca.sqlerrm; exit 1; end
+call time 'R'
+{body}
+t = time('E')
+say 'FIGURE' t
+""")
+        return self.best([self.a.dorvak, path], key, wall)
+
+    def regina(self, key, body):
+        path = self.script(f"{key}.rexx", f"call time 'R'\n{body}\nt = time('E')\nsay 'FIGURE' t\n")
+        return self.best([self.a.regina, path], key)
+
+    def python(self, key, body):
+        text = f"""import sqlite3, time
+con = sqlite3.connect({self.db!r})
+con.execute('PRAGMA synchronous=NORMAL')  # as the package's databases are
+t0 = time.perf_counter()
+{body}
+print('FIGURE', time.perf_counter() - t0)
+"""
+        return self.best([sys.executable, "-c", text], key)
+
+    def perl_run(self, key, body):
+        if not self.perl:
+            return None
+        text = f"""use strict; use DBI; use Time::HiRes qw(time);
+my $dbh = DBI->connect('dbi:SQLite:dbname={self.db}', '', '', {{RaiseError => 1}});
+my $t0 = time;
+{body}
+printf "FIGURE %.6f\\n", time - $t0;
+"""
+        return self.best([self.a.perl, "-e", text], key)
+
+    # --- the work --------------------------------------------------------
+    def query(self, key, table, columns, rows, plain=True, wall=None):
+        """SELECT * of table into stem Q.: dorvak, plain REXX, python, perl."""
+        last = columns[-1]
+        check = (f"if rc <> 0 | q.{columns[0]}.0 <> {rows} | q.{last}.0 <> {rows}"
+                 f" | q.{columns[0]}.{rows} <> {rows} then say 'rows' q.{columns[0]}.0 rc sqlca.sqlerrm")
+        d = self.dorvak(key, f"rc = sqlcommand('Q', 'SELECT * FROM {table}')\n{check}", wall)
+        r = None
+        if plain:
+            sets = "\n".join(f"  q.{c}.i = {rexx_value(k, columns)}" for k, c in enumerate(columns))
+            zeros = "\n".join(f"q.{c}.0 = {rows}" for c in columns)
+            r = self.regina(key + ".plain", f"do i = 1 to {rows}\n{sets}\nend\n{zeros}")
+        py = self.python(key + ".python", f"""cur = con.execute('SELECT * FROM {table}')
+names = [c[0] for c in cur.description]
+cols = {{n: [] for n in names}}
+lists = [cols[n] for n in names]
+for row in cur:
+    for l, v in zip(lists, row):
+        l.append(v)
+assert len(lists[0]) == {rows}""")
+        pl = self.perl_run(key + ".perl", f"""my $sth = $dbh->prepare('SELECT * FROM {table}'); $sth->execute;
+my @names = @{{$sth->{{NAME}}}}; my %cols; my @lists = map {{ $cols{{$_}} = [] }} @names;
+while (my $r = $sth->fetchrow_arrayref) {{ push @{{$lists[$_]}}, $r->[$_] for 0..$#lists; }}
+die unless @{{$lists[0]}} == {rows};""")
+        return d, r, py, pl
+
+    def fetch_one(self):
+        n = self.a.fetch
+        d = self.dorvak("fetch1", f"""rc = sqlprepare('S', 'SELECT id, name, price, d FROM Q4F')
+if rc = 0 then rc = sqlopen('S')
+got = 0
+if rc = 0 then do while sqlfetch('S') > 0; got = got + 1; end
+call sqlclose 'S'
+if got <> {n} | s.id <> {n} then say 'rows' got rc sqlca.sqlerrm""")
+        r = self.regina("fetch1.plain", f"""do i = 1 to {n}
+  s.id = i; s.name = 'name' i; s.price = i + 0.25; s.d = 'd-' || (10000000 + i)
+end""")
+        py = self.python("fetch1.python", f"""cur = con.execute('SELECT id, name, price, d FROM Q4F')
+got = 0
+while True:
+    row = cur.fetchone()
+    if row is None:
+        break
+    id_, name, price, d = row
+    got += 1
+assert got == {n}""")
+        pl = self.perl_run("fetch1.perl", f"""my $sth = $dbh->prepare('SELECT id, name, price, d FROM Q4F'); $sth->execute;
+my ($got, $id, $name, $price, $d) = (0);
+while (my @r = $sth->fetchrow_array) {{ ($id, $name, $price, $d) = @r; $got++; }}
+die unless $got == {n};""")
+        return d, r, py, pl
+
+    def inserts(self):
+        n = self.a.inserts
+        text = ("\"INSERT INTO ins VALUES (\" || i || \", 'name \" || i || \"', \" "
+                "|| i + 0.25 || \", 'd-\" || 10000000 + i || \"')\"")
+        d = self.dorvak("insert", f"""call sqlcommand 'DELETE FROM ins'
+call time 'R'
+do i = 1 to {n}
+  if sqlcommand({text}) <> 0 then say 'insert failed' sqlca.sqlerrm
+end""")
+        sql = "'INSERT INTO ins VALUES (?, ?, ?, ?)'"
+        loop = f"""for i in range(1, {n} + 1):
+    con.execute({sql}, (i, f'name {{i}}', i + 0.25, f'd-{{10000000 + i}}'))"""
+        auto = self.python("insert.python", f"con.execute('DELETE FROM ins')\ncon.isolation_level = None\n"
+                           f"t0 = time.perf_counter()\n{loop}")
+        one = self.python("insert.python1", f"con.execute('DELETE FROM ins')\ncon.commit()\n"
+                          f"t0 = time.perf_counter()\n{loop}\ncon.commit()")
+        return d, auto, one
 
 
 def ratio(a, b):
     return a / b if a is not None and b else None
 
 
-def fmt_s(x):
+def fs(x):
     return "-" if x is None else f"{x:.3f}"
 
 
-def fmt_x(x):
+def fx(x):
     return "-" if x is None else f"{x:.2f}x"
 
 
@@ -160,75 +251,78 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--dorvak", required=True)
     p.add_argument("--msqladmin", required=True)
-    p.add_argument("--sqlite3", default=shutil.which("sqlite3") or "sqlite3")
-    p.add_argument("--small", type=int, default=10000, help="rows of the small 4-column query")
-    p.add_argument("--large", type=int, default=100000, help="rows of the large 4-column query")
-    p.add_argument("--wide", type=int, default=20000, help="rows of the 20-column query")
+    p.add_argument("--regina", default=shutil.which("regina") or "regina")
+    p.add_argument("--perl", default=shutil.which("perl"))
+    p.add_argument("--rows", type=int, default=100000, help="rows of the 4-column query")
+    p.add_argument("--large", type=int, default=1000000, help="rows of the large 4-column query")
+    p.add_argument("--wide", type=int, default=20000, help="rows of the 20-column queries")
+    p.add_argument("--columns", type=int, default=1000, help="columns (and rows) of the widest")
+    p.add_argument("--fetch", type=int, default=100000, help="rows read one a call by SQLFETCH")
     p.add_argument("--inserts", type=int, default=10000, help="single-row INSERTs")
-    p.add_argument("--fetch", type=int, default=100000, help="rows read with SQLFETCH")
-    p.add_argument("--block", type=int, default=1000, help="rows per SQLFETCH block")
-    p.add_argument("--repeat", type=int, default=3,
-                   help="runs of dorvak and of each sqlite3 command; the best counts")
-    p.add_argument("--timeout", type=float, default=600, help="seconds dorvak may take")
+    p.add_argument("--repeat", type=int, default=5, help="runs of each; the best counts")
+    p.add_argument("--timeout", type=float, default=600, help="seconds one run may take")
     a = p.parse_args()
 
     workdir = tempfile.mkdtemp(prefix="dorvak_bench_")
     try:
-        bench = Bench(a, workdir)
-        bench.prepare()
-        lite = bench.sqlite_figures()
-        rexx, checks, walls = bench.rexx_figures()
+        b = Bench(a, workdir)
+        b.prepare()
+        wall = []
+        rows = [
+            (f"SQLCOMMAND {a.rows:,} x 4", b.query("q4", "Q4A", FOUR, a.rows)),
+            (f"SQLCOMMAND {a.large:,} x 4", b.query("q4large", "Q4B", FOUR, a.large, wall=wall)),
+        ]
+        wide = {}
+        for n, (family, names) in enumerate(FAMILIES.items()):
+            figures = b.query(f"w{n}", f"W{n}", names, a.wide, plain=(n == 0))
+            wide[family] = figures
+            rows.append((f"SQLCOMMAND {a.wide:,} x 20, {family}", figures))
+        widest = b.query("widest", "WIDE", [f"C{k}" for k in range(1, a.columns + 1)], a.columns)
+        rows.append((f"SQLCOMMAND {a.columns:,} x {a.columns:,}", widest))
+        fetch = b.fetch_one()
+        rows.append((f"SQLFETCH {a.fetch:,} rows, 1 a call", fetch))
+        inserts = b.inserts()
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
-    version = subprocess.run([a.sqlite3, "-version"], stdout=subprocess.PIPE,
-                             text=True).stdout.split()[:1]
-    print(f"dorvak benchmark (sqlite3 {' '.join(version)}, journal_mode=WAL, synchronous=NORMAL;"
-          f" times in seconds)")
-    rows = [
-        (f"SQLCOMMAND query {a.small:,} x 4", "query4.small.sqlcommand", "query4.small.plain",
-         lite["query4.small"]),
-        (f"SQLCOMMAND query {a.large:,} x 4", "query4.large.sqlcommand", "query4.large.plain",
-         lite["query4.large"]),
-        (f"SQLCOMMAND query {a.wide:,} x 20", "query20.sqlcommand", "query20.plain",
-         lite["query20"]),
-        (f"SQLCOMMAND {a.inserts:,} INSERTs", "insert.sqlcommand", "insert.plain", lite["insert"]),
-        (f"SQLFETCH {a.fetch:,} rows, 1 a call", "fetch1.sqlfetch", "fetch1.plain", lite["fetch"]),
-        (f"SQLFETCH {a.fetch:,} rows, {a.block:,} a call", f"fetch{a.block}.sqlfetch",
-         f"fetch{a.block}.plain", lite["fetch"]),
-    ]
-    head = f"{'work':<36} {'dorvak':>8} {'REXX':>8} {'x REXX':>8} {'sqlite3':>8} {'x sqlite3':>9}"
+    version = subprocess.run([a.regina, "-v"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             text=True).stdout.strip()
+    print(f"dorvak benchmark: {version}, Python sqlite3 {sqlite3.sqlite_version}, "
+          f"perl DBI {'yes' if b.perl else 'not installed'}; best of {a.repeat} fresh processes each,"
+          " seconds")
+    head = (f"{'work':<38} {'dorvak':>7} {'REXX':>7} {'xREXX':>6} {'python':>7} {'xpy':>6}"
+            f" {'perl':>7} {'xperl':>6}")
     print(head)
     print("-" * len(head))
-    for label, key, plain_key, lite_s in rows:
-        d, r = rexx.get(key), rexx.get(plain_key)
-        print(f"{label:<36} {fmt_s(d):>8} {fmt_s(r):>8} {fmt_x(ratio(d, r)):>8} "
-              f"{fmt_s(lite_s):>8} {fmt_x(ratio(d, lite_s)):>9}")
-    print(f"(sqlite3 times include its start, {fmt_s(lite['start'])} s; REXX for INSERTs is "
-          f"building the texts only)")
-    print(f"best of {a.repeat} runs; dorvak runs took "
-          + ", ".join(f"{w:.1f}" for w in walls) + " s")
-
-    scale = a.large / a.small
-    growth_d = ratio(rexx.get("query4.large.sqlcommand"), rexx.get("query4.small.sqlcommand"))
-    growth_r = ratio(rexx.get("query4.large.plain"), rexx.get("query4.small.plain"))
-    growth_l = ratio(lite["query4.large"], lite["query4.small"])
-    print(f"growth {a.large:,} vs {a.small:,} rows ({scale:g}x): SQLCOMMAND {fmt_x(growth_d)}, "
-          f"plain REXX {fmt_x(growth_r)}, sqlite3 {fmt_x(growth_l)}")
+    plain_digits = wide["digits"][1]
+    for label, (d, r, py, pl) in rows:
+        if r is None and "x 20" in label:
+            r = plain_digits  # against plain REXX with the digit names
+        print(f"{label:<38} {fs(d):>7} {fs(r):>7} {fx(ratio(d, r)):>6} {fs(py):>7} "
+              f"{fx(ratio(d, py)):>6} {fs(pl):>7} {fx(ratio(d, pl)):>6}")
+    d, auto, one = inserts
+    print(f"{f'SQLCOMMAND {a.inserts:,} INSERTs':<38} {fs(d):>7} {'':>7} {'':>6} {fs(auto):>7} "
+          f"{fx(ratio(d, auto)):>6}   (python in one transaction: {fs(one)})")
+    print("(x 20 rows: REXX is plain REXX with the digit names, which do not collide)")
+    if wall:
+        print(f"{a.large:,}-row run: wall {wall[0]:.3f} s start to exit, {wall[1]:.3f} s inside the "
+              f"script: {fx(ratio(wall[0], wall[1]))}")
 
     def target(text, value, limit):
         verdict = "-" if value is None else ("met" if value <= limit else "MISSED")
-        print(f"target {text:<48} {fmt_x(value):>8}  (at most {limit:g}x)  {verdict}")
+        print(f"target {text:<52} {fx(value):>7}  (at most {limit:g}x)  {verdict}")
 
-    target(f"SQLCOMMAND {a.large:,} rows vs plain REXX",
-           ratio(rexx.get("query4.large.sqlcommand"), rexx.get("query4.large.plain")), 2)
-    target(f"SQLCOMMAND growth for {scale:g}x the rows", growth_d, 1.2 * scale)
-    target(f"{a.inserts:,} INSERTs vs sqlite3",
-           ratio(rexx.get("insert.sqlcommand"), lite["insert"]), 1.5)
-
-    for c in checks:
+    for label, (d, r, py, pl) in rows:
+        limit = 3 if label.startswith("SQLFETCH") else 2 if "x 1," in label else 1.7
+        if r is None and "x 20" in label:
+            r = plain_digits
+        target(f"{label} vs REXX", ratio(d, r), limit)
+    target(f"SQLFETCH {a.fetch:,} rows vs python fetchone", ratio(fetch[0], fetch[2]), 1.5)
+    if wall:
+        target(f"{a.large:,}-row run, wall vs inside", ratio(wall[0], wall[1]), 1.2)
+    for c in b.checks:
         print("CHECK", c)
-    return 1 if checks else 0
+    return 1 if b.checks else 0
 
 
 if __name__ == "__main__":

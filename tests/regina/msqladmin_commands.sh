@@ -146,7 +146,7 @@ for case in 'id,name
             'id,name
 4,fine
 1,"taken"
-|3|UNIQUE constraint failed: items.id'; do
+|3|Non unique value for unique index'; do
   input=${case%%|*}
   rest=${case#*|}
   run 1 "$input" import shop items

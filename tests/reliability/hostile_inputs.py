@@ -84,8 +84,8 @@ say 'message' left(sqlca.sqlerrm, 10)
 """, [
         "10 MB insert: " + OK,
         "read back 0 10000000 1",
-        "10 MB of garbage: rc=-1 sqlcode=-1 message length 1000 text kept 1",
-        'message near "xxxx',
+        "10 MB of garbage: rc=-1 sqlcode=-1 message length 108 text kept 1",
+        "message syntax err",
     ]),
     ("statement text of invalid UTF-8", r"""
 bad = 'C328FF80'x

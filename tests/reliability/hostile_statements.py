@@ -44,7 +44,7 @@ CASES = [
         ("ATTACH cast(x'{APPHEX}' AS text) AS v", ATTACH_REFUSED),
         ("ATTACH '{EMPTY}' || '' AS v", ATTACH_REFUSED),
         ("ATTACH coalesce(NULL, '{APP}') AS v", ATTACH_REFUSED),
-        ("SELECT count(*) FROM v.a", "-1 no such table: v.a"),
+        ("SELECT count(*) FROM v.a", "-1 Unknown table \"v.a\""),
         ("PRAGMA v.journal_mode=PERSIST", "-1 unknown database v"),
         ("PRAGMA main.journal_mode=PERSIST", fixed("journal_mode")),
     ]),

@@ -39,7 +39,7 @@ call Step 'wide dispose', SQLDISPOSE('P3'), 0
 if Step('getinfo', SQLGETINFO(, 'DATATYPES', 'I.'), 0) then
   call Check 'getinfo', i.0 = 10 & i.1 = 'CHAR'
 if Step('default', SQLDEFAULT(), 'C1') then nop
-call Step 'database error', SQLCOMMAND('S', 'SELECT missing FROM t'), -1, 'no such column: missing'
+call Step 'database error', SQLCOMMAND('S', 'SELECT missing FROM t'), -1, 'Unknown field "t.missing"'
 call Step 'dispose', SQLDISPOSE('P2'), 0
 call Step 'disconnect', SQLDISCONNECT('C1'), 0
 /* The package ends and starts again at the next call. */

@@ -82,7 +82,7 @@ TEST_F(AdminTest, CreateListDrop) {
 TEST_F(AdminTest, CreatedDatabaseIsAPlainWalFile) {
     ASSERT_EQ(Admin({"create", "plain"}).status, 0);
     int sock = Open("plain");
-    EXPECT_EQ(Exec(sock, "CREATE TABLE t (a INT)"), 0);
+    EXPECT_EQ(Exec(sock, "CREATE TABLE t (a INT)"), 1);
     sqlite3 *db = nullptr;
     ASSERT_EQ(
         sqlite3_open_v2((DataDir() + "/plain.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),

@@ -170,7 +170,7 @@ TEST_F(CatalogTest, CopyAndMoveRefuse) {
         EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
     }
     EXPECT_FALSE(std::filesystem::exists(DataDir() + "/fresh.db"));
-    EXPECT_EQ(Exec(busy, "CREATE TABLE still (a INT)"), 0);
+    EXPECT_EQ(Exec(busy, "CREATE TABLE still (a INT)"), 1);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(ConnectTest, AcceptsEveryNameCharacterAndLongNames) {
         SCOPED_TRACE(name);
         Create(name);
         EXPECT_EQ(msqlSelectDB(sock, name.c_str()), 0) << ErrorText();
-        EXPECT_EQ(Exec(sock, "CREATE TABLE t (a INT)"), 0);
+        EXPECT_EQ(Exec(sock, "CREATE TABLE t (a INT)"), 1);
     }
     // Valid, but too long for its files to fit a file name.
     for (std::size_t length : {245u, 255u}) {
@@ -192,7 +192,7 @@ TEST_F(ConnectTest, SelectAgainChecksAgain) {
     Create("second");
     Exec(sock, "CREATE TABLE only_in_first (a INT)");
     EXPECT_EQ(msqlSelectDB(sock, "second"), 0);
-    EXPECT_EQ(Query(sock, "SELECT * FROM only_in_first").error, "no such table: only_in_first");
+    EXPECT_EQ(Query(sock, "SELECT * FROM only_in_first").error, "Unknown table \"only_in_first\"");
     EXPECT_EQ(msqlSelectDB(sock, "first"), 0);
     EXPECT_EQ(Exec(sock, "SELECT * FROM only_in_first"), 0);
 
@@ -216,8 +216,8 @@ TEST_F(ConnectTest, FileThatIsNoDatabase) {
 TEST_F(ConnectTest, ErrorTextLastsUntilNextCall) {
     int sock = Open();
     EXPECT_EQ(msqlQuery(sock, "SELECT * FROM nowhere"), -1);
-    EXPECT_EQ(ErrorText(), "no such table: nowhere");
-    EXPECT_EQ(ErrorText(), "no such table: nowhere");  // reading does not clear it
+    EXPECT_EQ(ErrorText(), "Unknown table \"nowhere\"");
+    EXPECT_EQ(ErrorText(), "Unknown table \"nowhere\"");  // reading does not clear it
     EXPECT_EQ(Exec(sock, "SELECT 1"), 1);
     EXPECT_EQ(ErrorText(), "");
 }
@@ -255,7 +255,7 @@ TEST_F(ConnectTest, LastErrorBelongsToItsThread) {
     }).join();
     EXPECT_EQ(other, "");
     EXPECT_EQ(ErrorText(),
-              "no such table: nowhere");  // the other thread's success cleared only its own
+              "Unknown table \"nowhere\"");  // the other thread's success cleared only its own
 }
 
 }  // namespace

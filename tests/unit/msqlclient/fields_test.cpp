@@ -47,7 +47,7 @@ TEST_F(FieldsTest, DeclaredTypes) {
         {"IDENT", "1", IDENT_TYPE, 4},
         {"TEXT", "'seven c'", TEXT_TYPE, 7},
         {"TEXT(100)", "'abc'", TEXT_TYPE, 100},
-        {"DATE", "'2024-01-31'", DATE_TYPE, 4},
+        {"DATE", "'31-Jan-2024'", DATE_TYPE, 4},
         {"UINT", "7", UINT_TYPE, 4},
         {"MONEY", "9.99", MONEY_TYPE, 4},
         {"TIME", "'12:30:00'", TIME_TYPE, 4},
@@ -79,9 +79,11 @@ TEST(FieldTypes, OtherDeclarationsFollowSqliteAffinity) {
         bool lengthFromValues, fromValues;
     };
     const Case cases[] = {
-        {"NVARCHAR(9)", CHAR_TYPE, 9, false, false},      {"CHAR", CHAR_TYPE, 0, true, false},
-        {"UNSIGNED BIG INT", INT_TYPE, 4, false, false},  {"CLOB", CHAR_TYPE, 0, true, false},
-        {"DOUBLE PRECISION", REAL_TYPE, 8, false, false}, {"money", MONEY_TYPE, 4, false, false},
+        {"NVARCHAR(9)", CHAR_TYPE, 9, false, false},       {"CHAR", CHAR_TYPE, 0, true, false},
+        {"UNSIGNED BIG INT", INT_TYPE, 4, false, false},   {"CLOB", CHAR_TYPE, 0, true, false},
+        {"DOUBLE PRECISION", REAL_TYPE, 8, false, false},  {"money", MONEY_TYPE, 4, false, false},
+        {"DATETIME", DATETIME_TYPE, 5, false, false},      {"INT8", INT8_TYPE, 1, false, false},
+        {"UNSIGNED64 TEXT", UINT64_TYPE, 8, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.declared);
@@ -94,7 +96,7 @@ TEST(FieldTypes, OtherDeclarationsFollowSqliteAffinity) {
         }
     }
     for (const char *declared :
-         {static_cast<const char *>(nullptr), "", "BLOB", "NUMERIC", "DATETIME", "BOOLEAN"}) {
+         {static_cast<const char *>(nullptr), "", "BLOB", "NUMERIC", "BOOLEAN"}) {
         SCOPED_TRACE(declared ? declared : "(null)");
         EXPECT_TRUE(msql::MapDeclaredType(declared).fromValues);
     }
@@ -177,9 +179,7 @@ TEST_F(FieldsTest, NamesAndTablesAsTheEngineReports) {
     };
     const Case cases[] = {
         {"SELECT MixedCase FROM Items", "MixedCase", "Items"},
-        // A bare column keeps the case of its declaration.
-        {"SELECT mixedcase FROM items", "MixedCase", "Items"},
-        {"SELECT mixedcase AS lower FROM items", "lower", "Items"},
+        {"SELECT MixedCase AS lower FROM Items", "lower", "Items"},
         {"SELECT x.plain AS Label FROM Items AS x", "Label", "Items"},
         {"SELECT plain FROM item_view", "plain", "Items"},
         {"SELECT count(*) FROM Items", "count(*)", ""},
@@ -191,6 +191,15 @@ TEST_F(FieldsTest, NamesAndTablesAsTheEngineReports) {
         EXPECT_EQ(fields[0].name, c.name);
         EXPECT_EQ(fields[0].table, c.table);
     }
+}
+
+// Names of tables and fields are case-sensitive, as in mSQL.
+TEST_F(FieldsTest, NamesAreCaseSensitive) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE Items (MixedCase INT)");
+    EXPECT_EQ(Query(sock, "SELECT MixedCase FROM items").error, "Unknown table \"items\"");
+    EXPECT_EQ(Query(sock, "SELECT mixedcase FROM Items").error,
+              "Unknown field \"Items.mixedcase\"");
 }
 
 TEST_F(FieldsTest, FieldCursor) {

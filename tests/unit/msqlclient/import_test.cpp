@@ -57,7 +57,7 @@ TEST_F(ImportTest, EmbeddedAllOrNothing) {
         const char *error;
     };
     const Case cases[] = {
-        {FixedRows::kNone, 0, 1, "UNIQUE constraint failed: t.id"},  // row 1 is id 1 again
+        {FixedRows::kNone, 0, 1, "Non unique value for unique index"},  // row 1 is id 1 again
         {FixedRows::kFail, 2, 2, "the rows to import are not readable"},
         {FixedRows::kThrow, 2, 1, "source broke"},
     };
@@ -79,7 +79,7 @@ TEST_F(ImportTest, EmbeddedAllOrNothing) {
     EXPECT_EQ(msql::ImportRows(sock, "t; DROP TABLE t", kColumns, any, failedRow), -1);
     EXPECT_EQ(ErrorText().substr(0, 20), "Invalid table name \"");
     EXPECT_EQ(msql::ImportRows(sock, "nosuch", kColumns, any, failedRow), -1);
-    EXPECT_EQ(ErrorText(), "no such table: nosuch");
+    EXPECT_EQ(ErrorText(), "Unknown table \"nosuch\"");
 }
 
 // Runs nothing: says what it was asked and fails the statement that

@@ -79,7 +79,7 @@ int main(int argc, char **argv) {
     msqlFreeResult(result);
     if (rows != 3 || fields != 4) return 5;
     if (msqlQuery(sock, "SELECT missing FROM t") >= 0) return 5;
-    if (std::strcmp(msqlGetErrMsg(nullptr), "no such column: missing") != 0)
+    if (std::strcmp(msqlGetErrMsg(nullptr), "Unknown field \"t.missing\"") != 0)
         return Failed("expected error");
     msqlClose(sock);
     return 0;

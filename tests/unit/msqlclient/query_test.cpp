@@ -23,13 +23,13 @@ TEST_F(QueryTest, ReturnValueOfEachKind) {
         bool rows;  // yields a result set
     };
     const Case cases[] = {
-        {"CREATE TABLE t (k INT, v TEXT)", 0, false},
+        {"CREATE TABLE t (k INT, v TEXT)", 1, false},
         {"INSERT INTO t VALUES (1, 'a')", 1, false},
         {"INSERT INTO t VALUES (2, 'b'), (3, 'c'), (4, 'd')", 3, false},
         {"UPDATE t SET v = 'z' WHERE k > 1", 3, false},
         {"UPDATE t SET v = 'y' WHERE k > 100", 0, false},
         // Not the row count of the UPDATE before.
-        {"CREATE INDEX t_k ON t (k)", 0, false},
+        {"CREATE INDEX t_k ON t (k)", 1, false},
         {"SELECT * FROM t", 4, true},
         {"SELECT * FROM t WHERE k > 100", 0, true},
         {"SELECT count(*) FROM t", 1, true},
@@ -37,7 +37,7 @@ TEST_F(QueryTest, ReturnValueOfEachKind) {
         {"PRAGMA user_version = 7", 0, false},
         {"DELETE FROM t WHERE k <= 2", 2, false},
         {"INSERT INTO t VALUES (9, 'r') RETURNING k", 1, true},
-        {"DROP TABLE t", 0, false},
+        {"DROP TABLE t", 1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -146,12 +146,14 @@ TEST_F(QueryTest, EngineMessagesAreTheErrorText) {
         const char *text, *error;
     };
     const Case cases[] = {
-        {"SELEC 1", "near \"SELEC\": syntax error"},
-        {"SELECT * FROM nope", "no such table: nope"},
-        {"SELECT nope FROM t", "no such column: nope"},
-        {"INSERT INTO t VALUES (NULL)", "NOT NULL constraint failed: t.k"},
-        {"INSERT INTO t VALUES (1)", "UNIQUE constraint failed: t.k"},
-        {"CREATE TABLE t (x INT)", "table t already exists"},
+        {"SELEC 1", "syntax error. Line 1 near 'SELEC'"},
+        {"SELECT * FROM nope", "Unknown table \"nope\""},
+        {"SELECT nope FROM t", "Unknown field \"t.nope\""},
+        {"INSERT INTO t VALUES (NULL)", "Field \"k\" cannot be null"},
+        {"INSERT INTO t VALUES (1)", "Non unique value for unique index"},
+        {"CREATE TABLE t (x INT)", "Table \"t\" exists"},
+        // Statements the engine reads itself keep its messages, in mSQL's words.
+        {"SELECT * FROM nope WHERE rowid IN (SELECT 1)", "Unknown table \"nope\""},
         {"COMMIT", "cannot commit - no transaction is active"},
     };
     for (const Case &c : cases) {

@@ -37,9 +37,8 @@ TEST_F(ValuesTest, MoneyHasTwoDecimals) {
         const char *stored, *text;
     };
     const Case cases[] = {
-        {"12", "12.00"},   {"12.5", "12.50"},    {"3.14159", "3.14"},
-        {"-7.5", "-7.50"}, {"'19.99'", "19.99"}, {"1e15", "1000000000000000.00"},
-        {"'n/a'", "n/a"},
+        {"12", "12.00"},     {"12.5", "12.50"}, {"3.14159", "3.14"}, {"-7.5", "-7.50"},
+        {"12.345", "12.34"}, {"0", "0.00"},     {"-0.5", "-0.50"},   {"21474836.47", "21474836.47"},
     };
     int sock = Open();
     Exec(sock, "CREATE TABLE prices (id INT, amount MONEY)");
@@ -147,8 +146,7 @@ TEST_F(ValuesTest, LargeTextsAndValues) {
     Outcome unclosed = Query(sock, "SELECT '" + tenMegabytes);
     EXPECT_EQ(unclosed.code, -1);
     // The engine quotes the bad token; the error text stays short all the same.
-    EXPECT_EQ(unclosed.error.rfind("unrecognized token: \"'ttt", 0), 0u)
-        << unclosed.error.substr(0, 80);
+    EXPECT_EQ(unclosed.error, "syntax error. Line 1 near '''");
     EXPECT_LE(unclosed.error.size(), 1024u);
 }
 

@@ -3,7 +3,7 @@
 call SQLCONNECT 'c1', , , 'test'
 call SQLCOMMAND 'create table kinds (c char(12) not null, i int, r real, t text(300), d date,' ,
                 'tm time, u uint not null, m money, k ident)'
-call SQLCOMMAND "insert into kinds values ('abc', 1, 1.5, 'long text', '2000-01-02', '12:30:00', 7, 9.99, 42)"
+call SQLCOMMAND "insert into kinds values ('abc', 1, 1.5, 'long text', '2-Jan-2000', '12:30:00', 7, 9.99, 42)"
 call describe 'select * from kinds'
 call describe "select 1 + 1, 'abcd', 2.5, null, c || 'x' as joined from kinds"
 call describe 'select count(*) as n, max(r) as top from kinds'

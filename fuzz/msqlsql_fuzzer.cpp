@@ -1,0 +1,105 @@
+// msqlsql_fuzzer.cpp - mSQL's language front end fed arbitrary statement
+// texts. Every text gets a translation or a refusal with a message, never
+// a crash; a refusal for a syntax error names a line and a token. The same
+// bytes go through each type's check: a value accepted in a stored form
+// shows a text form that, read back in, gives the same stored form.
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/translate.h"
+#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/msqlsql/values.h"
+
+namespace {
+
+void Check(bool right) {
+    if (!right) std::abort();
+}
+
+constexpr int kCodes[] = {
+    INT_TYPE,      UINT_TYPE,      INT8_TYPE,          INT16_TYPE, INT64_TYPE, UINT64_TYPE,
+    UINT8_TYPE,    UINT16_TYPE,    REAL_TYPE,          MONEY_TYPE, DATE_TYPE,  TIME_TYPE,
+    DATETIME_TYPE, MILLITIME_TYPE, MILLIDATETIME_TYPE, IPV4_TYPE,  CIDR4_TYPE, IPV6_TYPE,
+    CIDR6_TYPE,    CHAR_TYPE,      TEXT_TYPE};
+
+// Tables t and u with one field of every type, named after it (f1, f2, ...),
+// and a sequence on t.
+class FuzzCatalog : public msql::lang::Catalog {
+public:
+    FuzzCatalog() {
+        for (const char *name : {"t", "u"}) {
+            msql::lang::TableInfo table{name, {}};
+            for (int code : kCodes)
+                table.fields.push_back(
+                    {"f" + std::to_string(code), {code, 8}, code == INT_TYPE, false});
+            tables_[name] = table;
+        }
+    }
+    bool HasTableInOtherCase(std::string_view) override { return false; }
+    const msql::lang::TableInfo *Table(std::string_view name) override {
+        auto found = tables_.find(std::string(name));
+        return found == tables_.end() ? nullptr : &found->second;
+    }
+    bool HasIndex(std::string_view, std::string_view index) override { return index == "i"; }
+    bool HasSequence(std::string_view table) override { return table == "t"; }
+
+private:
+    std::map<std::string, msql::lang::TableInfo> tables_;
+};
+
+void CheckTranslation(std::string_view text) {
+    FuzzCatalog catalog;
+    msql::lang::Translation translation = msql::lang::Translate(text, catalog);
+    switch (translation.outcome) {
+        case msql::lang::Translation::Run:
+            Check(!translation.sql.empty());
+            break;
+        case msql::lang::Translation::Define:
+            Check(!translation.steps.empty());
+            break;
+        case msql::lang::Translation::PassOn:
+            break;
+        case msql::lang::Translation::SyntaxError:
+            Check(!translation.error.empty());
+            Check(translation.error.size() < 200);
+            break;
+        case msql::lang::Translation::Failed:
+            Check(!translation.error.empty());
+            break;
+    }
+}
+
+void CheckValue(int code, msql::lang::ValueKind kind, std::string_view value) {
+    msql::lang::ColumnType type{code, 8};
+    msql::lang::Stored stored;
+    std::string error;
+    if (!msql::lang::ToStored(type, kind, value, "f", true, stored, error)) {
+        Check(!error.empty());
+        return;
+    }
+    if (!msql::lang::StoredDiffers(code) || stored.kind == msql::lang::Stored::Integer) return;
+    std::string shown;
+    Check(msql::lang::TextForm(code, stored.text, shown));
+    msql::lang::Stored again;
+    Check(msql::lang::ToStored(type, kind, shown, "f", true, again, error));
+    Check(again.text == stored.text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    std::string_view text(reinterpret_cast<const char *>(data), size);
+    CheckTranslation(text);
+    if (size <= 64) {
+        for (int code : kCodes) {
+            for (auto kind : {msql::lang::ValueKind::Integer, msql::lang::ValueKind::Real,
+                              msql::lang::ValueKind::String})
+                CheckValue(code, kind, text);
+        }
+    }
+    return 0;
+}

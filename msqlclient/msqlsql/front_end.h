@@ -1,0 +1,46 @@
+// front_end.h - mSQL's language before the embedded engine's SQLite.
+//
+// The embedded engine hands every statement to Prepare, which translates
+// the forms of mSQL's language for SQLite (and runs CREATE/DROP of tables,
+// indexes and sequences itself), and turns SQLite's messages into mSQL's
+// words with EngineMessage. Statements in none of mSQL's forms go to SQLite
+// as written. Other engines send the text to their server unchanged and do
+// not use this layer.
+#ifndef MSQLCLIENT_MSQLSQL_FRONT_END_H
+#define MSQLCLIENT_MSQLSQL_FRONT_END_H
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+namespace msql::lang {
+
+struct Prepared {
+    std::string sql;    // the statement SQLite runs, when not `done`
+    bool done = false;  // a definition, already made: mSQL counts it as one row
+};
+
+// Prepares the statement `text` for `db`. False, with mSQL's message in
+// `error`, when the statement is refused; nothing has changed then.
+bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error);
+
+// The step and next value of the sequence on `table`. False with mSQL's
+// message when the table has none.
+bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, std::string &error);
+
+// mSQL's words for an SQLite failure message, where mSQL has them.
+std::string EngineMessage(std::string message);
+
+// The text form of column `index` of the current row of `statement`, whose
+// field is of mSQL type `code`. False when the value needs no conversion
+// (NULL, or a type stored as shown).
+bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out);
+
+// The mSQL type code of a column declared as `declared` when its values are
+// stored in another form than they are shown (0 otherwise).
+int StoredFormType(const char *declared);
+
+}  // namespace msql::lang
+
+#endif

@@ -1,0 +1,98 @@
+// sqlite_catalog.cpp - tables, fields, indexes and sequences from the
+// schema of an SQLite database.
+#include "msqlclient/msqlsql/sqlite_catalog.h"
+
+#include <string>
+
+namespace msql::lang {
+namespace {
+
+using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)>;
+
+Statement PrepareQuery(sqlite3 *db, const char *sql) {
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) raw = nullptr;
+    return Statement(raw, sqlite3_finalize);
+}
+
+void Bind(sqlite3_stmt *statement, int index, std::string_view text) {
+    sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// Whether `sql` (with up to two texts bound) gives a row. False also when
+// it cannot run, for instance for want of the sequence table.
+bool HasRow(sqlite3 *db, const char *sql, std::string_view first, std::string_view second = {}) {
+    Statement statement = PrepareQuery(db, sql);
+    if (!statement) return false;
+    Bind(statement.get(), 1, first);
+    if (sqlite3_bind_parameter_count(statement.get()) > 1) Bind(statement.get(), 2, second);
+    return sqlite3_step(statement.get()) == SQLITE_ROW;
+}
+
+std::string Text(sqlite3_stmt *statement, int column) {
+    const unsigned char *text = sqlite3_column_text(statement, column);
+    return text ? std::string(reinterpret_cast<const char *>(text),
+                              static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+}  // namespace
+
+SqliteCatalog::SqliteCatalog(sqlite3 *db, CatalogCache &cache) : db_(db), cache_(cache) {
+    long long version = -2;  // unknown: nothing kept is trusted
+    if (Statement statement = PrepareQuery(db, "PRAGMA schema_version"))
+        if (sqlite3_step(statement.get()) == SQLITE_ROW)
+            version = sqlite3_column_int64(statement.get(), 0);
+    if (version != cache.schemaVersion || version == -2) cache.tables.clear();
+    cache.schemaVersion = version;
+}
+
+const TableInfo *SqliteCatalog::Table(std::string_view name) {
+    if (auto known = cache_.tables.find(name); known != cache_.tables.end())
+        return known->second.get();
+    // The schema's names compare case-sensitively with "=", unlike the
+    // names SQLite resolves in statements.
+    Statement statement = PrepareQuery(
+        db_,
+        "SELECT p.name, p.type, p.\"notnull\", p.dflt_value IS NOT NULL FROM sqlite_schema AS s,"
+        " pragma_table_info(s.name) AS p WHERE s.type IN ('table', 'view') AND s.name = ?1"
+        " ORDER BY p.cid");
+    std::unique_ptr<TableInfo> table;
+    if (statement) {
+        Bind(statement.get(), 1, name);
+        while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+            if (!table) {
+                table = std::make_unique<TableInfo>();
+                table->name = name;
+            }
+            FieldInfo field;
+            field.name = Text(statement.get(), 0);
+            field.type = TypeFromDeclared(Text(statement.get(), 1));
+            field.notNull = sqlite3_column_int(statement.get(), 2) != 0;
+            field.hasDefault = sqlite3_column_int(statement.get(), 3) != 0;
+            table->fields.push_back(std::move(field));
+        }
+    }
+    const TableInfo *found = table.get();
+    cache_.tables.emplace(std::string(name), std::move(table));
+    return found;
+}
+
+bool SqliteCatalog::HasTableInOtherCase(std::string_view name) {
+    return HasRow(db_,
+                  "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND"
+                  " name = ?1 COLLATE NOCASE AND name <> ?1",
+                  name);
+}
+
+bool SqliteCatalog::HasIndex(std::string_view table, std::string_view index) {
+    return HasRow(
+        db_, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = ?2",
+        index, table);
+}
+
+bool SqliteCatalog::HasSequence(std::string_view table) {
+    return HasRow(db_, "SELECT 1 FROM _msql_sequence WHERE tbl = ?1", table);
+}
+
+}  // namespace msql::lang

@@ -1,0 +1,32 @@
+// tokens.h - the tokens of mSQL's language: names, numbers, strings with
+// backslash escapes, operators; '#', '--' and '/* */' comments are skipped.
+#ifndef MSQLCLIENT_MSQLSQL_TOKENS_H
+#define MSQLCLIENT_MSQLSQL_TOKENS_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace msql::lang {
+
+struct Token {
+    enum Kind { Name, QuotedName, Integer, Real, String, Blob, Param, Symbol, Bad, End } kind = End;
+    std::string_view text;  // as written (a string with its quotes)
+    std::string value;      // String: the decoded text; QuotedName: the name
+    int line = 1;           // 1 for the first line
+
+    bool Is(std::string_view symbol) const { return kind == Symbol && text == symbol; }
+    // A name equal to `word` in any case.
+    bool IsWord(std::string_view word) const;
+};
+
+// Splits `text` into tokens, the last being End. A string without its
+// closing quote ends the list with a Bad token at the quote.
+std::vector<Token> Tokenize(std::string_view text);
+
+// True when `a` and `b` are equal ignoring ASCII case.
+bool SameWord(std::string_view a, std::string_view b);
+
+}  // namespace msql::lang
+
+#endif

@@ -1,0 +1,1079 @@
+// translate.cpp - the parser of mSQL's statements and what it writes for
+// SQLite.
+//
+// The parser writes SQLite text as it recognizes each construct. The first
+// refusal (mSQL's error message, or a syntax error) is kept, and from then
+// on the parser sees only the end of the text, so every construct ends at
+// once and the parse unwinds by ordinary returns; what it wrote meanwhile
+// is dropped. Nothing here throws (but bad_alloc): the package is also
+// loaded into programs that cannot unwind C++ exceptions through them.
+#include "msqlclient/msqlsql/translate.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/tokens.h"
+#include "msqlclient/msqlsql/values.h"
+
+namespace msql::lang {
+namespace {
+
+// Words that end an expression or a list, never names of fields.
+constexpr std::array<std::string_view, 27> kReserved{
+    "select", "from", "where", "order",  "by",     "limit",   "offset", "and",      "or",
+    "not",    "like", "clike", "rlike",  "slike",  "between", "in",     "is",       "null",
+    "asc",    "desc", "group", "having", "values", "set",     "as",     "distinct", "into"};
+
+bool Reserved(const Token &token) {
+    if (token.kind != Token::Name) return false;
+    for (std::string_view word : kReserved)
+        if (SameWord(token.text, word)) return true;
+    return false;
+}
+
+std::string Quote(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string TextLiteral(std::string_view text) {
+    Stored stored;
+    stored.text = text;
+    return SqlLiteral(stored);
+}
+
+// An operand of an expression as far as the conversions care.
+struct Operand {
+    std::string sql;
+    ColumnType type;        // of a field or system variable; code 0 otherwise
+    std::string fieldName;  // for messages
+    bool field = false;     // a bare field, shown in its text form by the engine
+    bool literal = false;   // `value` written as `kind` (a number with its sign)
+    ValueKind kind = ValueKind::String;
+    std::string value;
+    bool null = false;
+    bool param = false;     // a placemarker, whose value is bound when the statement runs
+    bool function = false;  // a call of one of mSQL's functions: `name` heads its column
+    std::string name;
+};
+
+struct ScopeTable {
+    const TableInfo *info;
+    std::string alias;  // "" when none
+
+    std::string_view Reference() const { return alias.empty() ? info->name : alias; }
+};
+
+// What a refused name stands for while the parse unwinds.
+const TableInfo kNoTable;
+const ScopeTable kNoScope{&kNoTable, ""};
+
+// Where a name is read, which decides mSQL's message for an unknown one.
+enum class Context { Selected, Condition, Order, Changed };
+
+class Parser {
+public:
+    Parser(std::string_view text, Catalog &catalog)
+        : tokens_(Tokenize(text)),
+          catalog_(catalog),
+          endLine_(2 + static_cast<int>(std::count(text.begin(), text.end(), '\n'))) {}
+
+    Translation Statement() {
+        Translation translation;
+        const Token &first = Peek();
+        if (first.IsWord("select")) {
+            translation.sql = Select();
+        } else if (first.IsWord("insert")) {
+            translation.sql = Insert();
+        } else if (first.IsWord("update")) {
+            translation.sql = Update();
+        } else if (first.IsWord("delete")) {
+            translation.sql = Delete();
+        } else if (first.IsWord("create") || first.IsWord("drop")) {
+            std::string passOn = SyntaxMessage();
+            if (!Definition(translation.steps)) {
+                translation.error = passOn;
+                return Finished(std::move(translation));  // PassOn
+            }
+            translation.outcome = Translation::Define;
+            return Finished(std::move(translation));
+        } else {
+            translation.error = SyntaxMessage();
+            return translation;  // PassOn
+        }
+        translation.outcome = Translation::Run;
+        return Finished(std::move(translation));
+    }
+
+private:
+    // The translation, or the refusal when there was one.
+    Translation Finished(Translation translation) const {
+        if (!failed_) return translation;
+        Translation refused;
+        refused.outcome = refusal_;
+        refused.error = error_;
+        return refused;
+    }
+
+    // ---- tokens
+    const Token &Peek(std::size_t ahead = 0) const {
+        if (failed_) return tokens_.back();  // the End token
+        std::size_t at = std::min(pos_ + ahead, tokens_.size() - 1);
+        return tokens_[at];
+    }
+    const Token &Next() {
+        const Token &token = Peek();
+        if (pos_ < tokens_.size() - 1) ++pos_;
+        return token;
+    }
+    bool Accept(std::string_view word) {
+        if (!Peek().IsWord(word)) return false;
+        Next();
+        return true;
+    }
+    void Expect(std::string_view word) {
+        if (!Accept(word)) Syntax();
+    }
+    bool AcceptSymbol(std::string_view symbol) {
+        if (!Peek().Is(symbol)) return false;
+        Next();
+        return true;
+    }
+    void ExpectSymbol(std::string_view symbol) {
+        if (!AcceptSymbol(symbol)) Syntax();
+    }
+    // The end of the statement, an optional ';' before it.
+    void ExpectEnd() {
+        AcceptSymbol(";");
+        if (Peek().kind != Token::End) Syntax();
+    }
+
+    // mSQL's message for a syntax error at the current token.
+    std::string SyntaxMessage() const {
+        const Token &at = Peek();
+        bool end = at.kind == Token::End;
+        // A runaway token (a name of megabytes) is quoted by its start.
+        std::string near = end ? std::string("*end of input*") : std::string(at.text.substr(0, 80));
+        if (!end && at.text.size() > 80) near.replace(77, 3, "...");
+        return "syntax error. Line " + std::to_string(end ? endLine_ : at.line) + " near '" + near +
+               "'";
+    }
+    void Syntax() { Refuse(SyntaxMessage(), Translation::SyntaxError); }
+    void Fail(std::string message) { Refuse(std::move(message), Translation::Failed); }
+    // A name the catalog does not have: SQLite may know it all the same (a
+    // temporary table, its own schema tables).
+    void Unknown(std::string message) { Refuse(std::move(message), Translation::UnknownName); }
+    // Keeps the first refusal only: what follows it is its consequence.
+    void Refuse(std::string message, Translation::Outcome outcome) {
+        if (failed_) return;
+        failed_ = true;
+        refusal_ = outcome;
+        error_ = std::move(message);
+    }
+
+    std::string Name() {
+        const Token &token = Peek();
+        if (token.kind == Token::QuotedName) return Next().value;
+        if (token.kind != Token::Name || Reserved(token)) {
+            Syntax();
+            return "";
+        }
+        return std::string(Next().text);
+    }
+
+    // A table's name; one qualified by its schema ("main.t") is SQLite's.
+    std::string TableName() {
+        std::string name = Name();
+        if (Peek().Is(".")) Syntax();
+        return name;
+    }
+
+    const TableInfo &KnownTable(const std::string &name) {
+        const TableInfo *table = catalog_.Table(name);
+        if (table) return *table;
+        // Names are case-sensitive: SQLite would take the other one.
+        if (catalog_.HasTableInOtherCase(name)) Fail("Unknown table \"" + name + "\"");
+        Unknown("Unknown table \"" + name + "\"");
+        return kNoTable;
+    }
+
+    // ---- definitions
+    bool Definition(std::vector<std::string> &steps) {
+        bool create = Next().IsWord("create");
+        // "IF [NOT] EXISTS" is SQLite's, not mSQL's.
+        if (Peek(1).IsWord("if") && !Peek(2).Is("(")) Syntax();
+        if (Accept("table")) {
+            create ? CreateTable(steps) : DropTable(steps);
+        } else if (Accept("sequence")) {
+            create ? CreateSequence(steps) : DropSequence(steps);
+        } else if (create && (Peek().IsWord("unique") || Peek().IsWord("index") ||
+                              (Peek().kind == Token::Name && Peek(1).IsWord("index")) ||
+                              (Peek().IsWord("unique") && Peek(2).IsWord("index")))) {
+            CreateIndex(steps);
+        } else if (!create && Accept("index")) {
+            DropIndex(steps);
+        } else {
+            return false;
+        }
+        ExpectEnd();
+        return true;
+    }
+
+    void CreateTable(std::vector<std::string> &steps) {
+        std::string name = TableName();
+        ExpectSymbol("(");
+        std::vector<std::string> names;
+        std::string sql = "CREATE TABLE " + Quote(name) + " (";
+        do {
+            std::string field = Name();
+            std::size_t typeAt = pos_;
+            const Token &typeName = Next();
+            if (typeName.kind != Token::Name) Syntax();
+            long size = -1;
+            if (AcceptSymbol("(")) {
+                size = 0;
+                if (Peek().kind == Token::Integer)
+                    size = std::stol(std::string(Next().text.substr(0, 9)));
+                ExpectSymbol(")");
+            }
+            std::optional<ColumnType> type = TypeFromName(typeName.text, size);
+            if (!type) {
+                pos_ = typeAt;  // the type's name, or its size, is not mSQL's
+                Syntax();
+                return;
+            }
+            bool notNull = false;
+            if (Accept("not")) {
+                Expect("null");
+                notNull = true;
+            }
+            if (Peek().IsWord("primary")) {
+                Refuse("Primary keys are obsolete.  Use CREATE INDEX", Translation::SyntaxError);
+                return;
+            }
+            if (std::find(names.begin(), names.end(), field) != names.end())
+                Fail("Duplicate field name '" + field + "'");
+            names.push_back(field);
+            if (names.size() > 1) sql += ", ";
+            sql += Quote(field) + " " + DeclaredText(*type) + (notNull ? " NOT NULL" : "");
+        } while (AcceptSymbol(","));
+        ExpectSymbol(")");
+        if (catalog_.Table(name)) Fail("Table \"" + name + "\" exists");
+        steps.push_back(sql + ")");
+        // A sequence left from a table of that name dropped by plain SQL.
+        if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
+    }
+
+    void DropTable(std::vector<std::string> &steps) {
+        std::string name = TableName();
+        KnownTable(name);
+        steps.push_back("DROP TABLE " + Quote(name));
+        if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
+    }
+
+    void CreateIndex(std::vector<std::string> &steps) {
+        bool unique = Accept("unique");
+        if (!Peek().IsWord("index")) Next();  // the index structure (avl, cpi, ...)
+        Expect("index");
+        std::string index = Name();
+        Expect("on");
+        std::string table = TableName();
+        const TableInfo &info = KnownTable(table);
+        ExpectSymbol("(");
+        std::string fields;
+        do {
+            std::string field = Name();
+            if (!info.Field(field)) Unknown("Unknown field \"" + table + "." + field + "\"");
+            fields += (fields.empty() ? "" : ", ") + Quote(field);
+        } while (AcceptSymbol(","));
+        ExpectSymbol(")");
+        steps.push_back(std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                        Quote(index) + " ON " + Quote(table) + " (" + fields + ")");
+    }
+
+    void DropIndex(std::vector<std::string> &steps) {
+        std::string index = Name();
+        Expect("from");
+        std::string table = TableName();
+        KnownTable(table);
+        if (!catalog_.HasIndex(table, index))
+            Fail("Unknown index '" + index + "' for '" + table + "'");
+        steps.push_back("DROP INDEX " + Quote(index));
+    }
+
+    long long SignedInteger() {
+        bool negative = AcceptSymbol("-");
+        const Token &number = Next();
+        if (number.kind != Token::Integer || number.text.size() > 18) {
+            Syntax();
+            return 0;
+        }
+        long long value = std::stoll(std::string(number.text));
+        return negative ? -value : value;
+    }
+
+    void CreateSequence(std::vector<std::string> &steps) {
+        Expect("on");
+        std::string table = TableName();
+        long long step = 1, value = 1;
+        for (;;) {
+            if (Accept("step"))
+                step = SignedInteger();
+            else if (Accept("value"))
+                value = SignedInteger();
+            else
+                break;
+        }
+        KnownTable(table);
+        if (catalog_.HasSequence(table)) Fail("Table '" + table + "' already has a sequence");
+        steps.push_back("CREATE TABLE IF NOT EXISTS " + std::string(kSequenceTable) +
+                        " (tbl TEXT PRIMARY KEY, step INTEGER NOT NULL, value INTEGER NOT NULL)");
+        steps.push_back("INSERT INTO " + std::string(kSequenceTable) + " VALUES (" +
+                        TextLiteral(table) + ", " + std::to_string(step) + ", " +
+                        std::to_string(value) + ")");
+    }
+
+    void DropSequence(std::vector<std::string> &steps) {
+        Expect("from");
+        std::string table = TableName();
+        KnownTable(table);
+        if (!catalog_.HasSequence(table)) Fail("No sequence defined on '" + table + "'");
+        steps.push_back(ForgetSequence(table));
+    }
+
+    static std::string ForgetSequence(std::string_view table) {
+        return "DELETE FROM " + std::string(kSequenceTable) + " WHERE tbl = " + TextLiteral(table);
+    }
+
+    // ---- changes
+    std::string Insert() {
+        Next();
+        Expect("into");
+        std::string table = TableName();
+        const TableInfo &info = KnownTable(table);
+        std::vector<const FieldInfo *> fields;
+        if (AcceptSymbol("(")) {
+            do {
+                std::string name = Name();
+                const FieldInfo *field = info.Field(name);
+                if (field)
+                    fields.push_back(field);
+                else
+                    Unknown("Unknown field \"" + table + "." + name + "\"");
+            } while (AcceptSymbol(","));
+            ExpectSymbol(")");
+        } else {
+            for (const FieldInfo &field : info.fields) fields.push_back(&field);
+        }
+        for (const FieldInfo &field : info.fields) {
+            if (field.notNull && !field.hasDefault &&
+                std::find(fields.begin(), fields.end(), &field) == fields.end())
+                Fail("Field \"" + field.name + "\" cannot be null");
+        }
+        scope_ = {{&info, ""}};
+        std::string sql = "INSERT INTO " + Quote(table) + " (";
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            sql += (i ? ", " : "") + Quote(fields[i]->name);
+        sql += ") VALUES ";
+        Expect("values");
+        bool firstRow = true;
+        do {
+            ExpectSymbol("(");
+            sql += firstRow ? "(" : ", (";
+            firstRow = false;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i && Peek().Is(")")) Fail("Missing value for field '" + fields[i]->name + "'");
+                if (i) ExpectSymbol(",");
+                sql += (i ? ", " : "") + StoredValue(*fields[i], Expression());
+            }
+            if (Peek().Is(",")) Fail("Too many values for table \"" + table + "\"");
+            ExpectSymbol(")");
+            sql += ")";
+        } while (AcceptSymbol(","));
+        ExpectEnd();
+        return sql;
+    }
+
+    // The SQL for `value` going into `field`: a literal converted now, any
+    // other value by msql_store when the row is written.
+    std::string StoredValue(const FieldInfo &field, const Operand &value) {
+        if (value.null) {
+            if (field.notNull) Fail("Field \"" + field.name + "\" cannot be null");
+            return "NULL";
+        }
+        if (value.literal) {
+            Stored stored;
+            std::string error;
+            if (!ToStored(field.type, value.kind, value.value, field.name, false, stored, error))
+                Fail(error);
+            return SqlLiteral(stored);
+        }
+        if (field.type.code == 0) return value.sql;
+        return StoreCall(value, field.type, field.name);
+    }
+
+    // `value` converted by msql_store when the statement runs.
+    static std::string StoreCall(const Operand &value, ColumnType type, std::string_view field) {
+        return "msql_store(" + value.sql + ", " + std::to_string(type.code) + ", " +
+               std::to_string(type.length) + ", " + TextLiteral(field) + ", " +
+               (value.param ? "0" : "1") + ")";
+    }
+
+    std::string Update() {
+        Next();
+        std::string table = TableName();
+        const TableInfo &info = KnownTable(table);
+        scope_ = {{&info, ""}};
+        Expect("set");
+        std::string sql = "UPDATE " + Quote(table) + " SET ";
+        bool first = true;
+        do {
+            std::string name = Name();
+            const FieldInfo *field = info.Field(name);
+            if (!field) {
+                Unknown("Unknown field \"" + table + "." + name + "\"");
+                return "";
+            }
+            if (!AcceptSymbol("=")) Syntax();
+            sql += (first ? "" : ", ") + Quote(name) + " = " + StoredValue(*field, Expression());
+            first = false;
+        } while (AcceptSymbol(","));
+        sql += Where();
+        ExpectEnd();
+        return sql;
+    }
+
+    std::string Delete() {
+        Next();
+        Expect("from");
+        std::string table = TableName();
+        scope_ = {{&KnownTable(table), ""}};
+        std::string sql = "DELETE FROM " + Quote(table) + Where();
+        ExpectEnd();
+        return sql;
+    }
+
+    std::string Where() {
+        if (!Accept("where")) return "";
+        return " WHERE " + Condition(Context::Condition);
+    }
+
+    std::string Condition(Context context) {
+        Context saved = context_;
+        context_ = context;
+        std::string sql = Expression().sql;
+        context_ = saved;
+        return sql;
+    }
+
+    // ---- SELECT
+    std::string Select() {
+        Next();
+        bool distinct = Accept("distinct");
+        if (!distinct) Accept("all");
+        std::size_t itemsAt = pos_;
+        // The tables come first: the select list is read knowing them.
+        std::size_t fromAt = itemsAt;
+        for (int depth = 0; Peek(fromAt - pos_).kind != Token::End; ++fromAt) {
+            const Token &token = Peek(fromAt - pos_);
+            if (token.Is("(")) ++depth;
+            if (token.Is(")")) --depth;
+            if (depth == 0 && token.IsWord("from")) break;
+        }
+        pos_ = fromAt;
+        std::string from;
+        if (Accept("from")) {
+            do {
+                std::string table = TableName();
+                const TableInfo &info = KnownTable(table);
+                std::string alias;
+                if (Accept("as"))
+                    alias = Name();
+                else if ((Peek().kind == Token::Name && !Reserved(Peek()) &&
+                          !Peek().IsWord("join") && !Peek().IsWord("on")) ||
+                         Peek().kind == Token::QuotedName)
+                    alias = Name();
+                scope_.push_back({&info, alias});
+                from += (from.empty() ? " FROM " : ", ") + Quote(table) +
+                        (alias.empty() ? "" : " AS " + Quote(alias));
+            } while (AcceptSymbol(","));
+        }
+        std::string where = Where();
+        std::string group;
+        if (Accept("group")) {
+            Expect("by");
+            do group += (group.empty() ? " GROUP BY " : ", ") + Condition(Context::Condition);
+            while (AcceptSymbol(","));
+            if (Accept("having")) group += " HAVING " + Condition(Context::Condition);
+        }
+        std::size_t orderAt = pos_;
+        SkipOrder();
+        std::string limit = Limit();
+        ExpectEnd();
+        std::size_t endAt = pos_;
+
+        pos_ = itemsAt;
+        std::string items = Items(fromAt);
+        if (sequenceOnly_) return "SELECT " + items;
+
+        pos_ = orderAt;
+        std::string order = Order();
+        pos_ = endAt;
+        return std::string("SELECT ") + (distinct ? "DISTINCT " : "") + items + from + where +
+               group + order + limit;
+    }
+
+    void SkipOrder() {
+        if (!Peek().IsWord("order")) return;
+        while (Peek().kind != Token::End && !Peek().IsWord("limit") && !Peek().IsWord("offset") &&
+               !Peek().Is(";"))
+            Next();
+    }
+
+    std::string Order() {
+        if (!Accept("order")) return "";
+        Expect("by");
+        std::string sql = " ORDER BY ";
+        bool first = true;
+        do {
+            sql += (first ? "" : ", ") + OrderItem();
+            first = false;
+            if (Accept("desc"))
+                sql += " DESC";
+            else if (Accept("asc"))
+                sql += " ASC";
+        } while (AcceptSymbol(","));
+        if (!Peek().IsWord("limit") && !Peek().IsWord("offset") && !Peek().Is(";") &&
+            Peek().kind != Token::End)
+            Syntax();
+        return sql;
+    }
+
+    std::string OrderItem() {
+        const Token &token = Peek();
+        if (token.kind == Token::Name && !Peek(1).Is(".") && !Peek(1).Is("(")) {
+            for (const std::string &alias : aliases_)
+                if (alias == token.text) {
+                    Next();
+                    return Quote(alias);
+                }
+        }
+        return Condition(Context::Order);
+    }
+
+    std::string Limit() {
+        std::string count, offset;
+        if (Accept("limit")) count = Count();
+        if (Accept("offset")) offset = Count();
+        if (count == "0") count.clear();  // mSQL's "limit 0": no limit
+        if (count.empty() && offset.empty()) return "";
+        return " LIMIT " + (count.empty() ? std::string("-1") : count) +
+               (offset.empty() ? "" : " OFFSET " + offset);
+    }
+
+    std::string Count() {
+        const Token &token = Next();
+        if (token.kind == Token::Param) return "?";
+        if (token.kind != Token::Integer || token.text.size() > 18) {
+            --pos_;
+            Syntax();
+            return "0";
+        }
+        std::string digits(token.text);
+        std::size_t first = digits.find_first_not_of('0');
+        return first == std::string::npos ? "0" : digits.substr(first);
+    }
+
+    std::string Items(std::size_t fromAt) {
+        std::string sql;
+        std::size_t count = 0;
+        Context saved = context_;
+        context_ = Context::Selected;
+        do {
+            std::string item = Item();
+            sql += (count++ ? ", " : "") + item;
+        } while (AcceptSymbol(","));
+        context_ = saved;
+        if (pos_ != fromAt) Syntax();
+        if (sequenceSeen_ && count == 1) sequenceOnly_ = true;
+        return sql;
+    }
+
+    std::string Item() {
+        if (AcceptSymbol("*")) {
+            if (scope_.empty()) Syntax();
+            return "*";
+        }
+        if ((Peek().kind == Token::Name || Peek().kind == Token::QuotedName) && Peek(1).Is(".") &&
+            Peek(2).Is("*")) {
+            std::string table = Name();
+            Next(), Next();
+            ScopeOf(table);
+            return Quote(table) + ".*";
+        }
+        std::size_t first = pos_;
+        Operand value = Expression();
+        std::string alias;
+        if (Peek().kind == Token::String) {
+            alias = Next().value;
+        } else if (Accept("as")) {
+            alias = Peek().kind == Token::String ? Next().value : Name();
+        } else if ((Peek().kind == Token::Name && !Reserved(Peek())) ||
+                   Peek().kind == Token::QuotedName) {
+            alias = Name();
+        }
+        std::string sql = value.sql;
+        // A system variable, or a value of a typed expression, leaves SQLite
+        // without a declared type: its text form is made here.
+        if (!value.field && StoredDiffers(value.type.code))
+            sql = "msql_text(" + sql + ", " + std::to_string(value.type.code) + ")";
+        if (alias.empty() && !value.name.empty() && (value.function || !value.field))
+            alias = value.name;
+        // Any other expression is named by its text as written, as SQLite
+        // names it, not by the text written for SQLite.
+        if (alias.empty() && !value.field && pos_ > first) {
+            const Token &last = tokens_[pos_ - 1];
+            const char *start = tokens_[first].text.data();
+            alias.assign(start, last.text.data() + last.text.size());
+        }
+        if (!alias.empty()) {
+            aliases_.push_back(alias);
+            sql += " AS " + Quote(alias);
+        }
+        return sql;
+    }
+
+    const ScopeTable &ScopeOf(std::string_view reference) {
+        for (const ScopeTable &table : scope_)
+            if (table.Reference() == reference) return table;
+        Unknown("Unknown table \"" + std::string(reference) + "\"");
+        return kNoScope;
+    }
+
+    // ---- expressions
+    // Bounds the nesting of expressions, so that no text runs the parser
+    // out of stack. Deeper ones are left to SQLite, which has its own bound.
+    class Nesting {
+    public:
+        explicit Nesting(Parser &parser) : parser_(parser) {
+            if (++parser_.depth_ > kMaxDepth)
+                parser_.Refuse("syntax error. Expression nested too deeply",
+                               Translation::SyntaxError);
+        }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        static constexpr int kMaxDepth = 200;
+        Parser &parser_;
+    };
+
+    Operand Expression() {
+        Nesting nesting(*this);
+        Operand left = AndTerm();
+        while (Accept("or")) left = Joined(std::move(left), " OR ", AndTerm());
+        return left;
+    }
+
+    Operand AndTerm() {
+        Operand left = NotTerm();
+        while (Accept("and")) left = Joined(std::move(left), " AND ", NotTerm());
+        return left;
+    }
+
+    static Operand Joined(Operand left, std::string_view op, const Operand &right) {
+        Operand joined;
+        joined.sql = left.sql + std::string(op) + right.sql;
+        return joined;
+    }
+
+    Operand NotTerm() {
+        Nesting nesting(*this);
+        if (Accept("not")) {
+            Operand operand;
+            operand.sql = "NOT " + NotTerm().sql;
+            return operand;
+        }
+        return Predicate();
+    }
+
+    // Converts a literal compared with a typed field to the field's stored
+    // form, so SQLite compares values, not texts.
+    void Against(const Operand &field, Operand &other) {
+        if (field.type.code == 0 || field.type.code == CHAR_TYPE || field.type.code == TEXT_TYPE)
+            return;
+        if (other.param && StoredDiffers(field.type.code)) {
+            other.sql = StoreCall(other, field.type, field.fieldName);
+            return;
+        }
+        if (!other.literal) return;
+        Stored stored;
+        std::string error;
+        if (!ToStored(field.type, other.kind, other.value, field.fieldName, true, stored, error)) {
+            if (error.rfind("Literal value", 0) == 0)
+                error = "Bad type for comparison of '" + field.fieldName + "'";
+            Fail(error);
+        }
+        other.sql = SqlLiteral(stored);
+    }
+
+    void Compared(Operand &left, Operand &right) {
+        Against(left, right);
+        Against(right, left);
+    }
+
+    Operand Predicate() {
+        Operand left = Additive();
+        const Token &token = Peek();
+        static constexpr std::string_view kComparisons[] = {
+            "=", "==", "<>", "!=", "<", "<=", ">", ">="};
+        for (std::string_view op : kComparisons) {
+            if (!token.Is(op)) continue;
+            Next();
+            Operand right = Additive();
+            Operand result;
+            bool equal = op == "=" || op == "==";
+            bool unequal = op == "<>" || op == "!=";
+            // mSQL's "= NULL" and "<> NULL" ask whether a value is null.
+            if ((equal || unequal) && (left.null || right.null)) {
+                const Operand &value = left.null ? right : left;
+                result.sql = value.sql + (equal ? " IS NULL" : " IS NOT NULL");
+                return result;
+            }
+            Compared(left, right);
+            result.sql = left.sql + " " +
+                         (equal     ? "="
+                          : unequal ? "<>"
+                                    : std::string(op)) +
+                         " " + right.sql;
+            return result;
+        }
+        bool negated = false;
+        if (token.IsWord("not") &&
+            (Peek(1).IsWord("like") || Peek(1).IsWord("clike") || Peek(1).IsWord("rlike") ||
+             Peek(1).IsWord("slike") || Peek(1).IsWord("between") || Peek(1).IsWord("in"))) {
+            Next();
+            negated = true;
+        }
+        std::string no = negated ? "NOT " : "";
+        Operand result;
+        if (Accept("like")) {
+            Operand pattern = Additive();
+            if (pattern.literal && pattern.kind == ValueKind::String)
+                result.sql =
+                    left.sql + " " + no + "GLOB " + TextLiteral(GlobFromLike(pattern.value));
+            else
+                result.sql = no + "msql_like(" + left.sql + ", " + pattern.sql + ")";
+        } else if (Accept("clike")) {
+            result.sql = left.sql + " " + no + "LIKE " + Additive().sql + " ESCAPE '\\'";
+        } else if (Accept("rlike")) {
+            result.sql = no + "msql_rlike(" + left.sql + ", " + Additive().sql + ")";
+        } else if (Accept("slike")) {
+            result.sql =
+                no + "(msql_soundex(" + left.sql + ") = msql_soundex(" + Additive().sql + "))";
+        } else if (Accept("between")) {
+            Operand low = Additive();
+            Expect("and");
+            Operand high = Additive();
+            Compared(left, low);
+            Compared(left, high);
+            result.sql = left.sql + " " + no + "BETWEEN " + low.sql + " AND " + high.sql;
+        } else if (Accept("in")) {
+            ExpectSymbol("(");
+            std::string list;
+            do {
+                Operand item = Additive();
+                Compared(left, item);
+                list += (list.empty() ? "" : ", ") + item.sql;
+            } while (AcceptSymbol(","));
+            ExpectSymbol(")");
+            result.sql = left.sql + " " + no + "IN (" + list + ")";
+        } else if (Accept("is")) {
+            bool isNot = Accept("not");
+            Expect("null");
+            result.sql = left.sql + (isNot ? " IS NOT NULL" : " IS NULL");
+        } else {
+            if (negated) Syntax();
+            return left;
+        }
+        return result;
+    }
+
+    Operand Additive() {
+        Operand left = Term();
+        for (;;) {
+            const Token &token = Peek();
+            if (!token.Is("+") && !token.Is("-") && !token.Is("||")) return left;
+            std::string op(Next().text);
+            Operand right = Term();
+            Compared(left, right);
+            left = Joined(std::move(left), " " + op + " ", right);
+        }
+    }
+
+    Operand Term() {
+        Operand left = Unary();
+        for (;;) {
+            const Token &token = Peek();
+            if (!token.Is("*") && !token.Is("/") && !token.Is("%")) return left;
+            std::string op(Next().text);
+            left = Joined(std::move(left), " " + op + " ", Unary());
+        }
+    }
+
+    Operand Unary() {
+        Nesting nesting(*this);
+        if (AcceptSymbol("-")) {
+            Operand operand = Unary();
+            if (operand.literal && operand.kind != ValueKind::String && operand.value[0] != '-') {
+                operand.value = "-" + operand.value;
+                operand.sql = "-" + operand.sql;
+                return operand;
+            }
+            Operand negated;
+            negated.sql = "-" + operand.sql;
+            return negated;
+        }
+        if (AcceptSymbol("+")) return Unary();
+        return Primary();
+    }
+
+    Operand Primary() {
+        const Token &token = Peek();
+        Operand operand;
+        switch (token.kind) {
+            case Token::Integer:
+            case Token::Real:
+                operand.literal = true;
+                operand.kind = token.kind == Token::Integer ? ValueKind::Integer : ValueKind::Real;
+                operand.value = token.text;
+                operand.sql = token.text;
+                Next();
+                return operand;
+            case Token::String:
+                operand.literal = true;
+                operand.kind = ValueKind::String;
+                operand.value = token.value;
+                operand.sql = TextLiteral(token.value);
+                Next();
+                return operand;
+            case Token::Blob:
+                operand.sql = token.text;
+                Next();
+                return operand;
+            case Token::Param:
+                operand.param = true;
+                operand.sql = "?";
+                Next();
+                return operand;
+            default:
+                break;
+        }
+        if (AcceptSymbol("(")) {
+            Operand inner = Expression();
+            ExpectSymbol(")");
+            operand.sql = "(" + inner.sql + ")";
+            return operand;
+        }
+        if (token.IsWord("null")) {
+            Next();
+            operand.null = true;
+            operand.sql = "NULL";
+            return operand;
+        }
+        if ((token.kind != Token::Name && token.kind != Token::QuotedName) || Reserved(token)) {
+            Syntax();
+            return operand;
+        }
+        if (token.kind == Token::Name && Peek(1).Is("(")) return Call();
+        std::string first = Name();
+        if (AcceptSymbol(".")) return Field(first, Name());
+        return Field("", first);
+    }
+
+    Operand Call() {
+        std::string name(Next().text);
+        Next();  // "("
+        std::vector<std::string> arguments;
+        std::string prefix;
+        if (AcceptSymbol("*")) {
+            arguments.push_back("*");
+        } else if (!Peek().Is(")")) {
+            if (Accept("distinct")) prefix = "DISTINCT ";
+            do arguments.push_back(Expression().sql);
+            while (AcceptSymbol(","));
+        }
+        ExpectSymbol(")");
+        Operand operand;
+        std::string lower = name;
+        for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // mSQL counts substr's start from 0.
+        if (lower == "substr" && arguments.size() >= 2) arguments[1] = "(" + arguments[1] + ") + 1";
+        static constexpr std::string_view kOwn[] = {"upper", "lower", "length", "substr"};
+        for (std::string_view own : kOwn)
+            if (lower == own) {
+                operand.function = true;
+                operand.name = lower;
+            }
+        operand.sql = name + "(" + prefix;
+        for (std::size_t i = 0; i < arguments.size(); ++i)
+            operand.sql += (i ? ", " : "") + arguments[i];
+        operand.sql += ")";
+        return operand;
+    }
+
+    Operand Field(const std::string &qualifier, const std::string &name) {
+        Operand operand;
+        operand.fieldName = name;
+        operand.name = name;
+        const ScopeTable *found = nullptr;
+        const FieldInfo *field = nullptr;
+        if (!qualifier.empty()) {
+            found = &ScopeOf(qualifier);
+            field = found->info->Field(name);
+        } else {
+            for (const ScopeTable &table : scope_)
+                if ((field = table.info->Field(name))) {
+                    found = &table;
+                    break;
+                }
+        }
+        if (!field && !scope_.empty() && (SameWord(name, "rowid") || SameWord(name, "oid"))) {
+            // SQLite's own row number, which plain SQL statements may use.
+            const ScopeTable &table = found ? *found : scope_[0];
+            operand.sql = (scope_.size() > 1 || !qualifier.empty())
+                              ? Quote(table.Reference()) + ".rowid"
+                              : std::string("rowid");
+            return operand;
+        }
+        if (!field) {
+            if (!name.empty() && name[0] == '_') return SystemVariable(found, qualifier, name);
+            UnknownField(qualifier, name);
+            return operand;
+        }
+        operand.type = field->type;
+        operand.field = true;
+        operand.sql = (scope_.size() > 1 || !qualifier.empty())
+                          ? Quote(found->Reference()) + "." + Quote(name)
+                          : Quote(name);
+        return operand;
+    }
+
+    void UnknownField(const std::string &qualifier, const std::string &name) {
+        // Names are case-sensitive: SQLite would take one in another case.
+        Translation::Outcome outcome = Translation::UnknownName;
+        for (const ScopeTable &table : scope_)
+            for (const FieldInfo &field : table.info->fields)
+                if (SameWord(field.name, name)) outcome = Translation::Failed;
+        std::string message;
+        switch (context_) {
+            case Context::Order:
+                message = "Bad order field. Field \"" + name + "\" was not selected";
+                break;
+            case Context::Condition:
+                message =
+                    "Unknown field \"" + (qualifier.empty() ? name : qualifier + "." + name) + "\"";
+                break;
+            default: {
+                std::string table = !qualifier.empty() ? qualifier
+                                    : scope_.empty()   ? std::string()
+                                                       : std::string(scope_[0].Reference());
+                message = "Unknown field \"" + table + "." + name + "\"";
+            }
+        }
+        Refuse(std::move(message), outcome);
+    }
+
+    Operand SystemVariable(const ScopeTable *found, const std::string &qualifier,
+                           const std::string &name) {
+        const ScopeTable *table = found                                  ? found
+                                  : qualifier.empty() && !scope_.empty() ? &scope_[0]
+                                                                         : nullptr;
+        if (!qualifier.empty()) table = &ScopeOf(qualifier);
+        Operand operand;
+        operand.name = name;
+        operand.fieldName = name;
+        std::string prefix = table && (scope_.size() > 1 || !qualifier.empty())
+                                 ? Quote(table->Reference()) + "."
+                                 : "";
+        if ((name == "_rowid" || name == "_seq") && !table) {
+            UnknownField(qualifier, name);
+            return operand;
+        }
+        if (name == "_rowid") {
+            // mSQL counts rows from 0.
+            operand.sql = "(" + prefix + "rowid - 1)";
+            operand.type = {INT_TYPE, 4};
+        } else if (name == "_seq") {
+            if (!catalog_.HasSequence(table->info->name))
+                Fail("No sequence defined for this table");
+            operand.sql = "msql_next_sequence(" + TextLiteral(table->info->name) + ")";
+            sequenceSeen_ = true;
+        } else if (name == "_sysdate") {
+            operand.sql = TextLiteral(StoredToday());
+            operand.type = {DATE_TYPE, 4};
+        } else if (name == "_systime") {
+            operand.sql = TextLiteral(StoredNow());
+            operand.type = {TIME_TYPE, 4};
+        } else if (name == "_user") {
+            operand.sql = "msql_user()";
+        } else if (name == "_timestamp") {
+            Fail("System variable \"_timestamp\" is not kept by this engine");
+        } else {
+            Fail("Unknown system variable \"" + name + "\"");
+        }
+        return operand;
+    }
+
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+    Catalog &catalog_;
+    int endLine_;
+    int depth_ = 0;
+    bool failed_ = false;  // a refusal is kept in error_
+    Translation::Outcome refusal_ = Translation::Failed;
+    std::string error_;
+    std::vector<ScopeTable> scope_;
+    std::vector<std::string> aliases_;
+    Context context_ = Context::Condition;
+    bool sequenceSeen_ = false;
+    bool sequenceOnly_ = false;
+};
+
+}  // namespace
+
+std::string GlobFromLike(std::string_view like) {
+    std::string glob;
+    auto literal = [&glob](char c) {
+        if (c == '*' || c == '?' || c == '[')
+            glob += std::string("[") + c + "]";
+        else
+            glob += c;
+    };
+    for (std::size_t i = 0; i < like.size(); ++i) {
+        char c = like[i];
+        if (c == '\\' && i + 1 < like.size())
+            literal(like[++i]);
+        else if (c == '%')
+            glob += '*';
+        else if (c == '_')
+            glob += '?';
+        else
+            literal(c);
+    }
+    return glob;
+}
+
+Translation Translate(std::string_view text, Catalog &catalog) {
+    return Parser(text, catalog).Statement();
+}
+
+}  // namespace msql::lang

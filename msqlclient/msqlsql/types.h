@@ -1,0 +1,43 @@
+// types.h - the column types of mSQL's language: the names CREATE TABLE
+// accepts, the type codes and lengths SQLDESCRIBE reports, and the declared
+// type each is stored under in SQLite.
+//
+// A column's declared type in the SQLite file is what tells the engine later
+// which mSQL type it holds, so the declared texts written here are read back
+// by TypeFromDeclared (and by databases made before the language front end,
+// whose tables declared the plain mSQL names).
+#ifndef MSQLCLIENT_MSQLSQL_TYPES_H
+#define MSQLCLIENT_MSQLSQL_TYPES_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace msql::lang {
+
+// A column as the front end checks and converts it. code 0: a type mSQL
+// does not have (made by plain SQLite SQL), whose values pass unchanged.
+struct ColumnType {
+    int code = 0;
+    int length = 0;  // CHAR(n)/TEXT(n): n; else the fixed length
+};
+
+// The type named in a CREATE TABLE field definition, `size` being the
+// number in parentheses (-1 for none, 0 for an empty pair "()"). Nothing for
+// a name mSQL does not know or a size it does not allow.
+std::optional<ColumnType> TypeFromName(std::string_view name, long size);
+
+// The declared type text SQLite stores for `type`.
+std::string DeclaredText(ColumnType type);
+
+// The mSQL type of a column declared as `declared` in SQLite ("" or a
+// foreign name: code 0).
+ColumnType TypeFromDeclared(std::string_view declared);
+
+// True for the types whose stored form differs from their text form, so
+// that values read back need TextForm.
+bool StoredDiffers(int code);
+
+}  // namespace msql::lang
+
+#endif

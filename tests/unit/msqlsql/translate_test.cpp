@@ -1,0 +1,188 @@
+// Translations of mSQL statements for SQLite and their refusals, against
+// a catalog held in memory.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/translate.h"
+
+namespace {
+
+using msql::lang::Translation;
+
+class MemoryCatalog : public msql::lang::Catalog {
+public:
+    MemoryCatalog() {
+        msql::lang::TableInfo emp{"emp",
+                                  {{"id", {INT_TYPE, 4}, true, false},
+                                   {"name", {CHAR_TYPE, 5}, false, false},
+                                   {"hired", {DATE_TYPE, 4}, false, false},
+                                   {"ip", {IPV4_TYPE, 4}, false, false},
+                                   {"plain", {}, false, false}}};
+        tables_["emp"] = emp;
+        sequences_.insert("emp");
+    }
+    bool HasTableInOtherCase(std::string_view name) override { return name == "EMP"; }
+    const msql::lang::TableInfo *Table(std::string_view name) override {
+        auto found = tables_.find(std::string(name));
+        return found == tables_.end() ? nullptr : &found->second;
+    }
+    bool HasIndex(std::string_view, std::string_view index) override { return index == "i"; }
+    bool HasSequence(std::string_view table) override {
+        return sequences_.count(std::string(table)) > 0;
+    }
+
+private:
+    std::map<std::string, msql::lang::TableInfo> tables_;
+    std::set<std::string> sequences_;
+};
+
+Translation Translate(const char *text) {
+    MemoryCatalog catalog;
+    return msql::lang::Translate(text, catalog);
+}
+
+TEST(Translate, StatementsForSqlite) {
+    struct Case {
+        const char *text, *sql;
+    };
+    const Case cases[] = {
+        {"select * from emp", "SELECT * FROM \"emp\""},
+        {"select name from emp where hired < '1-Feb-2000' # old ones",
+         "SELECT \"name\" FROM \"emp\" WHERE \"hired\" < '2000-02-01'"},
+        {"select id from emp where name like 'A%_*'",
+         "SELECT \"id\" FROM \"emp\" WHERE \"name\" GLOB 'A*?[*]'"},
+        {"select id from emp where name not clike 'a%'",
+         "SELECT \"id\" FROM \"emp\" WHERE \"name\" NOT LIKE 'a%' ESCAPE '\\'"},
+        {"select id from emp where name rlike '^a' or name slike 'x'",
+         "SELECT \"id\" FROM \"emp\" WHERE msql_rlike(\"name\", '^a') OR "
+         "(msql_soundex(\"name\") = msql_soundex('x'))"},
+        {"select id from emp where name = NULL and ip <> null",
+         "SELECT \"id\" FROM \"emp\" WHERE \"name\" IS NULL AND \"ip\" IS NOT NULL"},
+        {"select id from emp where ip in ('10.0.0.1', '9.9.9.9')",
+         "SELECT \"id\" FROM \"emp\" WHERE \"ip\" IN ('010.000.000.001', '009.009.009.009')"},
+        {"select id from emp limit 0", "SELECT \"id\" FROM \"emp\""},
+        {"select id from emp offset 3", "SELECT \"id\" FROM \"emp\" LIMIT -1 OFFSET 3"},
+        {"select id from emp order by id desc limit 2 offset 1",
+         "SELECT \"id\" FROM \"emp\" ORDER BY \"id\" DESC LIMIT 2 OFFSET 1"},
+        {"select _rowid, substr(name, 1, 2), length(name) 'len' from emp",
+         "SELECT (rowid - 1) AS \"_rowid\", substr(\"name\", (1) + 1, 2) AS \"substr\", "
+         "length(\"name\") AS \"len\" FROM \"emp\""},
+        {"select _seq from emp", "SELECT msql_next_sequence('emp') AS \"_seq\""},
+        {"select e.id from emp e, emp f where e.id = f.id",
+         "SELECT \"e\".\"id\" FROM \"emp\" AS \"e\", \"emp\" AS \"f\" WHERE \"e\".\"id\" = "
+         "\"f\".\"id\""},
+        {"insert into emp (id, name) values (1, 'abcdefg'), (-2, 'O\\'N')",
+         "INSERT INTO \"emp\" (\"id\", \"name\") VALUES (1, 'abcde'), (-2, 'O''N')"},
+        {"insert into emp (id, hired, plain) values (?, ?, ?)",
+         "INSERT INTO \"emp\" (\"id\", \"hired\", \"plain\") VALUES (msql_store(?, 1, 4, 'id', 0), "
+         "msql_store(?, 7, 4, 'hired', 0), ?)"},
+        {"update emp set hired = hired, id = id + 1 where hired < ? and id = ?",
+         "UPDATE \"emp\" SET \"hired\" = msql_store(\"hired\", 7, 4, 'hired', 1), \"id\" = "
+         "msql_store(\"id\" + 1, 1, 4, 'id', 1) WHERE \"hired\" < msql_store(?, 7, 4, 'hired', 0) "
+         "AND \"id\" = ?"},
+        {"update emp set hired = '29-Feb-2000' where id = 1",
+         "UPDATE \"emp\" SET \"hired\" = '2000-02-29' WHERE \"id\" = 1"},
+        {"delete from emp where ip = '1.2.3.4'",
+         "DELETE FROM \"emp\" WHERE \"ip\" = '001.002.003.004'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Translation translation = Translate(c.text);
+        EXPECT_EQ(translation.outcome, Translation::Run) << translation.error;
+        EXPECT_EQ(translation.sql, c.sql);
+    }
+}
+
+TEST(Translate, DefinitionsAreSteps) {
+    struct Case {
+        const char *text;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"create table t (a int not null, b char(4), c text(), d uint64, e money)",
+         {"CREATE TABLE \"t\" (\"a\" INT NOT NULL, \"b\" CHAR(4), \"c\" TEXT(100), "
+          "\"d\" UNSIGNED64 TEXT, \"e\" MONEY)"}},
+        {"create unique cpi index x on emp (id, name)",
+         {"CREATE UNIQUE INDEX \"x\" ON \"emp\" (\"id\", \"name\")"}},
+        {"drop index i from emp", {"DROP INDEX \"i\""}},
+        {"drop table emp", {"DROP TABLE \"emp\"", "DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
+        {"drop sequence from emp", {"DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Translation translation = Translate(c.text);
+        EXPECT_EQ(translation.outcome, Translation::Define) << translation.error;
+        EXPECT_EQ(translation.steps, c.steps);
+    }
+}
+
+TEST(Translate, RefusalsInMsqlWords) {
+    struct Case {
+        const char *text;
+        Translation::Outcome outcome;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"selec * from emp", Translation::PassOn, "syntax error. Line 1 near 'selec'"},
+        {"select * from emp where", Translation::SyntaxError,
+         "syntax error. Line 2 near '*end of input*'"},
+        {"select *\nfrom emp\nwhere id = = 1", Translation::SyntaxError,
+         "syntax error. Line 3 near '='"},
+        {"select * from emp where\n", Translation::SyntaxError,
+         "syntax error. Line 3 near '*end of input*'"},
+        {"select name from emp where name = 'open", Translation::SyntaxError,
+         "syntax error. Line 1 near '''"},
+        {"create table t (a int primary key)", Translation::SyntaxError,
+         "Primary keys are obsolete.  Use CREATE INDEX"},
+        {"create table t (a varchar(3))", Translation::SyntaxError,
+         "syntax error. Line 1 near 'varchar'"},
+        {"select * from nosuch", Translation::UnknownName, "Unknown table \"nosuch\""},
+        {"select * from EMP", Translation::Failed, "Unknown table \"EMP\""},
+        {"select nosuch from emp", Translation::UnknownName, "Unknown field \"emp.nosuch\""},
+        {"select ID from emp", Translation::Failed, "Unknown field \"emp.ID\""},
+        {"select id from emp where nosuch = 1", Translation::UnknownName,
+         "Unknown field \"nosuch\""},
+        {"select id from emp order by nosuch", Translation::UnknownName,
+         "Bad order field. Field \"nosuch\" was not selected"},
+        {"select _nosuch from emp", Translation::Failed, "Unknown system variable \"_nosuch\""},
+        {"select * from main.emp", Translation::SyntaxError, "syntax error. Line 1 near '.'"},
+        {"insert into emp (name) values ('x')", Translation::Failed, "Field \"id\" cannot be null"},
+        {"insert into emp (id) values ('x')", Translation::Failed,
+         "Literal value for 'id' is wrong type"},
+        {"insert into emp (id, hired) values (1, '1-FEB-2000')", Translation::Failed,
+         "Invalid date format"},
+        {"select id from emp where id = 'x'", Translation::Failed,
+         "Bad type for comparison of 'id'"},
+        {"create table emp (a int)", Translation::Failed, "Table \"emp\" exists"},
+        {"create table t (a int, a int)", Translation::Failed, "Duplicate field name 'a'"},
+        {"create sequence on emp", Translation::Failed, "Table 'emp' already has a sequence"},
+        {"drop index j from emp", Translation::Failed, "Unknown index 'j' for 'emp'"},
+        {"insert into emp values (1, 'x')", Translation::Failed, "Missing value for field 'hired'"},
+        {"insert into emp (id) values (1, 2)", Translation::Failed,
+         "Too many values for table \"emp\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Translation translation = Translate(c.text);
+        EXPECT_EQ(translation.outcome, c.outcome);
+        EXPECT_EQ(translation.error, c.error);
+    }
+}
+
+TEST(Translate, OtherStatementsPassOn) {
+    for (const char *text :
+         {"PRAGMA table_info(emp)", "BEGIN",
+          "with x as (select 1) select *"
+          " from x",
+          "create view v as select 1", "drop table if exists emp", "explain select 1"}) {
+        SCOPED_TRACE(text);
+        Translation translation = Translate(text);
+        EXPECT_TRUE(translation.outcome == Translation::PassOn ||
+                    translation.outcome == Translation::SyntaxError);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The conversions of mSQL's types: checks on the way in, stored forms,
+// text forms on the way out.
+#include <gtest/gtest.h>
+
+#include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/functions.h"
+#include "msqlclient/msqlsql/translate.h"
+#include "msqlclient/msqlsql/values.h"
+
+namespace {
+
+using msql::lang::ColumnType;
+using msql::lang::Stored;
+using msql::lang::ValueKind;
+
+// The stored form of `value` (or "error: message"), then its text form.
+std::pair<std::string, std::string> RoundTrip(ColumnType type, ValueKind kind,
+                                              std::string_view value) {
+    Stored stored;
+    std::string error;
+    if (!msql::lang::ToStored(type, kind, value, "f", false, stored, error))
+        return {"error: " + error, ""};
+    std::string text =
+        stored.kind == Stored::Integer ? std::to_string(stored.integer) : stored.text;
+    std::string shown;
+    if (!msql::lang::TextForm(type.code, text, shown)) shown = text;
+    return {text, shown};
+}
+
+struct Case {
+    const char *value, *stored, *shown;
+};
+
+void Check(ColumnType type, ValueKind kind, std::initializer_list<Case> cases) {
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        auto [stored, shown] = RoundTrip(type, kind, c.value);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST(Values, DatesAtMonthAndYearEdges) {
+    Check({DATE_TYPE, 4}, ValueKind::String,
+          {{"1-Jan-1997", "1997-01-01", "01-Jan-1997"},
+           {"31-Jan-2000", "2000-01-31", "31-Jan-2000"},
+           {"1-Feb-2000", "2000-02-01", "01-Feb-2000"},
+           {"29-Feb-2000", "2000-02-29", "29-Feb-2000"},
+           {"29-Feb-2004", "2004-02-29", "29-Feb-2004"},
+           {"29-Feb-1900", "error: Invalid date format", ""},
+           {"29-Feb-2001", "error: Invalid date format", ""},
+           {"31-Apr-2001", "error: Invalid date format", ""},
+           {"31-Dec-1999", "1999-12-31", "31-Dec-1999"},
+           {"0-Jan-2000", "error: Invalid date format", ""},
+           {"1-jan-0999", "0999-01-01", "01-Jan-0999"},
+           {"1-JAN-2000", "error: Invalid date format", ""},
+           {"1-Jan-200", "error: Invalid date format", ""},
+           {"1 Jan 2000", "error: Invalid date format", ""},
+           {"", "error: Invalid date format", ""}});
+    // A two-digit year is in the current century.
+    auto [stored, shown] = RoundTrip({DATE_TYPE, 4}, ValueKind::String, "5-Jun-99");
+    EXPECT_EQ(stored.substr(2), "99-06-05");
+    EXPECT_EQ(shown.substr(0, 7), "05-Jun-");
+    // Dates stored as typed, by a database made before the stored form.
+    std::string text;
+    EXPECT_TRUE(msql::lang::TextForm(DATE_TYPE, "3-Mar-2001", text));
+    EXPECT_EQ(text, "03-Mar-2001");
+    EXPECT_FALSE(msql::lang::TextForm(DATE_TYPE, "someday", text));
+}
+
+TEST(Values, MoneySignsAndCents) {
+    Check({MONEY_TYPE, 4}, ValueKind::Real,
+          {{"12.345", "12.34", "12.34"},
+           {"-12.345", "-12.34", "-12.34"},
+           {"0.5", "0.50", "0.50"},
+           {"-0.07", "-0.07", "-0.07"},
+           {".99", "0.99", "0.99"},
+           {"21474836.47", "21474836.47", "21474836.47"},
+           {"21474836.48", "error: Numeric value outside field value range", ""},
+           {"-21474836.48", "error: Numeric value outside field value range", ""},
+           {"1e2", "100.00", "100.00"},
+           {"1e15", "error: Numeric value outside field value range", ""}});
+    Check({MONEY_TYPE, 4}, ValueKind::Integer, {{"0", "0.00", "0.00"}, {"-3", "-3.00", "-3.00"}});
+    Check({MONEY_TYPE, 4}, ValueKind::String,
+          {{"1.00", "error: Literal value for 'f' is wrong type", ""}});
+    // Values stored by SQLite as reals, old ones with more decimals among them.
+    EXPECT_EQ(msql::lang::MoneyText(12.34), "12.34");
+    EXPECT_EQ(msql::lang::MoneyText(12.345), "12.34");
+    EXPECT_EQ(msql::lang::MoneyText(-0.1), "-0.10");
+    EXPECT_EQ(msql::lang::MoneyText(1000.5), "1000.50");
+    EXPECT_EQ(msql::lang::MoneyText(0.29), "0.29");
+}
+
+TEST(Values, Times) {
+    Check({TIME_TYPE, 4}, ValueKind::String,
+          {{"8:30:00", "08:30:00", "08:30:00"},
+           {"23:59:59", "23:59:59", "23:59:59"},
+           {"25:00:00", "25:00:00", "25:00:00"},
+           {"0:00:00", "00:00:00", "00:00:00"},
+           {"7:05", "error: Invalid time format", ""},
+           {"7:5:00", "error: Invalid time format", ""},
+           {"7:05:60", "error: Invalid time format", ""},
+           {"100:00:00", "error: Invalid time format", ""}});
+    Check({MILLITIME_TYPE, 4}, ValueKind::String,
+          {{"1:2:3.4", "01:02:03.004", "01:02:03.004"},
+           {"10:10:10", "10:10:10.000", "10:10:10.000"},
+           {"10:11:12.345", "10:11:12.345", "10:11:12.345"},
+           {"10:11:12.3456", "error: Invalid time format", ""}});
+    Check({DATETIME_TYPE, 5}, ValueKind::String,
+          {{"31-Dec-1999 23:59:59", "1999-12-31 23:59:59", "31-Dec-1999 23:59:59"},
+           {"31-Dec-1999", "error: Invalid time format", ""}});
+}
+
+TEST(Values, Addresses) {
+    Check({IPV4_TYPE, 4}, ValueKind::String,
+          {{"192.168.1.20", "192.168.001.020", "192.168.1.20"},
+           {"0.0.0.0", "000.000.000.000", "0.0.0.0"},
+           {"256.0.0.1", "error: Invalid IPv4 format", ""},
+           {"1.2.3.4.5", "error: Invalid IPv4 format", ""},
+           {"1..3.4", "error: Invalid IPv4 format", ""}});
+    Check({CIDR4_TYPE, 5}, ValueKind::String,
+          {{"10.0.0.0/8", "010.000.000.000/08", "10.0.0.0/8"},
+           {"10.0.0.0/", "error: Invalid cidr4 prefix format", ""},
+           {"10.0.0.0/8x", "error: Invalid cidr4 prefix format", ""}});
+    Check({IPV6_TYPE, 16}, ValueKind::String,
+          {{"::1", "0000:0000:0000:0000:0000:0000:0000:0001", "::1"},
+           {"2001:db8::ff00:42:8329", "2001:0db8:0000:0000:0000:ff00:0042:8329",
+            "2001:db8::ff00:42:8329"},
+           {"1:2:3:4:5:6:7:8:9", "error: Invalid IPv6 format", ""}});
+    Check({CIDR6_TYPE, 17}, ValueKind::String,
+          {{"2001:db8::/32", "2001:0db8:0000:0000:0000:0000:0000:0000/032", "2001:db8::/32"},
+           {"::/200", "error: Invalid cidr6 prefix format", ""}});
+}
+
+TEST(Values, IntegersAndTexts) {
+    Check({UINT64_TYPE, 8}, ValueKind::Integer,
+          {{"18000000000000000000", "18000000000000000000", "18000000000000000000"},
+           {"5", "00000000000000000005", "5"},
+           {"0", "00000000000000000000", "0"}});
+    Check({INT_TYPE, 4}, ValueKind::Integer,
+          {{"-2147483647", "-2147483647", "-2147483647"},
+           {"-2147483648", "error: Numeric value outside field value range", ""},
+           {"99999999999999999999999", "error: Numeric value outside field value range", ""}});
+    Check({CHAR_TYPE, 3}, ValueKind::String, {{"abcd", "abc", "abc"}, {"", "", ""}});
+    // A value bound as text goes into a numeric field when it reads as one.
+    Stored stored;
+    std::string error;
+    EXPECT_TRUE(
+        msql::lang::ToStored({INT_TYPE, 4}, ValueKind::String, "42", "f", true, stored, error));
+    EXPECT_EQ(stored.integer, 42);
+    EXPECT_FALSE(
+        msql::lang::ToStored({INT_TYPE, 4}, ValueKind::String, "4x", "f", true, stored, error));
+    EXPECT_EQ(error, "Literal value for 'f' is wrong type");
+    // A value of a field computed into another (SET d = d) comes in its
+    // stored form.
+    struct Computed {
+        int code;
+        const char *stored;
+    };
+    for (const Computed &c :
+         {Computed{DATE_TYPE, "1997-01-01"}, Computed{DATETIME_TYPE, "1999-12-31 23:59:59"},
+          Computed{IPV4_TYPE, "010.000.000.001"},
+          Computed{CIDR6_TYPE, "2001:0db8:0000:0000:0000:0000:0000:0000/032"}}) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_TRUE(msql::lang::ToStored({c.code, 8}, ValueKind::String, c.stored, "f", true,
+                                         stored, error, true))
+            << error;
+        EXPECT_EQ(stored.text, c.stored);
+        // A value bound is read as written: a date only in mSQL's form.
+        if (c.code == DATE_TYPE || c.code == DATETIME_TYPE) {
+            EXPECT_FALSE(msql::lang::ToStored({c.code, 8}, ValueKind::String, c.stored, "f", true,
+                                              stored, error));
+        }
+    }
+}
+
+TEST(Values, SoundexAndLikePatterns) {
+    struct Pair {
+        const char *text, *code;
+    };
+    for (const Pair &p :
+         {Pair{"Robert", "R163"}, Pair{"Rupert", "R163"}, Pair{"Tymczak", "T522"},
+          Pair{"Ashcraft", "A261"}, Pair{"dave", "D100"}, Pair{"", ""}, Pair{"Pfister", "P236"}}) {
+        SCOPED_TRACE(p.text);
+        EXPECT_EQ(msql::lang::Soundex(p.text), p.code);
+    }
+    EXPECT_EQ(msql::lang::GlobFromLike("a%b_c"), "a*b?c");
+    EXPECT_EQ(msql::lang::GlobFromLike("*?[x]"), "[*][?][[]x]");
+    EXPECT_EQ(msql::lang::GlobFromLike("100\\%"), "100%");
+    EXPECT_EQ(msql::lang::GlobFromLike("a\\_"), "a_");
+}
+
+}  // namespace
