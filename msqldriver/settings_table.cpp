@@ -23,7 +23,8 @@ StringSetting<32> g_NullStringOut;
 StringSetting<32> g_NullStringIn;
 static StringSetting<104> g_Version;
 static StringSetting<104> g_DbmsName;
-static StringSetting<52> g_DbmsVersion;
+// Room for DBMSVERSION, terminator included.
+constexpr std::size_t kDbmsVersionSize = 52;
 
 namespace {
 struct SQLVariableDef {
@@ -61,8 +62,9 @@ const SQLVariableDef kConnectionSection[] = {
     {"", 0, 0, nullptr, 0},
 };
 
-// Lists built for one connection are that connection's, released with it.
-bool IsPerConnectionList(int source) { return source == 6 || source == 7; }
+// Lists built for one connection, and its engine's version, are that
+// connection's, released with it.
+bool IsPerConnectionList(int source) { return source == 6 || source == 7 || source == 9; }
 
 template <int Size>
 RXSTRING *SetString(StringSetting<Size> &setting, const char *text) {
@@ -81,6 +83,20 @@ bool CopyName(RXSTRING *out, const char *name) {
     out->strptr = copy;
     out->strlength = length;
     return true;
+}
+
+// A separately allocated copy of `text`, cut to the 51 characters the
+// DBMSVERSION setting holds; null when memory runs out.
+RXSTRING *SetOwnedVersion(const char *text) {
+    char cut[kDbmsVersionSize];
+    CopyCountedString(cut, sizeof cut, text, std::strlen(text));
+    auto *version = static_cast<RXSTRING *>(MemAllocZero(sizeof(RXSTRING)));
+    if (version == nullptr) return nullptr;
+    if (!CopyName(version, cut)) {
+        MemFree(version);
+        return nullptr;
+    }
+    return version;
 }
 
 RXSTRING *SetDescribeColumns() {
@@ -146,17 +162,31 @@ int DBInitialise() {
     return 0;
 }
 
+namespace {
+
+// True when the connection reaches an mSQL server (which has more types than
+// the embedded engine).
+bool OnMsqlServer(const Connection *connection) {
+    m_engine_info info{};
+    return connection && msqlGetEngineInfo(connection->socket, &info) == 0 && info.protoInfo > 0 &&
+           std::strcmp(info.name, "mSQL") == 0;
+}
+
+}  // namespace
+
 DatatypeEntry *SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
-    auto *list =
-        static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (kDatatypeCount + 1)));
+    const int count = kDatatypeCount + (OnMsqlServer(connection) ? kServerDatatypeCount : 0);
+    auto *list = static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (count + 1)));
     if (list == nullptr) return nullptr;
-    for (int i = 0; i < kDatatypeCount; ++i) {
-        if (!CopyName(&list[i].name, DatatypeTable[i].name)) {
+    for (int i = 0; i < count; ++i) {
+        const DatatypeRow &row =
+            i < kDatatypeCount ? DatatypeTable[i] : ServerDatatypeTable[i - kDatatypeCount];
+        if (!CopyName(&list[i].name, row.name)) {
             FreeSettingValue(kKindDatatypeList, list);
             return nullptr;
         }
-        list[i].typeCode = DatatypeTable[i].typeCode;
+        list[i].typeCode = row.typeCode;
     }
     return list;
 }
@@ -201,10 +231,15 @@ void *GetSqlVariableValue(int source, Connection *connection) {
             step("SetDBMSName");
             return SetString(g_DbmsName, "mSQL");
         case 9: {
-            const char *info = msqlGetServerInfo();
+            // The version of this connection's engine, not of the last one made.
             step("SetDBMSVer");
-            return SetString(g_DbmsVersion,
-                             info ? info : "");  // cut to the 51 characters the setting holds
+            m_engine_info engine{};
+            const char *info = connection && msqlGetEngineInfo(connection->socket, &engine) == 0
+                                   ? engine.version
+                                   : msqlGetServerInfo();
+            RXSTRING *version = SetOwnedVersion(info ? info : "");
+            if (version == nullptr) SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
+            return version;
         }
         default:
             return nullptr;

@@ -30,9 +30,9 @@ TEST(DatatypeName, NameOfACodeOrUnknown) {
         const char *name;
     };
     const Case cases[] = {
-        {10, "TIME"},   {1, "INT"},      {2, "CHAR"},     {3, "REAL"}, {4, "IDENT"},
-        {5, "NULL"},    {6, "TEXT"},     {7, "DATE"},     {8, "UINT"}, {9, "MONEY"},
-        {0, "UNKNOWN"}, {11, "UNKNOWN"}, {-1, "UNKNOWN"},
+        {10, "TIME"},   {1, "INT"},   {2, "CHAR"},  {3, "REAL"},     {4, "IDENT"},
+        {5, "NULL"},    {6, "TEXT"},  {7, "DATE"},  {8, "UINT"},     {9, "MONEY"},
+        {0, "UNKNOWN"}, {11, "IPV4"}, {24, "IPV6"}, {25, "UNKNOWN"}, {-1, "UNKNOWN"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code));
