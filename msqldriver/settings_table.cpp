@@ -210,17 +210,31 @@ void FollowCurrentConnection(const Connection *connection) {
     g_SupportsPlacemarkers = connection ? connection->engine.supportsPlacemarkers : 0;
 }
 
+namespace {
+
+// True when the connection reaches an mSQL server (which has more types than
+// the embedded engine).
+bool OnMsqlServer(const Connection *connection) {
+    m_engine_info info{};
+    return connection && msqlGetEngineInfo(connection->socket, &info) == 0 && info.protoInfo > 0 &&
+           std::strcmp(info.name, "mSQL") == 0;
+}
+
+}  // namespace
+
 DatatypeEntry *SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
-    auto *list =
-        static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (kDatatypeCount + 1)));
+    const int count = kDatatypeCount + (OnMsqlServer(connection) ? kServerDatatypeCount : 0);
+    auto *list = static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (count + 1)));
     if (list == nullptr) return nullptr;
-    for (int i = 0; i < kDatatypeCount; ++i) {
-        if (!CopyName(&list[i].name, DatatypeTable[i].name)) {
+    for (int i = 0; i < count; ++i) {
+        const DatatypeRow &row =
+            i < kDatatypeCount ? DatatypeTable[i] : ServerDatatypeTable[i - kDatatypeCount];
+        if (!CopyName(&list[i].name, row.name)) {
             SettingValue{kKindDatatypeList, true, list}.Release();
             return nullptr;
         }
-        list[i].typeCode = DatatypeTable[i].typeCode;
+        list[i].typeCode = row.typeCode;
     }
     return list;
 }

@@ -140,6 +140,7 @@ int EnsureColumnSlotsOrReport(Statement *statement, int count) {
 }
 
 void ReportClientError(const char *file, int line, const Statement *statement) {
-    SetDBError(file, line, statement, statement ? statement->text : nullptr,
-               msqlGetErrMsg(nullptr));
+    // The engine's own SQLSTATE when it gives one.
+    SetDBError(file, line, statement, statement ? statement->text : nullptr, msqlGetErrMsg(nullptr),
+               msqlGetErrState());
 }

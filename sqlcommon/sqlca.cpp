@@ -135,7 +135,8 @@ APIRET ReturnOutOfMemory(PRXSTRING result) {
 }
 
 void SetDBError(const char *file, int line, const void *statement, const char *statementText,
-                const char *message) {
+                const char *message, const char *sqlState) {
     TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statement));
-    SetSQLCA(-1, "ZZZZZ", message ? message : "", statementText ? statementText : "");
+    SetSQLCA(-1, sqlState && *sqlState ? sqlState : "ZZZZZ", message ? message : "",
+             statementText ? statementText : "");
 }

@@ -46,11 +46,12 @@ APIRET ReturnIntErrorAt(const char *file, int line, PRXSTRING result, int code, 
 APIRET ReturnOutOfMemory(PRXSTRING result);
 
 /*
- * Reports a database error: SQLCODE -1, SQLSTATE "ZZZZZ", the message (null: "") and the
- * statement text (null: ""). statement is the record concerned (null for none), only shown in the
- * trace so that the error can be tied to the statement other trace lines show.
+ * Reports a database error: SQLCODE -1, the engine's SQLSTATE (null or "": "ZZZZZ"), the message
+ * (null: "") and the statement text (null: ""). statement is the record concerned (null for
+ * none), only shown in the trace so that the error can be tied to the statement other trace lines
+ * show.
  */
 void SetDBError(const char *file, int line, const void *statement, const char *statementText,
-                const char *message);
+                const char *message, const char *sqlState);
 
 #endif
