@@ -100,6 +100,7 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     bool same = g_names.Prepare(statement, stem);
     // Setting STEM.COLUMN again, one row a call, only walks the table.
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
+    g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, number);
         const char *value = row[i];
@@ -123,6 +124,7 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
     char digits[16];
     std::string_view number = Decimal(rows, digits);
     g_names.Prepare(statement, stem);
+    g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, "0");
         g_row.Add(name.data(), name.size(), number.data(), number.size());

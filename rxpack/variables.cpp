@@ -93,7 +93,7 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
         TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name,
                     Shown(valueLength), value);
     if (used_ == entries_.size()) entries_.emplace_back();
-    Entry &entry = entries_[used_++];
+    Entry &entry = entries_[used_];
     entry.name.assign(name, nameLength);
     entry.value = value;
     entry.valueLength = valueLength;
@@ -103,13 +103,18 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
         entry.fetches = fetches.count;
         if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
     }
+    ++used_;  // only a whole entry joins the group: running out of memory above leaves none
 }
 
 int VariableBatch::Set(bool *created) {
     if (created != nullptr) *created = false;
-    if (used_ == 0) return 0;
+    // The group is emptied first, so a failure below leaves no entry whose
+    // value pointer outlives the value.
+    const std::size_t used = used_;
+    used_ = 0;
+    if (used == 0) return 0;
     blocks_.clear();
-    for (std::size_t i = 0; i < used_; ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         const Entry &entry = entries_[i];
         for (std::uint32_t k = 0; k < entry.fetches; ++k)
             blocks_.push_back(Request(RXSHV_FETCH, entry.stemZero.data(), entry.stemZero.size(),
@@ -122,7 +127,7 @@ int VariableBatch::Set(bool *created) {
 
     int rc = 0;
     std::size_t b = 0;
-    for (std::size_t i = 0; i < used_; ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         const Entry &entry = entries_[i];
         const SHVBLOCK &set = blocks_[b += entry.fetches];
         ++b;
@@ -132,13 +137,13 @@ int VariableBatch::Set(bool *created) {
                                                                entry.value, entry.valueLength) != 0)
             rc = 1;
     }
-    used_ = 0;
     return rc;
 }
 
 int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
                     std::size_t valueLength) {
     static VariableBatch single;
+    single.Clear();
     single.Add(name, nameLength, value, valueLength);
     return single.Set();
 }
