@@ -98,10 +98,10 @@ int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNu
     const std::size_t *lengths = msqlFetchLengths(statement->result);
     char digits[16];
     std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
-    g_row.Discard();  // what a fill cut short by a shortage left behind
     bool same = g_names.Prepare(statement, stem);
     // Setting STEM.COLUMN again, one row a call, only walks the table.
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
+    g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, number);
         const char *value = row[i];
@@ -124,8 +124,8 @@ int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_
     TraceInternalCall("SetRowCountVar", "%lx,%s,%u", TraceAddr(statement), stem, rows);
     char digits[16];
     std::string_view number = Decimal(rows, digits);
-    g_row.Discard();
     g_names.Prepare(statement, stem);
+    g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, "0");
         g_row.Add(name.data(), name.size(), number.data(), number.size());

@@ -103,15 +103,13 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
         entry.fetches = fetches.count;
         if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
     }
-    // Only a whole entry joins the group: one that a shortage cut short
-    // (std::bad_alloc above) must not be set later with a value long gone.
-    ++used_;
+    ++used_;  // only a whole entry joins the group: running out of memory above leaves none
 }
 
 int VariableBatch::Set(bool *created) {
     if (created != nullptr) *created = false;
-    // The group is spent whatever happens below: a shortage while the
-    // blocks are built leaves nothing behind for the next group to set.
+    // The group is emptied first, so a failure below leaves no entry whose
+    // value pointer outlives the value.
     const std::size_t used = used_;
     used_ = 0;
     if (used == 0) return 0;
@@ -145,6 +143,7 @@ int VariableBatch::Set(bool *created) {
 int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
                     std::size_t valueLength) {
     static VariableBatch single;
+    single.Clear();
     single.Add(name, nameLength, value, valueLength);
     return single.Set();
 }
