@@ -28,10 +28,14 @@ struct NamePrefixes {
     // Whether the last one-row fill with these names found every variable
     // already there, so that setting them again adds nothing to the table.
     bool allExisted = false;
+    // False while the names are being built: a shortage part way leaves
+    // names that match no fill.
+    bool whole = false;
 
     // True when the names are those of the last fill.
     bool Prepare(const Statement *s, const char *stemName) {
         if (SameAsBefore(s, stemName)) return true;
+        whole = false;
         stem = stemName;
         columns.resize(static_cast<std::size_t>(s->columnCount));
         std::vector<std::string> tails = DistinctColumnTails(s);
@@ -41,11 +45,13 @@ struct NamePrefixes {
             sources[i] = s->columns[i]->name;
         }
         allExisted = false;
+        whole = true;
         return false;
     }
 
     bool SameAsBefore(const Statement *s, std::string_view stemName) const {
-        if (stem != stemName || columns.size() != static_cast<std::size_t>(s->columnCount))
+        if (!whole || stem != stemName ||
+            columns.size() != static_cast<std::size_t>(s->columnCount))
             return false;
         for (int i = 0; i < s->columnCount; ++i)
             if (sources[i] != s->columns[i]->name) return false;
@@ -75,21 +81,16 @@ int ReportNotOpened(const Statement *statement) {
 }
 }  // namespace
 
-int DefineExpressions(Statement *statement) {
+int ReadColumnNamesOrReport(Statement *statement) {
     TraceInternalCall("DefineExpressions", "%lx", TraceAddr(statement));
     if (statement->result == nullptr) return ReportNotOpened(statement);
-    int count = msqlNumFields(statement->result);
-    if (int rc = EnsureColumnSlots(statement, count); rc != 0) return rc;
-    statement->columnCount = count;
-    msqlFieldSeek(statement->result, 0);
-    for (int i = 0; i < count; ++i) {
-        statement->columns[i] = msqlFetchField(statement->result);
-        UpperCaseInPlace(statement->columns[i]->name);
-    }
+    int count = ReadColumnDescriptionsOrReport(statement);
+    if (count < 0) return count;
+    for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);
     return count;
 }
 
-int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     TraceInternalCall("FetchRow", "%lx,%lx,%u", TraceAddr(statement), TraceAddr(stem), rowNumber);
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
@@ -119,7 +120,7 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     return 0;
 }
 
-int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
+int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows) {
     TraceInternalCall("SetRowCountVar", "%lx,%s,%u", TraceAddr(statement), stem, rows);
     char digits[16];
     std::string_view number = Decimal(rows, digits);
@@ -129,17 +130,18 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
         const std::string &name = g_names.Name(i, "0");
         g_row.Add(name.data(), name.size(), number.data(), number.size());
     }
-    return g_row.Set() != 0 ? -kErrSetVariable : 0;
+    return g_row.Set() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;
 }
 
-int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {
+int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit,
+                      std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
     for (std::uint32_t n = 1; limit == 0 || n <= limit;
          ++n) {  // unsigned: a limit of 2^32-1 is not negative
-        if ((rc = FetchRow(statement, stem, n)) != 0) break;
+        if ((rc = StoreRowOrReport(statement, stem, n)) != 0) break;
         *stored = n;
     }
     if (rc < 0) return rc;
-    return SetRowCountVar(statement, stem, *stored);
+    return SetRowCountVarsOrReport(statement, stem, *stored);
 }

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "msqlclient/msql.h"
-#include "rxpack/guard.h"
 #include "rxpack/package.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
 
 namespace {
+// The stem's name: SQLCA, or the build's own given at start-up.
+std::string g_caStem = "SQLCA";
+
 // What the package last wrote into the stem, so that it is written only when
 // it changes. A remembered value alone is not enough: a call inside a
 // procedure that does not expose the stem writes the procedure's own, and
@@ -22,7 +22,7 @@ long g_recordedRowCount = -1;
 long g_recordedIntCode = -1;
 
 void SetCAVariable(const char *tail, const char *value) {
-    std::string name = std::string(g_Flavour.caStem) + "." + tail;
+    std::string name = g_caStem + "." + tail;
     SetRexxVariable(name.c_str(), value);  // failures writing the stem are ignored
 }
 
@@ -34,7 +34,7 @@ void SetCANumber(const char *tail, const char *fmt, long value) {
 
 // True when field tail of the stem in the caller's scope reads value.
 bool CAHolds(const char *tail, const char *value) {
-    std::string name = std::string(g_Flavour.caStem) + "." + tail;
+    std::string name = g_caStem + "." + tail;
     return RexxVariableHolds(name.c_str(), value);
 }
 
@@ -63,7 +63,8 @@ int SetIntErrorV(const char *file, int line, int code, const char *fmt, va_list 
 }
 }  // namespace
 
-void PrimeSQLCA() {
+void PrimeSQLCA(const char *caStem) {
+    g_caStem = caStem;
     g_recordedSqlCode = -1;
     g_recordedRowCount = -1;
     g_recordedIntCode = -1;
@@ -133,11 +134,9 @@ APIRET ReturnOutOfMemory(PRXSTRING result) {
     return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
 }
 
-void SetDBError(const char *file, int line, const char *statementText) {
-    TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statementText));
-    const char *message = msqlGetErrMsg(nullptr);
-    // The server's own SQLSTATE when its engine gives one.
-    const char *state = msqlGetErrState();
-    SetSQLCA(-1, state && *state ? state : "ZZZZZ", message ? message : "",
+void SetDBError(const char *file, int line, const void *statement, const char *statementText,
+                const char *message, const char *sqlState) {
+    TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statement));
+    SetSQLCA(-1, sqlState && *sqlState ? sqlState : "ZZZZZ", message ? message : "",
              statementText ? statementText : "");
 }
