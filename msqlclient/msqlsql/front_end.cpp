@@ -40,14 +40,10 @@ bool Define(sqlite3 *db, const std::vector<std::string> &steps, std::string &err
         error = EngineMessage(sqlite3_errmsg(db));
         return false;
     }
-    for (const std::string &step : steps) {
-        if (Exec(db, step)) continue;
-        error = EngineMessage(sqlite3_errmsg(db));
-        Exec(db, "ROLLBACK TO msql_definition");
-        Exec(db, "RELEASE msql_definition");
-        return false;
-    }
-    if (Exec(db, "RELEASE msql_definition")) return true;
+    bool made = true;
+    for (const std::string &step : steps)
+        if (!(made = Exec(db, step))) break;
+    if (made && Exec(db, "RELEASE msql_definition")) return true;
     error = EngineMessage(sqlite3_errmsg(db));
     Exec(db, "ROLLBACK TO msql_definition");
     Exec(db, "RELEASE msql_definition");

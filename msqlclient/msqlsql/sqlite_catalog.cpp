@@ -29,14 +29,14 @@ bool HasRow(sqlite3 *db, const char *sql, std::string_view first, std::string_vi
     return sqlite3_step(statement.get()) == SQLITE_ROW;
 }
 
-std::string Text(sqlite3_stmt *statement, int column) {
+}  // namespace
+
+std::string ColumnString(sqlite3_stmt *statement, int column) {
     const unsigned char *text = sqlite3_column_text(statement, column);
     return text ? std::string(reinterpret_cast<const char *>(text),
                               static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
                 : std::string();
 }
-
-}  // namespace
 
 SqliteCatalog::SqliteCatalog(sqlite3 *db, CatalogCache &cache) : db_(db), cache_(cache) {
     long long version = -2;  // unknown: nothing kept is trusted
@@ -66,8 +66,8 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
                 table->name = name;
             }
             FieldInfo field;
-            field.name = Text(statement.get(), 0);
-            field.type = TypeFromDeclared(Text(statement.get(), 1));
+            field.name = ColumnString(statement.get(), 0);
+            field.type = TypeFromDeclared(ColumnString(statement.get(), 1));
             field.notNull = sqlite3_column_int(statement.get(), 2) != 0;
             field.hasDefault = sqlite3_column_int(statement.get(), 3) != 0;
             table->fields.push_back(std::move(field));

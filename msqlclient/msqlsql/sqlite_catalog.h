@@ -7,10 +7,15 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "msqlclient/msqlsql/catalog.h"
 
 namespace msql::lang {
+
+// The text of column `column` of the row at hand, all its bytes ("" for
+// NULL).
+std::string ColumnString(sqlite3_stmt *statement, int column);
 
 // The tables read from one connection's database, kept while its schema
 // stays the same.

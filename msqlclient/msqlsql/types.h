@@ -27,6 +27,17 @@ struct ColumnType {
 // a name mSQL does not know or a size it does not allow.
 std::optional<ColumnType> TypeFromName(std::string_view name, long size);
 
+// A declared type such as "CHAR(20)" taken apart: the name before the
+// parenthesis and the number after it, as strtol reads it.
+struct DeclaredParts {
+    std::string_view base;  // the whole text when there is no "("
+    bool sized = false;     // a "(" follows the name
+    bool number = false;    // a number follows the "("
+    bool closed = false;    // and a ")" right after the number
+    long size = 0;
+};
+DeclaredParts SplitDeclared(std::string_view declared);
+
 // The declared type text SQLite stores for `type`.
 std::string DeclaredText(ColumnType type);
 

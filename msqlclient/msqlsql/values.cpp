@@ -113,6 +113,15 @@ std::string ClockText(const Clock &clock, bool millis) {
     return buffer;
 }
 
+// The clock from `at` to the end of `text` in its text form, which is also
+// its stored form.
+bool ClockToEnd(std::string_view text, std::size_t at, bool millis, std::string &out) {
+    Clock clock{};
+    if (!ReadClock(text, at, millis, clock) || at != text.size()) return false;
+    out = ClockText(clock, millis);
+    return true;
+}
+
 std::string StoredDateText(const Date &date) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
@@ -312,27 +321,20 @@ bool StoreText(ColumnType type, std::string_view value, std::string &error, Stor
                 error = "Invalid date format";
                 return false;
             }
-            Clock clock{};
-            bool millis = type.code == MILLIDATETIME_TYPE;
-            if (!Take(value, at, ' ') || !ReadClock(value, at, millis, clock) ||
-                at != value.size()) {
+            std::string clock;
+            if (!Take(value, at, ' ') ||
+                !ClockToEnd(value, at, type.code == MILLIDATETIME_TYPE, clock)) {
                 error = "Invalid time format";
                 return false;
             }
-            out.text += " " + ClockText(clock, millis);
+            out.text += " " + clock;
             return true;
         }
         case TIME_TYPE:
-        case MILLITIME_TYPE: {
-            Clock clock{};
-            bool millis = type.code == MILLITIME_TYPE;
-            if (!ReadClock(value, at, millis, clock) || at != value.size()) {
-                error = "Invalid time format";
-                return false;
-            }
-            out.text = ClockText(clock, millis);
-            return true;
-        }
+        case MILLITIME_TYPE:
+            if (ClockToEnd(value, at, type.code == MILLITIME_TYPE, out.text)) return true;
+            error = "Invalid time format";
+            return false;
         case IPV4_TYPE:
         case CIDR4_TYPE: {
             std::array<int, 4> parts{};
@@ -512,22 +514,16 @@ bool TextForm(int code, std::string_view stored, std::string &out) {
             }
             out = TypedDateText(date);
             if (code == DATE_TYPE) return at == stored.size();
-            Clock clock{};
-            bool millis = code == MILLIDATETIME_TYPE;
-            if (!Take(stored, at, ' ') || !ReadClock(stored, at, millis, clock) ||
-                at != stored.size())
+            std::string clock;
+            if (!Take(stored, at, ' ') ||
+                !ClockToEnd(stored, at, code == MILLIDATETIME_TYPE, clock))
                 return false;
-            out += " " + ClockText(clock, millis);
+            out += " " + clock;
             return true;
         }
         case TIME_TYPE:
-        case MILLITIME_TYPE: {
-            Clock clock{};
-            bool millis = code == MILLITIME_TYPE;
-            if (!ReadClock(stored, at, millis, clock) || at != stored.size()) return false;
-            out = ClockText(clock, millis);
-            return true;
-        }
+        case MILLITIME_TYPE:
+            return ClockToEnd(stored, at, code == MILLITIME_TYPE, out);
         case IPV4_TYPE:
         case CIDR4_TYPE: {
             std::array<int, 4> parts{};
