@@ -187,7 +187,7 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         FieldSpec index;
-        index.name = lang::ColumnString(raw, 0);
+        index.name = lang::IndexShownName(name, lang::ColumnString(raw, 0));
         index.table = name;
         index.type = IDX_TYPE;
         index.length = 0;
@@ -212,12 +212,14 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
     int code = sqlite3_prepare_v2(
         db,
         "SELECT ii.name FROM pragma_index_list(?1) AS il, pragma_index_info(il.name) AS ii"
-        " WHERE il.name = ?2 ORDER BY ii.seqno",
+        " WHERE il.name IN (?2, ?3) ORDER BY ii.seqno",
         -1, &raw, nullptr);
     Statement keys(raw);
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, tableName.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(raw, 2, indexName.c_str(), -1, SQLITE_TRANSIENT);
+    const std::string stored = lang::IndexStoredName(table, index);
+    sqlite3_bind_text(raw, 3, stored.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<std::string> fields;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         // An expression in the key has no column name.

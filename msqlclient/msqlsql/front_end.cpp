@@ -71,6 +71,8 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
     }
     SqliteCatalog catalog(db, *cache);
     Translation translation = Translate(text, catalog);
+    cache->resultSql.clear();
+    cache->resultColumns.clear();
     switch (translation.outcome) {
         case Translation::PassOn:
         case Translation::SyntaxError:
@@ -80,6 +82,15 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             error = translation.error;
             return false;
         case Translation::Run:
+            for (const std::string &step : translation.before)
+                if (!Exec(db, step)) {
+                    error = EngineMessage(sqlite3_errmsg(db));
+                    return false;
+                }
+            if (!translation.columns.empty()) {
+                cache->resultSql = translation.sql;
+                cache->resultColumns = std::move(translation.columns);
+            }
             prepared.sql = std::move(translation.sql);
             return true;
         case Translation::Define:
@@ -143,6 +154,15 @@ bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out) 
     std::string_view stored(reinterpret_cast<const char *>(text),
                             static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
     return TextForm(code, stored, out);
+}
+
+const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index) {
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache || !sql || cache->resultSql != sql ||
+        cache->resultColumns.size() != static_cast<std::size_t>(count))
+        return nullptr;
+    const ResultColumn &column = cache->resultColumns[static_cast<std::size_t>(index)];
+    return column.code ? &column : nullptr;
 }
 
 int StoredFormType(const char *declared) {

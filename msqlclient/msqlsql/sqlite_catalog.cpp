@@ -54,7 +54,7 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
     // names SQLite resolves in statements.
     Statement statement = PrepareQuery(
         db_,
-        "SELECT p.name, p.type, p.\"notnull\", p.dflt_value IS NOT NULL FROM sqlite_schema AS s,"
+        "SELECT p.name, p.type, p.\"notnull\", p.dflt_value IS NOT NULL, p.pk FROM sqlite_schema AS s,"
         " pragma_table_info(s.name) AS p WHERE s.type IN ('table', 'view') AND s.name = ?1"
         " ORDER BY p.cid");
     std::unique_ptr<TableInfo> table;
@@ -70,6 +70,7 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
             field.type = TypeFromDeclared(ColumnString(statement.get(), 1));
             field.notNull = sqlite3_column_int(statement.get(), 2) != 0;
             field.hasDefault = sqlite3_column_int(statement.get(), 3) != 0;
+            if (sqlite3_column_int(statement.get(), 4) != 0) table->keyed = true;
             table->fields.push_back(std::move(field));
         }
     }
@@ -86,9 +87,19 @@ bool SqliteCatalog::HasTableInOtherCase(std::string_view name) {
 }
 
 bool SqliteCatalog::HasIndex(std::string_view table, std::string_view index) {
-    return HasRow(
-        db_, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = ?2",
-        index, table);
+    return !StoredIndex(table, index).empty();
+}
+
+std::string SqliteCatalog::StoredIndex(std::string_view table, std::string_view index) {
+    std::string stored = IndexStoredName(table, index);
+    // The name mSQL's CREATE INDEX gives it first, then one of plain SQL.
+    for (std::string_view name : {std::string_view(stored), index})
+        if (HasRow(db_,
+                   "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND"
+                   " tbl_name = ?2",
+                   name, table))
+            return std::string(name);
+    return "";
 }
 
 bool SqliteCatalog::HasSequence(std::string_view table) {

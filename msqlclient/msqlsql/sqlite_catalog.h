@@ -22,6 +22,9 @@ std::string ColumnString(sqlite3_stmt *statement, int column);
 struct CatalogCache {
     long long schemaVersion = -1;
     std::map<std::string, std::unique_ptr<TableInfo>, std::less<>> tables;  // null: none
+    // The result columns of the SELECT translated last, as `resultSql`.
+    std::string resultSql;
+    std::vector<ResultColumn> resultColumns;
 };
 
 class SqliteCatalog final : public Catalog {
@@ -33,6 +36,7 @@ public:
     const TableInfo *Table(std::string_view name) override;
     bool HasTableInOtherCase(std::string_view name) override;
     bool HasIndex(std::string_view table, std::string_view index) override;
+    std::string StoredIndex(std::string_view table, std::string_view index) override;
     bool HasSequence(std::string_view table) override;
 
 private:

@@ -22,6 +22,15 @@ struct ColumnType {
     int length = 0;  // CHAR(n)/TEXT(n): n; else the fixed length
 };
 
+// What mSQL reports for a result column that SQLite cannot tell: a system
+// variable's or a function's. code 0: what SQLite and the values tell.
+struct ResultColumn {
+    int code = 0;
+    int length = 0;  // -1: the longest value's
+    bool notNull = false;
+    std::string table;  // the table (or alias) a system variable is read from
+};
+
 // The type named in a CREATE TABLE field definition, `size` being the
 // number in parentheses (-1 for none, 0 for an empty pair "()"). Nothing for
 // a name mSQL does not know or a size it does not allow.
