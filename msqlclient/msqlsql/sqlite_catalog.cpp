@@ -54,7 +54,8 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
     // names SQLite resolves in statements.
     Statement statement = PrepareQuery(
         db_,
-        "SELECT p.name, p.type, p.\"notnull\", p.dflt_value IS NOT NULL, p.pk FROM sqlite_schema AS s,"
+        "SELECT p.name, p.type, p.\"notnull\", p.dflt_value IS NOT NULL, p.pk FROM sqlite_schema "
+        "AS s,"
         " pragma_table_info(s.name) AS p WHERE s.type IN ('table', 'view') AND s.name = ?1"
         " ORDER BY p.cid");
     std::unique_ptr<TableInfo> table;

@@ -388,11 +388,11 @@ private:
                             ", new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
         for (std::string_view when : {"INSERT", "UPDATE"})
             steps.push_back("CREATE TRIGGER " + Quote(stamps + "_" + Lower(when) + "_" + table) +
-                            " AFTER " + std::string(when) + " ON " + Quote(table) +
-                            " BEGIN " + write);
-        steps.push_back("CREATE TRIGGER " + Quote(stamps + "_delete_" + table) + " AFTER DELETE ON " +
-                        Quote(table) + " BEGIN DELETE FROM " + stamps + " WHERE tbl = " + name +
-                        " AND row = old.rowid; END");
+                            " AFTER " + std::string(when) + " ON " + Quote(table) + " BEGIN " +
+                            write);
+        steps.push_back("CREATE TRIGGER " + Quote(stamps + "_delete_" + table) +
+                        " AFTER DELETE ON " + Quote(table) + " BEGIN DELETE FROM " + stamps +
+                        " WHERE tbl = " + name + " AND row = old.rowid; END");
     }
 
     static std::string Lower(std::string_view word) {
@@ -456,7 +456,8 @@ private:
             ExpectSymbol("(");
             sql += firstRow ? "(" : ", (";
             if (!rowid.empty())
-                sql += (firstRow ? "(SELECT max(coalesce(max(" + rowid + "), 0), coalesce((SELECT last FROM " +
+                sql += (firstRow ? "(SELECT max(coalesce(max(" + rowid +
+                                       "), 0), coalesce((SELECT last FROM " +
                                        std::string(kRowidTable) + " WHERE tbl = " +
                                        TextLiteral(table) + "), 0)) + 1 FROM " + Quote(table) + ")"
                                  : std::string("NULL")) +
@@ -696,7 +697,8 @@ private:
     std::string Item() {
         if (AcceptSymbol("*")) {
             if (scope_.empty()) Syntax();
-            for (const ScopeTable &table : scope_) columns_.resize(columns_.size() + table.info->fields.size());
+            for (const ScopeTable &table : scope_)
+                columns_.resize(columns_.size() + table.info->fields.size());
             return "*";
         }
         if ((Peek().kind == Token::Name || Peek().kind == Token::QuotedName) && Peek(1).Is(".") &&
@@ -1011,8 +1013,8 @@ private:
                 operand.function = true;
                 operand.name = lower;
                 // mSQL's numeric function results are INT64s.
-                operand.column = lower == "length" ? Reported(INT64_TYPE, 8)
-                                                   : Reported(CHAR_TYPE, -1);
+                operand.column =
+                    lower == "length" ? Reported(INT64_TYPE, 8) : Reported(CHAR_TYPE, -1);
             }
         operand.sql = name + "(" + prefix;
         for (std::size_t i = 0; i < arguments.size(); ++i)

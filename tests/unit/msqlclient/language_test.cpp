@@ -85,9 +85,10 @@ TEST_F(LanguageTest, FieldTypesAndLengthsOfEachType) {
         {"upper", CHAR_TYPE, 1, ""},
         {"i", INT_TYPE, 4},
     };
-    check("select _rowid, _timestamp, _sysdate, _systime, _user, length(nn) 'len', upper(nn), i"
-          " from alltypes",
-          computed);
+    check(
+        "select _rowid, _timestamp, _sysdate, _systime, _user, length(nn) 'len', upper(nn), i"
+        " from alltypes",
+        computed);
     const Expected aliased[] = {{"_rowid", INT_TYPE, 4, "a", NOT_NULL_FLAG}};
     check("select a._rowid from alltypes a", aliased);
 }
