@@ -8,6 +8,7 @@
 
 #include "rxpack/function_table.h"
 #include "rxpack/tail_table.h"
+#include "rxpack/variables.h"
 #include "sqlcommon/package_init.h"
 #include "support/memory.h"
 
@@ -91,6 +92,7 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
     // want of memory as internal error 10; the next call tries again.
     if (!PackageReady() && PackageStartup(nullptr) != 0) throw std::bad_alloc();
     ResetTailCounts();
+    BeginVariableEpoch();
     FILE *out = TraceOut();
     if ((g_Package->RunFlags & kTraceCalls) && out != nullptr) {
         std::fputs("++\n", out);

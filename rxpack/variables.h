@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rxpack/rexx_api.h"
@@ -53,11 +54,34 @@ private:
 int SetRexxVariable(const char *name, const char *value);
 
 /*
- * True when the variable name (upper case, taken literally) is set, in the
- * caller's current scope, to exactly value. Not traced: it only decides
- * whether a variable needs writing.
+ * A read of a short variable. ReadRexxVariables fetches each name (upper
+ * case, taken literally) in the caller's current scope, all in one call of
+ * the variable pool: held is true when the variable is set to a value of at
+ * most sizeof value characters, which is then in value. Not traced: the
+ * reads only decide whether a variable needs writing.
  */
-bool RexxVariableHolds(const char *name, const char *value);
+struct VariableRead {
+    std::string_view name;
+    bool held = false;
+    std::size_t length = 0;
+    char value[32];
+
+    bool Holds(std::string_view text) const {
+        return held && std::string_view(value, length) == text;
+    }
+};
+void ReadRexxVariables(VariableRead *reads, std::size_t count);
+
+/*
+ * The watched variable: one whose value, once read, the package may trust
+ * for the rest of an external function call. The epoch moves on at the start
+ * of every external function (the script ran in between) and whenever the
+ * package sets that variable or its whole stem, so a value read in the
+ * current epoch is still what the caller's variable holds.
+ */
+void WatchVariable(std::string_view name);
+std::uint64_t WatchedVariableEpoch();
+void BeginVariableEpoch();
 
 /*
  * Sets the result to the terminated text. Texts longer than the interpreter's

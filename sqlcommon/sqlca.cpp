@@ -3,7 +3,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "msqlclient/msql.h"
 #include "rxpack/guard.h"
@@ -32,10 +34,50 @@ void SetCANumber(const char *tail, const char *fmt, long value) {
     SetCAVariable(tail, text);
 }
 
-// True when field tail of the stem in the caller's scope reads value.
-bool CAHolds(const char *tail, const char *value) {
-    std::string name = std::string(g_Flavour.caStem) + "." + tail;
-    return RexxVariableHolds(name.c_str(), value);
+// The caller's ROWCOUNT as the start-of-call rule read it, trusted while the
+// epoch of the watched variable (that field) stays the same: the package's
+// own writes of it keep the copy up to date, any other set of it ends it.
+struct SeenRowCount {
+    std::string text;
+    std::uint64_t epoch = 0;
+    bool valid = false;
+};
+SeenRowCount g_seenRowCount;
+
+struct CANames {
+    const char *stem = nullptr;
+    std::string sqlCode, intCode, rowCount;
+};
+CANames g_caNames;
+
+const CANames &Names() {
+    if (g_caNames.stem != g_Flavour.caStem) {
+        std::string stem = std::string(g_Flavour.caStem) + ".";
+        g_caNames.sqlCode = stem + "SQLCODE";
+        g_caNames.intCode = stem + "INTCODE";
+        g_caNames.rowCount = stem + "ROWCOUNT";
+        g_caNames.stem = g_Flavour.caStem;
+        WatchVariable(g_caNames.rowCount);
+    }
+    return g_caNames;
+}
+
+void SeeRowCount(std::string_view text) {
+    g_seenRowCount.text.assign(text);
+    g_seenRowCount.epoch = WatchedVariableEpoch();
+    g_seenRowCount.valid = true;
+}
+
+// True when the caller's ROWCOUNT reads text.
+bool RowCountHolds(std::string_view text) {
+    if (!g_seenRowCount.valid || g_seenRowCount.epoch != WatchedVariableEpoch()) {
+        VariableRead read;
+        read.name = Names().rowCount;
+        ReadRexxVariables(&read, 1);
+        if (!read.held) return false;
+        SeeRowCount(std::string_view(read.value, read.length));
+    }
+    return g_seenRowCount.text == text;
 }
 
 std::string FormatMessage(const char *fmt, va_list args) {
@@ -70,9 +112,20 @@ void PrimeSQLCA() {
 }
 
 void ApplyStartOfCallRule() {
-    // SetSQLCA writes SQLCODE with the fields beside it, so it speaks for them.
-    if (g_recordedSqlCode != 0 || !CAHolds("SQLCODE", "0")) ClearDBError();
-    if (g_recordedIntCode != 0 || !CAHolds("INTCODE", "0")) ClearIntError();
+    // The fields that decide are read in one call of the variable pool:
+    // SQLCODE (SetSQLCA writes it with the fields beside it, so it speaks for
+    // them), INTCODE, and ROWCOUNT for SetRowCount later in the call.
+    const CANames &names = Names();
+    VariableRead reads[3];
+    reads[0].name = names.rowCount;
+    std::size_t count = 1, sqlCodeAt = 0, intCodeAt = 0;
+    if (g_recordedSqlCode == 0) reads[sqlCodeAt = count++].name = names.sqlCode;
+    if (g_recordedIntCode == 0) reads[intCodeAt = count++].name = names.intCode;
+    ReadRexxVariables(reads, count);
+    g_seenRowCount.valid = false;
+    if (reads[0].held) SeeRowCount(std::string_view(reads[0].value, reads[0].length));
+    if (sqlCodeAt == 0 || !reads[sqlCodeAt].Holds("0")) ClearDBError();
+    if (intCodeAt == 0 || !reads[intCodeAt].Holds("0")) ClearIntError();
 }
 
 void SetSQLCA(long sqlCode, const char *sqlState, const char *message, const char *statementText) {
@@ -99,9 +152,10 @@ void SetRowCount(long count) {
     TraceInternalCall("SetRowCount", "%ld", count);
     char text[32];
     std::snprintf(text, sizeof text, "%lu", count);
-    if (count == g_recordedRowCount && CAHolds("ROWCOUNT", text)) return;
+    if (count == g_recordedRowCount && RowCountHolds(text)) return;
     g_recordedRowCount = count;
     SetCAVariable("ROWCOUNT", text);
+    SeeRowCount(text);
 }
 
 void ClearIntError() {
