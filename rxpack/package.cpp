@@ -112,8 +112,8 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
         CopyName(g_Package->FunctionName, kFunctionNameSize, name);
 }
 
-void TraceInternalCall(const char *routine, const char *fmt, ...) {
-    if (!PackageReady() || !(g_Package->RunFlags & kTraceInternal)) return;
+void WriteInternalTrace(const char *routine, const char *fmt, ...) {
+    if (!InternalTraceOn()) return;
     FILE *out = TraceOut();
     if (out == nullptr) return;
     std::fprintf(out, ">>>> Call %s(", routine);

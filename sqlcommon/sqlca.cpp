@@ -1,6 +1,7 @@
 // The communication-area stem and the package's error reporting.
 #include "sqlcommon/sqlca.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdint>
@@ -150,8 +151,8 @@ void ClearDBError() {
 
 void SetRowCount(long count) {
     TraceInternalCall("SetRowCount", "%ld", count);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lu", count);
+    char text[32];  // "%lu", as the field has always been written
+    *std::to_chars(text, text + sizeof text - 1, static_cast<unsigned long>(count)).ptr = '\0';
     if (count == g_recordedRowCount && RowCountHolds(text)) return;
     g_recordedRowCount = count;
     SetCAVariable("ROWCOUNT", text);
