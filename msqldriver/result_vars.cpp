@@ -89,7 +89,10 @@ int DefineExpressions(Statement *statement) {
     return count;
 }
 
-int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+namespace {
+// FetchRow with g_names already prepared for this statement and stem; same
+// tells whether they were those of the fill before.
+int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bool same) {
     TraceInternalCall("FetchRow", "%lx,%lx,%u", TraceAddr(statement), TraceAddr(stem), rowNumber);
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
@@ -97,7 +100,6 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     const std::size_t *lengths = msqlFetchLengths(statement->result);
     char digits[16];
     std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
-    bool same = g_names.Prepare(statement, stem);
     // Setting STEM.COLUMN again, one row a call, only walks the table.
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
     for (int i = 0; i < statement->columnCount; ++i) {
@@ -117,6 +119,12 @@ int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     if (rowNumber == 0) g_names.allExisted = !created;
     return 0;
 }
+}  // namespace
+
+int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+    bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
+    return StoreRow(statement, stem, rowNumber, same);
+}
 
 int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
     TraceInternalCall("SetRowCountVar", "%lx,%s,%u", TraceAddr(statement), stem, rows);
@@ -133,9 +141,11 @@ int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
 int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
+    // The names stay those of the first row for every row of one result.
+    bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
     for (std::uint32_t n = 1; limit == 0 || n <= limit;
          ++n) {  // unsigned: a limit of 2^32-1 is not negative
-        if ((rc = FetchRow(statement, stem, n)) != 0) break;
+        if ((rc = StoreRow(statement, stem, n, same)) != 0) break;
         *stored = n;
     }
     if (rc < 0) return rc;
