@@ -9,3 +9,8 @@ set_target_properties(Regina::regina PROPERTIES
 find_package(SQLite3 REQUIRED)
 find_program(REGINA_PROGRAM NAMES regina rexx)
 find_program(SQLITE3_PROGRAM sqlite3)
+
+# libpq, PostgreSQL's client library, for the PostgreSQL engine.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+find_program(PG_CONFIG_PROGRAM pg_config)

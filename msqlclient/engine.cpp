@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "msqlclient/pg_engine.h"
 #include "msqlclient/sqlite_engine.h"
 
 namespace msql {
@@ -22,6 +23,7 @@ std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &err
     // The embedded engine has no accounts: user and password are not used.
     if (params.host.empty()) return std::make_unique<SqliteEngine>();
     // The server engines are chosen here by the form of the host.
+    if (IsPostgresHost(params.host)) return PgEngine::Open(params, error);
     error = "Can't connect to mSQL server on " + params.host;
     return nullptr;
 }

@@ -191,5 +191,8 @@ APIRET ReturnOutOfMemory(PRXSTRING result) {
 void SetDBError(const char *file, int line, const char *statementText) {
     TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statementText));
     const char *message = msqlGetErrMsg(nullptr);
-    SetSQLCA(-1, "ZZZZZ", message ? message : "", statementText ? statementText : "");
+    // The server's own SQLSTATE when its engine gives one.
+    const char *state = msqlGetErrState();
+    SetSQLCA(-1, state && *state ? state : "ZZZZZ", message ? message : "",
+             statementText ? statementText : "");
 }

@@ -195,10 +195,41 @@ def copy_case(case, work):
     shutil.copymode(case, path)
 
 
+PG_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "postgres",
+                         "pg_server.py")
+
+
+def postgres_environment(case, env):
+    """For a case of the postgres suite: the test server's addresses and a
+    fresh database of the case's own, as DORVAK_PG_HOST (UNIX socket),
+    DORVAK_PG_TCP (127.0.0.1) and DORVAK_PG_DB; the superuser as PGUSER;
+    pg_server.py itself as DORVAK_PG_SERVER, for a case that needs a server
+    of its own. The server is the one pg_server.py started in
+    $DORVAK_PG_DIR."""
+    directory = env.get("DORVAK_PG_DIR")
+    if not directory:
+        raise ValueError("DORVAK_PG_DIR is not set: start a server with "
+                         "tests/postgres/pg_server.py start DIR and set it to DIR")
+    for name in [name for name in env if name.startswith("PG")]:
+        del env[name]
+    with open(os.path.join(directory, "uri")) as f:
+        env["DORVAK_PG_HOST"] = f.read().strip()
+    with open(os.path.join(directory, "tcp_uri")) as f:
+        env["DORVAK_PG_TCP"] = f.read().strip()
+    database = "c_" + os.path.splitext(os.path.basename(case))[0].lower()
+    subprocess.run([sys.executable, PG_SERVER, "database", directory, database], check=True,
+                   stdout=subprocess.DEVNULL, timeout=120)
+    env["DORVAK_PG_DB"] = database
+    env["DORVAK_PG_SERVER"] = os.path.abspath(PG_SERVER)
+    env["PGUSER"] = "dorvak"
+
+
 def build_environment(case, work, data):
     env = dict(os.environ)
     env.pop("DORVAK_DEBUG", None)
     env["MSQL_DATA_DIR"] = data
+    if os.path.basename(os.path.dirname(os.path.abspath(case))) == "postgres":
+        postgres_environment(case, env)
     launcher = "dorvak"
     path = sidecar(case, ".env")
     if path:

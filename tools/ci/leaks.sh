@@ -1,6 +1,7 @@
 #!/bin/sh
-# Leak check under valgrind: every REXX script case (tests/scripts/cases)
-# and the reliability programs that run the launcher to its end, each with
+# Leak check under valgrind: every REXX script case (tests/scripts/cases,
+# the postgres ones against a PostgreSQL server started for the run) and
+# the reliability programs that run the launcher to its end, each with
 # the launcher under valgrind's memcheck, on the normal build (build, made
 # if missing). A run fails on any memory error and on any block definitely,
 # indirectly or possibly lost; after all runs, any block still reachable at
@@ -26,6 +27,12 @@ WRAP="valgrind --error-exitcode=99 --child-silent-after-fork=yes --log-file=$LOG
 --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=definite,indirect,possible \
 --suppressions=$ROOT/tools/ci/valgrind-regina.supp --num-callers=40"
 export WRAP BUILD OUT
+
+# The postgres cases run against a server of their own for this run.
+PG_DIR=$(mktemp -u /tmp/dorvak-pg-leaks.XXXXXX)
+python3 tests/postgres/pg_server.py start "$PG_DIR" >/dev/null
+trap 'python3 tests/postgres/pg_server.py stop "$PG_DIR"' EXIT
+export DORVAK_PG_DIR=$PG_DIR
 
 # The script cases, as many at a time as there are processors.
 cases=$(ls tests/scripts/cases/*/*.rexx | wc -l)
