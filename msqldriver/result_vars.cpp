@@ -11,6 +11,7 @@
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
+#include "rxpack/tail_table.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/sqlca.h"
 
@@ -24,6 +25,10 @@ struct NamePrefixes {
     std::string stem;
     std::vector<std::string> columns;
     std::vector<std::string> sources;  // the column names the names were made from
+    // Where each name's stem ends, and the hash of what follows, which the
+    // row number continues (see tail_table.h).
+    std::vector<std::size_t> dots;
+    std::vector<TailHash> hashes;
     std::string name;
     // Whether the last one-row fill with these names found every variable
     // already there, so that setting them again adds nothing to the table.
@@ -36,9 +41,13 @@ struct NamePrefixes {
         columns.resize(static_cast<std::size_t>(s->columnCount));
         std::vector<std::string> tails = DistinctColumnTails(s);
         sources.resize(columns.size());
+        dots.resize(columns.size());
+        hashes.assign(columns.size(), TailHash());
         for (int i = 0; i < s->columnCount; ++i) {
             columns[i] = stem + "." + tails[i];
             sources[i] = s->columns[i]->name;
+            dots[i] = columns[i].find('.');
+            if (dots[i] != std::string::npos) hashes[i].Read(columns[i].substr(dots[i] + 1));
         }
         allExisted = false;
         return false;
@@ -50,6 +59,16 @@ struct NamePrefixes {
         for (int i = 0; i < s->columnCount; ++i)
             if (sources[i] != s->columns[i]->name) return false;
         return true;
+    }
+
+    // PrepareTailSet(name) for the name Name(column, ...) last made.
+    TailFetches Fetches(int column) const {
+        auto i = static_cast<std::size_t>(column);
+        std::size_t dot = dots[i];
+        if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+        TailHash hash = hashes[i];
+        hash.Read(std::string_view(name).substr(columns[i].size()));
+        return PrepareTailSet(std::string_view(columns[i]).substr(0, dot), hash.Value());
     }
 
     // STEM.COLUMN, or STEM.COLUMN.TAIL when tail is not empty.
@@ -112,7 +131,10 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
             value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
             length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;
         }
-        g_row.Add(name.data(), name.size(), value, length, keepTable);
+        if (keepTable)
+            g_row.Add(name.data(), name.size(), value, length, g_names.Fetches(i));
+        else
+            g_row.Add(name.data(), name.size(), value, length, false);
     }
     bool created = false;
     if (g_row.Set(&created) != 0) return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);

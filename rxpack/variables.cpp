@@ -100,8 +100,8 @@ void NoteSet(std::string_view name) {
 }
 }  // namespace
 
-void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
-                        std::size_t valueLength, bool keepTable) {
+VariableBatch::Entry &VariableBatch::Push(const char *name, std::size_t nameLength,
+                                          const char *value, std::size_t valueLength) {
     TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
                       static_cast<int>(nameLength), static_cast<int>(valueLength), value,
                       static_cast<int>(valueLength));
@@ -114,11 +114,23 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
     entry.value = value;
     entry.valueLength = valueLength;
     entry.fetches = 0;
-    if (keepTable) {
-        TailFetches fetches = PrepareTailSet(entry.name);
-        entry.fetches = fetches.count;
-        if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
-    }
+    return entry;
+}
+
+void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
+                        std::size_t valueLength, bool keepTable) {
+    Entry &entry = Push(name, nameLength, value, valueLength);
+    if (keepTable) Keep(entry, PrepareTailSet(entry.name));
+}
+
+void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
+                        std::size_t valueLength, TailFetches fetches) {
+    Keep(Push(name, nameLength, value, valueLength), fetches);
+}
+
+void VariableBatch::Keep(Entry &entry, TailFetches fetches) {
+    entry.fetches = fetches.count;
+    if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
 }
 
 int VariableBatch::Set(bool *created) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rxpack/rexx_api.h"
+#include "rxpack/tail_table.h"
 
 /*
  * Sets the variable name (upper case, taken literally) to value. Both are
@@ -32,6 +33,10 @@ class VariableBatch {
 public:
     void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
              bool keepTable = true);
+    /* Add with the fetches already prepared (PrepareTailSet from the stem and the tail's hash),
+     * for a caller that hashes the part its names share once. */
+    void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
+             TailFetches fetches);
     /* Sets them all (each that the interpreter refuses is tried as SetRexxVariable would) and
      * empties the group: 0, or 1 when any was refused. *created tells whether any is new. */
     int Set(bool *created = nullptr);
@@ -44,6 +49,9 @@ private:
         std::size_t valueLength = 0;
         std::uint32_t fetches = 0;
     };
+    Entry &Push(const char *name, std::size_t nameLength, const char *value,
+                std::size_t valueLength);
+    static void Keep(Entry &entry, TailFetches fetches);
     std::vector<Entry> entries_;  // kept with their buffers from one group to the next
     std::size_t used_ = 0;
     std::vector<SHVBLOCK> blocks_;
