@@ -9,9 +9,9 @@
 # dynamic linker's ordinary search: LD_LIBRARY_PATH, then the linker's cache
 # (/etc/ld.so.cache, built from /etc/ld.so.conf), then /lib and /usr/lib.
 # REGINA_LIBDIR and the like play no part. So a library installed into
-# /usr/local/lib is found once the cache knows it (ldconfig, run below for a
-# direct install into a directory the linker is configured for); any other
-# directory needs LD_LIBRARY_PATH.
+# /usr/local/lib is found once the cache knows it (ldconfig, which the install
+# names but leaves to whoever installs: it changes nothing but its files);
+# any other directory needs LD_LIBRARY_PATH.
 
 # The launchers find their library relative to themselves, so an install runs
 # from wherever it lies: from the prefix, from a DESTDIR staging tree, or
@@ -56,7 +56,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DO
 
 # A direct install (no DESTDIR) into a library directory that the dynamic
 # linker is configured for is of no use to regina until the linker's cache is
-# rebuilt. Staged installs leave that to the package's own scripts.
+# rebuilt: the install says so. Staged installs leave that to the package's
+# own scripts.
 install(CODE "
   set(_libdir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}\")
   if(IS_ABSOLUTE \"${CMAKE_INSTALL_LIBDIR}\")
@@ -75,15 +76,7 @@ install(CODE "
       endforeach()
     endforeach()
     if(_known)
-      find_program(_ldconfig ldconfig PATHS /sbin /usr/sbin)
-      if(_ldconfig)
-        execute_process(COMMAND \${_ldconfig} RESULT_VARIABLE _rc OUTPUT_QUIET ERROR_QUIET)
-      endif()
-      if(NOT _ldconfig OR NOT _rc EQUAL 0)
-        message(STATUS \"Run ldconfig as root, so that regina finds the libraries in \${_libdir}\")
-      else()
-        message(STATUS \"Refreshed the dynamic linker's cache for \${_libdir}\")
-      endif()
+      message(STATUS \"Run ldconfig as root, so that regina finds the libraries in \${_libdir}\")
     else()
       message(STATUS \"\${_libdir} is not in the dynamic linker's path: regina finds the libraries with LD_LIBRARY_PATH=\${_libdir}\")
     endif()

@@ -1,4 +1,4 @@
-// identifier_fuzzer.cpp - ValidateIdentifier against a plain model of the
+// identifier_fuzzer.cpp - ValidateIdentifierOrReport against a plain model of the
 // rule: blanks around the name dropped, a leading letter, '!' or '?' taken,
 // then a run of name characters of which limit - 1 are kept, upper-cased;
 // anything else left over is garbage. The first byte of the input chooses
@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0) {
         char buffer[32];
         RXSTRING omitted{0, nullptr};
-        if (ValidateIdentifier(omitted, buffer, 31) != -51) std::abort();
+        if (ValidateIdentifierOrReport(omitted, buffer, 31) != -51) std::abort();
         return 0;
     }
     int limit = 1 + data[0] % 40;
     std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
     auto *buffer = static_cast<char *>(std::malloc(static_cast<std::size_t>(limit) + 1));
     RXSTRING name{text.size(), text.empty() ? nullptr : text.data()};
-    int rc = ValidateIdentifier(name, buffer, limit);
+    int rc = ValidateIdentifierOrReport(name, buffer, limit);
     std::string expected;
     int expectedRc = Model(text, limit, expected);
     if (rc != expectedRc) std::abort();

@@ -68,6 +68,7 @@ void CheckTranslation(std::string_view text) {
             Check(translation.error.size() < 200);
             break;
         case msql::lang::Translation::Failed:
+        case msql::lang::Translation::UnknownName:
             Check(!translation.error.empty());
             break;
     }

@@ -9,19 +9,18 @@
 #include <cstring>
 #include <new>
 
-#include "msqldriver/interrupts.h"
 #include "rxpack/function_table.h"
+#include "rxpack/hooks.h"
 #include "sqlcommon/errors.h"
 #include "support/memory.h"
 
 namespace {
 void ShowUsage() {
-    const char *package = g_FunctionTable.PackageName;
-    std::fprintf(
-        stderr,
-        "\nVersion: %s %s %s %s %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
-        "[arguments...]\n\n",
-        package, "2.4", "02 Jan 2000", "OS/2", "mSQL", package, package);
+    const FunctionTable &package = *PackageHooksInUse().functions;
+    std::fprintf(stderr,
+                 "\nVersion: %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
+                 "[arguments...]\n\n",
+                 package.VersionText, package.PackageName, package.PackageName);
 }
 
 // A script must be a readable regular file: a directory "opens" but cannot be run.
@@ -63,7 +62,7 @@ struct TemporaryFile {
     }
 };
 
-int Run(int argc, char **argv);
+int Run(int argc, char **argv, int (*interruptingSignal)());
 }  // namespace
 
 LauncherOptions ParseLauncherOptions(int argc, char **argv) {
@@ -136,9 +135,10 @@ std::string JoinScriptArguments(int argc, char **argv, int first) {
 
 // A shortage in the launcher's own strings ends the program the way a
 // failed argument string does, with nothing started or left behind.
-int RunLauncher(int argc, char **argv) {
+int RunLauncher(int argc, char **argv, const LauncherPackage &package) {
+    SetPackageHooks(*package.hooks);
     try {
-        return Run(argc, argv);
+        return Run(argc, argv, package.interruptingSignal);
     } catch (const std::bad_alloc &) {
         std::fprintf(stderr, "%s: out of memory\n", argc > 0 && argv[0] ? argv[0] : "");
         return 1;
@@ -146,7 +146,7 @@ int RunLauncher(int argc, char **argv) {
 }
 
 namespace {
-int Run(int argc, char **argv) {
+int Run(int argc, char **argv, int (*interruptingSignal)()) {
     LauncherOptions options = ParseLauncherOptions(argc, argv);
     switch (options.action) {
         case LauncherOptions::Action::Usage:
@@ -218,7 +218,7 @@ int Run(int argc, char **argv) {
     } else if (RegisterRxFunctions() != 0)
         returnCode = 1;
     else {
-        const char *package = g_FunctionTable.PackageName;
+        const char *package = PackageHooksInUse().functions->PackageName;
         EnterRexxFunction(package, 0, nullptr);
         char resultBuffer[250];
         RXSTRING result{sizeof resultBuffer, resultBuffer};
@@ -233,7 +233,7 @@ int Run(int argc, char **argv) {
         if (g_Package != nullptr) PackageShutdown(package, false);
         // A run a signal halted says so, as the shell's convention has it; a
         // script that trapped the halt and ended itself keeps its own code.
-        if (int signo = InterruptingSignal(); signo != 0 && started != 0)
+        if (int signo = interruptingSignal(); signo != 0 && started != 0)
             returnCode = static_cast<SHORT>(128 + signo);
     }
     MemFree(argumentBuffer);

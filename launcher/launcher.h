@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "rxpack/hooks.h"
 #include "rxpack/package.h"
 
 /* What the command line asks for. */
@@ -28,7 +29,13 @@ LauncherOptions ParseLauncherOptions(int argc, char **argv);
 /* The script's single argument string: the arguments joined by single blanks. */
 std::string JoinScriptArguments(int argc, char **argv, int first);
 
-/* The whole program; returns the exit code. */
-int RunLauncher(int argc, char **argv);
+/* The package a launcher runs scripts with. */
+struct LauncherPackage {
+    const PackageHooks *hooks;
+    int (*interruptingSignal)(); /* the signal that halted the run, 0 when none came */
+};
+
+/* The whole program with that package; returns the exit code. */
+int RunLauncher(int argc, char **argv, const LauncherPackage &package);
 
 #endif

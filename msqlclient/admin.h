@@ -24,6 +24,10 @@ int msqlCreateDB(int sock, const char *name);
 int msqlDropDB(int sock, const char *name);
 int msqlCopyDB(int sock, const char *from, const char *to);
 int msqlMoveDB(int sock, const char *from, const char *to);
+// A server's own: its access control lists read again, the server stopped
+// (the connection is gone afterwards). The embedded engine has neither.
+int msqlReloadAcls(int sock);
+int msqlShutdown(int sock);
 }
 
 namespace msql {

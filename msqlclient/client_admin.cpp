@@ -37,6 +37,16 @@ int msqlMoveDB(int sock, const char *from, const char *to) {
     }));
 }
 
+int msqlReloadAcls(int sock) {
+    return static_cast<int>(
+        msql::WithEngine(sock, [](msql::Engine &engine) { return Outcome(engine.ReloadAcls()); }));
+}
+
+int msqlShutdown(int sock) {
+    return static_cast<int>(
+        msql::WithEngine(sock, [](msql::Engine &engine) { return Outcome(engine.Shutdown()); }));
+}
+
 }  // extern "C"
 
 namespace msql {

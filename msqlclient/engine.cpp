@@ -5,6 +5,7 @@
 
 #include "msqlclient/pg_engine.h"
 #include "msqlclient/sqlite_engine.h"
+#include "msqlclient/wire_engine.h"
 
 namespace msql {
 
@@ -24,8 +25,7 @@ std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &err
     if (params.host.empty()) return std::make_unique<SqliteEngine>();
     // The server engines are chosen here by the form of the host.
     if (IsPostgresHost(params.host)) return PgEngine::Open(params, error);
-    error = "Can't connect to mSQL server on " + params.host;
-    return nullptr;
+    return WireEngine::Open(params, error);
 }
 
 }  // namespace msql

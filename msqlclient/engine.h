@@ -127,6 +127,10 @@ public:
         (void)to;
         return Cannot("move databases");
     }
+    // A server's own administration: its access control lists read again,
+    // the server stopped.
+    virtual bool ReloadAcls() { return Cannot("reload access control lists"); }
+    virtual bool Shutdown() { return Cannot("shut down"); }
 
     // Inserts every row of `rows` into `columns` of `table` of the selected
     // database, all of them or (on any failure, the source's included) none.

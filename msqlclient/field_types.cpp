@@ -8,14 +8,14 @@
 
 #include "msqlclient/msql.h"
 #include "msqlclient/msqlsql/types.h"
+#include "support/ascii.h"
 
 namespace msql {
 namespace {
 
 std::string Upper(std::string_view text) {
     std::string upper(text);
-    for (char &c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (char &c : upper) c = ToAsciiUpper(c);
     return upper;
 }
 

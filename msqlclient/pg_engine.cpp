@@ -17,7 +17,7 @@
 
 #include "msqlclient/placemarkers.h"
 #include "msqlclient/pg_wait.h"
-#include "msqlclient/statement_text.h"
+#include "msqlclient/sql_filler.h"
 
 namespace msql {
 namespace {

@@ -27,7 +27,7 @@
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sqlite_columns.h"
-#include "msqlclient/statement_text.h"
+#include "msqlclient/sql_filler.h"
 
 namespace msql {
 namespace {

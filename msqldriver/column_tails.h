@@ -11,7 +11,7 @@
 
 /*
  * One tail per column of the statement's result: the column's name (as
- * DefineExpressions left it, upper case), except that a name an earlier
+ * ReadColumnNamesOrReport left it, upper case), except that a name an earlier
  * column already has gets "_2", "_3", ..., the lowest number that makes a
  * tail no other column has. So no column's values overwrite another's:
  * `select t1.id, t2.id` fills STEM.ID.n and STEM.ID_2.n.

@@ -8,7 +8,7 @@
 #include "msqldriver/settings_table.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
+#include "msqldriver/flavour.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
@@ -25,39 +25,41 @@ DORVAK_FUNCTION(Command) {
     char stem[kIdentifierSize];
     if (argc == 1 || !RxArgGiven(argv[0])) {
         CopyCountedString(stem, sizeof stem, g_Flavour.prefix, std::strlen(g_Flavour.prefix));
-    } else if (int rc = ValidateStemName(argv[0], stem, kIdentifierLimit); rc != 0) {
+    } else if (int rc = ValidateStemNameOrReport(argv[0], stem, kIdentifierLimit); rc != 0) {
         return RxReturnNumber(result, rc);
     }
 
     if (connection->commandStatement == nullptr) {
-        if (OpenStatement("DEFAULT", connection, &connection->commandStatement) != 0)
-            return RxReturnNumber(result, -kErrOutOfMemory);
+        if (int rc = OpenStatementOrReport("DEFAULT", connection, &connection->commandStatement);
+            rc != 0)
+            return RxReturnNumber(result, rc);
     }
     Statement *statement = connection->commandStatement;
     const RXSTRING &text = argc == 1 ? argv[0] : argv[1];
-    if (SaveStatementText(statement, text) != 0)
-        return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
+    if (int rc = SaveStatementTextOrReport(statement, text); rc != 0)
+        return RxReturnNumber(result, rc);
     // The arguments after the text are the values of its placemarkers.
     const RXSTRING *values = argc > 2 ? argv + 2 : nullptr;
     std::size_t count = argc > 2 ? argc - 2 : 0;
-    if (int rc = CheckStatementText(statement, count, nullptr); rc != 0)
+    if (int rc = CheckStatementTextOrReport(statement, count, nullptr); rc != 0)
         return RxReturnNumber(result, rc);
 
     // A result set left behind by a command that failed half way is of no
     // further use: it goes before the next one is stored.
     CloseResult(statement);
-    int status = SendStatement(statement, values, count);
+    int status = SendStatementOrReport(statement, values, count);
     if (status < 0) return RxReturnNumber(result, status);
     statement->result = msqlStoreResult();
     if (statement->result == nullptr) {
         SetRowCount(status);
         return RxReturnNumber(result, 0);
     }
-    if (int rc = DefineExpressions(statement); rc < 0) return RxReturnNumber(result, rc);
+    if (int rc = ReadColumnNamesOrReport(statement); rc < 0) return RxReturnNumber(result, rc);
 
     // A failure part way leaves the result set with the command statement.
     std::uint32_t rows = 0;
-    if (int rc = FetchRows(statement, stem, static_cast<std::uint32_t>(g_RowLimit), &rows); rc != 0)
+    if (int rc = StoreRowsOrReport(statement, stem, static_cast<std::uint32_t>(g_RowLimit), &rows);
+        rc != 0)
         return RxReturnNumber(result, rc);
 
     CloseResult(statement);

@@ -9,7 +9,7 @@
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
+#include "msqldriver/flavour.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
@@ -43,7 +43,7 @@ DORVAK_FUNCTION(Connect) {
 
     char connectionName[kIdentifierSize];
     if (RxArgGiven(argv[0])) {
-        if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
+        if (int rc = ValidateIdentifierOrReport(argv[0], connectionName, kIdentifierLimit); rc != 0)
             return RxReturnNumber(result, rc);
     } else {
         CopyCountedString(connectionName, sizeof connectionName, g_Flavour.prefix,
@@ -53,8 +53,8 @@ DORVAK_FUNCTION(Connect) {
         return ReturnIntError(result, kErrConnectionOpen, kMsgConnectionOpen, connectionName);
 
     Connection *connection = nullptr;
-    int rc = OpenConnection(connectionName, host.get(), database.get(), user.get(), password.get(),
-                            &connection);
+    int rc = OpenConnectionOrReport(connectionName, host.get(), database.get(), user.get(),
+                                    password.get(), &connection);
     if (password.get()) std::memset(password.get(), 0, std::strlen(password.get()));
     if (rc != 0) return RxReturnNumber(result, rc);
     g_DBEnvironment->connectionCount++;
@@ -69,7 +69,7 @@ DORVAK_FUNCTION(Disconnect) {
     if (argc > 1) return kIncorrectCall;
     if (g_DBEnvironment == nullptr) return RxReturnNumber(result, 0);
     Connection *connection = nullptr;
-    if (int rc = LookUpConnection(ArgAt(argc, argv, 0), &connection); rc != 0)
+    if (int rc = LookUpConnectionOrReport(ArgAt(argc, argv, 0), &connection); rc != 0)
         return RxReturnNumber(result, rc);
     if (g_DBEnvironment->currentConnection == connection) MakeCurrent(nullptr);
     int rc = ReleaseConnection(connection);
@@ -89,7 +89,7 @@ DORVAK_FUNCTION(Default) {
         return RxReturnString(result, current ? current->name : "");
     }
     char connectionName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(argv[0], connectionName, kIdentifierLimit); rc != 0)
+    if (int rc = ValidateIdentifierOrReport(argv[0], connectionName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
     if (g_DBEnvironment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
@@ -114,7 +114,7 @@ static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING re
     if (g_DBEnvironment->currentConnection == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     if (end(g_DBEnvironment->currentConnection->socket) != 0) {
-        SetDBError(DV_HERE, nullptr);
+        ReportClientError(DV_HERE, nullptr);
         return RxReturnNumber(result, -1);
     }
     return RxReturnNumber(result, 0);

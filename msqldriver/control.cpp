@@ -8,7 +8,7 @@
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
+#include "msqldriver/flavour.h"
 
 namespace {
 
@@ -30,10 +30,12 @@ namespace {
  *
  * Exit handlers run in the reverse order of their registration, and the
  * client library's process-wide state (its table of connections) is a
- * function-local static, destroyed by a handler of its own. A client call
- * that looks at the table brings it into being, so one is made before this
- * handler is registered: the handler then runs while the connections still
- * exist.
+ * function-local static, destroyed by a handler of its own. A call that
+ * looks up a connection handle brings that table into being, so one (closing
+ * the handle 0, which never exists) is made before this handler is
+ * registered: the handler then runs while the connections still exist.
+ * (The client's per-thread state, its last error, is gone by then; closing
+ * connections and freeing result sets do not use it.)
  * std::atexit from a shared library also runs when the library is unloaded
  * before the process ends, again ahead of the client's state.
  *

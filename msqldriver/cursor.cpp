@@ -20,7 +20,7 @@
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
+Statement *LookUpStatementOrReport(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
     TraceInternalCall("GetStatement", "%lx,%.*s",
                       static_cast<unsigned long>(nameArg.strptr ? nameArg.strlength : 0),
                       static_cast<int>(nameArg.strptr ? nameArg.strlength : 0),
@@ -34,11 +34,18 @@ Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
         *rc = SetIntError(DV_HERE, kErrStatementNameOmitted, kMsgStatementNameOmitted);
         return nullptr;
     }
-    if ((*rc = ValidateIdentifier(nameArg, nameBuffer, kIdentifierLimit)) != 0) return nullptr;
+    if ((*rc = ValidateIdentifierOrReport(nameArg, nameBuffer, kIdentifierLimit)) != 0)
+        return nullptr;
     Statement *statement = FindStatement(nameBuffer);
     if (statement == nullptr)
         *rc = SetIntError(DV_HERE, kErrNoSuchStatement, kMsgNoSuchStatement, nameBuffer);
     return statement;
+}
+
+FoundStatement FindStatementOrReport(const RXSTRING &nameArg) {
+    FoundStatement found{};
+    found.statement = LookUpStatementOrReport(nameArg, found.name, &found.rc);
+    return found;
 }
 
 void CollectPendingResult(Statement *statement) {
@@ -59,7 +66,7 @@ DORVAK_FUNCTION(Prepare) {
     if (!RxArgGiven(argv[0]))
         return ReturnIntError(result, kErrPrepareNameOmitted, kMsgStatementNameOmitted);
     char statementName[kIdentifierSize];
-    if (int rc = ValidateStemName(argv[0], statementName, kIdentifierLimit); rc != 0)
+    if (int rc = ValidateStemNameOrReport(argv[0], statementName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
 
     Statement *statement = FindStatement(statementName);
@@ -68,8 +75,8 @@ DORVAK_FUNCTION(Prepare) {
         statement = nullptr;
     }
     if (statement == nullptr) {
-        if (OpenStatement(statementName, connection, &statement) != 0)
-            return RxReturnNumber(result, -kErrOutOfMemory);
+        if (int rc = OpenStatementOrReport(statementName, connection, &statement); rc != 0)
+            return RxReturnNumber(result, rc);
         AddNamedStatement(statement);
     }
     // A new text makes whatever the old one produced meaningless.
@@ -77,14 +84,14 @@ DORVAK_FUNCTION(Prepare) {
     DropPending(statement);
     statement->preparedRun = false;
     statement->notAQuery = false;
-    if (SaveStatementText(statement, argv[1]) != 0)
-        return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
+    if (int rc = SaveStatementTextOrReport(statement, argv[1]); rc != 0)
+        return RxReturnNumber(result, rc);
     statement->columnCount = 0;
     std::size_t placemarkers = 0;
-    if (int rc = CheckStatementText(statement, 0, &placemarkers); rc != 0)
+    if (int rc = CheckStatementTextOrReport(statement, 0, &placemarkers); rc != 0)
         return RxReturnNumber(result, rc);
     if (placemarkers > 0) return RxReturnNumber(result, 0);  // runs when its values come
-    int status = SendStatement(statement, nullptr, 0);
+    int status = SendStatementOrReport(statement, nullptr, 0);
     if (status < 0) return RxReturnNumber(result, status);
     statement->pending = msqlStoreResult();
     statement->rowCount = status;
@@ -96,12 +103,12 @@ DORVAK_FUNCTION(Prepare) {
 // Runs the statement's text again with `count` values: its new result set
 // is open at once. 0, or the negative code reported; on a refusal before
 // sending, the statement is as it was.
-static int RunAgain(Statement *statement, const RXSTRING *values, std::size_t count) {
-    if (int rc = CheckStatementText(statement, count, nullptr); rc != 0) return rc;
+static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::size_t count) {
+    if (int rc = CheckStatementTextOrReport(statement, count, nullptr); rc != 0) return rc;
     CloseResult(statement);
     DropPending(statement);
     statement->preparedRun = false;
-    int status = SendStatement(statement, values, count);
+    int status = SendStatementOrReport(statement, values, count);
     if (status < 0) return status;
     statement->result = msqlStoreResult();
     statement->rowCount = status;
@@ -115,9 +122,7 @@ static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING res
                             bool mustBeQuery) {
     BeginCall(name, argc, argv);
     if (argc == 0) return kIncorrectCall;
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     if (CurrentConnection() == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
@@ -129,7 +134,7 @@ static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING res
         // The run SQLPREPARE made: its result is this call's.
         statement->preparedRun = false;
         CollectPendingResult(statement);
-    } else if ((rc = RunAgain(statement, argv + 1, count)) != 0) {
+    } else if ((rc = RunAgainOrReport(statement, argv + 1, count)) != 0) {
         return RxReturnNumber(result, rc);
     }
     if (mustBeQuery && statement->result == nullptr)
@@ -152,9 +157,7 @@ DORVAK_FUNCTION(Fetch) {
     (void)queue;
     BeginCall(name, argc, argv);
     if (argc != 1 && argc != 2) return kIncorrectCall;
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     if (statement->result == nullptr)
         return ReturnIntError(result, kErrNotOpened, kMsgNotOpened, statement->name);
@@ -163,17 +166,17 @@ DORVAK_FUNCTION(Fetch) {
     std::uint32_t wanted = 0;
     if (multiRow && ParseUnsignedString(argv[1], &wanted) != 0)
         return ReturnIntError(result, kErrBadRowCount, kMsgBadRowCount);
-    if ((rc = DefineExpressions(statement)) < 0) return RxReturnNumber(result, rc);
+    if ((rc = ReadColumnNamesOrReport(statement)) < 0) return RxReturnNumber(result, rc);
     long total = msqlNumRows(statement->result);
 
     if (!multiRow) {
-        rc = FetchRow(statement, statementName, 0);
+        rc = StoreRowOrReport(statement, statementName, 0);
         SetRowCount(total);
         return RxReturnNumber(result, rc == 0 ? total : rc == 1 ? 0 : rc);
     }
     // Each call numbers its rows from 1 again.
     std::uint32_t stored = 0;
-    if ((rc = FetchRows(statement, statementName, wanted, &stored)) != 0)
+    if ((rc = StoreRowsOrReport(statement, statementName, wanted, &stored)) != 0)
         return RxReturnNumber(result, rc);
     SetRowCount(total);
     return RxReturnNumber(result, static_cast<long>(stored));
@@ -184,9 +187,7 @@ static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING re
                              void (*act)(Statement *)) {
     BeginCall(name, argc, argv);
     if (argc != 1) return kIncorrectCall;
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     act(statement);
     return RxReturnNumber(result, 0);

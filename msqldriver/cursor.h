@@ -13,7 +13,18 @@
  * characters); null after reporting (with *rc the negative code) 22, 23, 51, 52 or 24, in that
  * order of tests. No current connection is needed.
  */
-Statement *GetStatement(const RXSTRING &nameArg, char *nameBuffer, int *rc);
+Statement *LookUpStatementOrReport(const RXSTRING &nameArg, char *nameBuffer, int *rc);
+
+/* A named statement looked up for an external function, with its normalised name. */
+struct FoundStatement {
+    Statement *statement; /* null after the failure was reported */
+    char name[kIdentifierSize];
+    int rc; /* 0, or the negative code reported */
+};
+
+/* LookUpStatementOrReport into one record: `auto [statement, name, rc] =
+ * FindStatementOrReport(arg);`. */
+FoundStatement FindStatementOrReport(const RXSTRING &nameArg);
 
 /* Hands the statement the result set its text produced, unless it is open already. */
 void CollectPendingResult(Statement *statement);

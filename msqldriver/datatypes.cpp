@@ -13,8 +13,27 @@ const DatatypeRow DatatypeTable[kDatatypeCount] = {
 const char *const DescribeAttributes[kDescribeAttributeCount] = {"NAME",      "TYPE",  "SIZE",
                                                                  "PRECISION", "SCALE", "NULLABLE"};
 
+const DatatypeRow ServerDatatypeTable[kServerDatatypeCount] = {
+    {"IPV4", IPV4_TYPE},
+    {"INT64", INT64_TYPE},
+    {"UINT64", UINT64_TYPE},
+    {"INT8", INT8_TYPE},
+    {"INT16", INT16_TYPE},
+    {"UINT8", UINT8_TYPE},
+    {"UINT16", UINT16_TYPE},
+    {"BYTE", BYTE_TYPE},
+    {"CIDR4", CIDR4_TYPE},
+    {"CIDR6", CIDR6_TYPE},
+    {"MILLITIME", MILLITIME_TYPE},
+    {"DATETIME", DATETIME_TYPE},
+    {"MILLIDATETIME", MILLIDATETIME_TYPE},
+    {"IPV6", IPV6_TYPE},
+};
+
 const char *DatatypeName(int typeCode) {
     for (const DatatypeRow &row : DatatypeTable)
+        if (row.typeCode == typeCode) return row.name;
+    for (const DatatypeRow &row : ServerDatatypeTable)
         if (row.typeCode == typeCode) return row.name;
     return "UNKNOWN";
 }

@@ -14,10 +14,15 @@ struct DatatypeRow {
 constexpr int kDatatypeCount = 10;
 extern const DatatypeRow DatatypeTable[kDatatypeCount];
 
+/* The types only an mSQL server has (IPV4 to IPV6, codes 11 to 24): a
+ * connection to one lists them in DATATYPES after those of the table. */
+constexpr int kServerDatatypeCount = 14;
+extern const DatatypeRow ServerDatatypeTable[kServerDatatypeCount];
+
 constexpr int kDescribeAttributeCount = 6;
 extern const char *const DescribeAttributes[kDescribeAttributeCount];
 
-/* The name of the first row with that code, or "UNKNOWN". */
+/* The name of the first row with that code in either table, or "UNKNOWN". */
 const char *DatatypeName(int typeCode);
 
 #endif

@@ -22,7 +22,7 @@ int SetDescribeVariable(const char *stem, const char *attribute, const char *ind
 
 /* Sets the six attributes of one column: 0, 1 past the last column, -16 when a variable cannot be
  * set. */
-int GetColumn(Statement *statement, int index, const char *stem) {
+int SetColumnVariables(Statement *statement, int index, const char *stem) {
     TraceInternalCall("GetColumn", "%lx,%d,%s", TraceAddr(statement), index, stem);
     if (index >= statement->columnCount) return 1;
     const m_field *field = statement->columns[index];
@@ -49,13 +49,11 @@ DORVAK_FUNCTION(Describe) {
     if (argc != 1 && argc != 2) return kIncorrectCall;
     if (CurrentConnection() == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    char statementName[kIdentifierSize];
-    int rc = 0;
-    Statement *statement = GetStatement(argv[0], statementName, &rc);
+    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     char stem[kIdentifierSize];
     if (argc == 2 && RxArgGiven(argv[1])) {
-        if ((rc = ValidateStemName(argv[1], stem, kIdentifierLimit)) != 0)
+        if ((rc = ValidateStemNameOrReport(argv[1], stem, kIdentifierLimit)) != 0)
             return RxReturnNumber(result, rc);
     } else {
         std::snprintf(stem, sizeof stem, "%s", statementName);
@@ -64,14 +62,9 @@ DORVAK_FUNCTION(Describe) {
     if (statement->result == nullptr)
         return ReturnIntError(result, kErrNotAQuery, kMsgNotAQuery, statementName);
 
-    int count = msqlNumFields(statement->result);
-    if ((rc = EnsureColumnSlots(statement, count)) != 0) return RxReturnNumber(result, rc);
-    statement->columnCount = count;
-    msqlFieldSeek(statement->result, 0);
-    for (int i = 0; i < count; ++i) {
-        statement->columns[i] = msqlFetchField(statement->result);  // names keep their case here
-        if ((rc = GetColumn(statement, i, stem)) != 0) break;
-    }
+    int count = ReadColumnDescriptionsOrReport(statement);  // names keep their case here
+    if (count < 0) return RxReturnNumber(result, count);
+    for (int i = 0; i < count && rc == 0; ++i) rc = SetColumnVariables(statement, i, stem);
     if (rc < 0) return RxReturnNumber(result, rc);
     std::string countText = std::to_string(count);
     for (const char *attribute : DescribeAttributes)

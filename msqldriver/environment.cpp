@@ -8,7 +8,7 @@
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "sqlcommon/identifier.h"
-#include "sqlcommon/package_init.h"
+#include "msqldriver/package_init.h"
 #include "sqlcommon/sqlca.h"
 #include "support/memory.h"
 
@@ -34,13 +34,14 @@ Connection *FindConnection(const char *name) {
         ObjFind(name, g_DBEnvironment->connections, kConnectionBuckets));
 }
 
-int LookUpConnection(const RXSTRING &nameArg, Connection **out) {
+int LookUpConnectionOrReport(const RXSTRING &nameArg, Connection **out) {
     if (!RxArgGiven(nameArg)) {
         *out = g_DBEnvironment->currentConnection;
         return *out ? 0 : SetIntError(DV_HERE, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     }
     char connectionName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(nameArg, connectionName, kIdentifierLimit); rc != 0) return rc;
+    if (int rc = ValidateIdentifierOrReport(nameArg, connectionName, kIdentifierLimit); rc != 0)
+        return rc;
     *out = FindConnection(connectionName);
     return *out
                ? 0
@@ -72,8 +73,8 @@ static Connection *AllocConnection(const char *name) {
     return connection;
 }
 
-int OpenConnection(const char *name, const char *host, const char *database, const char *user,
-                   const char *password, Connection **out) {
+int OpenConnectionOrReport(const char *name, const char *host, const char *database,
+                           const char *user, const char *password, Connection **out) {
     TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database,
                       user ? user : "", TraceAddr(out));
     Connection *connection = AllocConnection(name);
@@ -81,25 +82,20 @@ int OpenConnection(const char *name, const char *host, const char *database, con
     // The password reaches the client library only; it is never traced.
     int socket = msqlAuthConnect(host, user, password);
     if (socket == -1) {
-        SetDBError(DV_HERE, nullptr);
+        ReportClientError(DV_HERE, nullptr);
         ObjFree(connection);
         return -1;
     }
     // The whole name goes to the server, which refuses one it cannot hold;
     // nothing is cut here.
     if (msqlSelectDB(socket, database) == -1) {
-        SetDBError(DV_HERE, nullptr);
+        ReportClientError(DV_HERE, nullptr);
         msqlClose(socket);
         ObjFree(connection);
         return -1;
     }
     connection->socket = socket;  // the settings read what the connection's engine offers
-    m_engine_info engine{};
-    if (msqlGetEngineInfo(socket, &engine) == 0) {
-        connection->supportsTransactions = engine.transactions;
-        connection->supportsPlacemarkers = engine.placemarkers;
-    }
-    if (int rc = InstallConnectionSettings(connection); rc != 0) {
+    if (int rc = InstallConnectionSettingsOrReport(connection); rc != 0) {
         msqlClose(socket);
         ReleaseSQLVariables(connection->settings);
         ObjFree(connection);

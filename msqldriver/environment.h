@@ -5,13 +5,14 @@
  * The environment exists from the first SQLCONNECT that gets past its
  * argument checks to the release of the last connection or the package end.
  * It owns the connections; a connection owns its server connection, its
- * settings list, its command statement and the named statements whose
- * `connection` it is.
+ * settings list and the storage of what its engine is, its command statement
+ * and the named statements whose `connection` it is.
  */
 #ifndef MSQLDRIVER_ENVIRONMENT_H
 #define MSQLDRIVER_ENVIRONMENT_H
 
 #include "msqldriver/object_table.h"
+#include "msqldriver/settings_table.h"
 #include "msqldriver/statement.h"
 #include "sqlcommon/settings.h"
 
@@ -24,8 +25,7 @@ struct Connection {
     Statement *commandStatement; /* SQLCOMMAND's own statement, in no table */
     int statementCount;          /* named statements of this connection */
     SQLVariable *settings;       /* this connection's settings list */
-    int supportsTransactions;    /* what its engine offers (msqlGetEngineInfo) */
-    int supportsPlacemarkers;    /* 1: its engine binds values to ? placemarkers */
+    EngineSettings engine;       /* what its engine is and offers, read by its settings */
 };
 
 struct DBEnvironment {
@@ -54,7 +54,7 @@ Connection *FindConnection(const char *name);
  * the negative code reported (51, 52, 21 "not open", 25 "no connection is
  * current"). The environment must exist.
  */
-int LookUpConnection(const RXSTRING &nameArg, Connection **out);
+int LookUpConnectionOrReport(const RXSTRING &nameArg, Connection **out);
 
 /* A named statement by normalised name, or null. */
 Statement *FindStatement(const char *name);
@@ -67,8 +67,8 @@ void DisposeNamedStatement(Statement *statement);
 
 /* Connects, selects the database and installs the connection's settings; 0 or a negative code.
  * The password (null for none) goes to the client library and nowhere else. */
-int OpenConnection(const char *name, const char *host, const char *database, const char *user,
-                   const char *password, Connection **out);
+int OpenConnectionOrReport(const char *name, const char *host, const char *database,
+                           const char *user, const char *password, Connection **out);
 
 /* Unlinks the connection and releases everything it owns. 0. */
 int ReleaseConnection(Connection *connection);

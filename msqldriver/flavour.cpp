@@ -4,10 +4,13 @@
 // The function table and the exported entry points are generated from one
 // list, so that the registered names, the exported symbols (which a plain
 // interpreter finds by name in the shared library) and the order stay in step.
+#include "msqldriver/flavour.h"
+
 #include "msqldriver/functions.h"
+#include "msqldriver/package_init.h"
 #include "rxpack/function_table.h"
 #include "rxpack/guard.h"
-#include "sqlcommon/flavour.h"
+#include "sqlcommon/sqlca.h"
 
 #if defined(DORVAK_FLAVOUR_MIN)
 #define FLAVOUR_PREFIX "MIN"
@@ -33,9 +36,9 @@
             X(FETCH, Fetch) X(GETDATA, GetData) X(VARIABLE, Variable) X(GETINFO, GetInfo)         \
                 X(DESCRIBE, Describe) X(DROPFUNCS, DropFuncs)
 
-#define DV_ENTRY_POINT(Symbol, Body)                                                              \
-    APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) { \
-        return GuardedRexxFunction<rexxfn::Body>(name, argc, argv, queue, result);                \
+#define DV_ENTRY_POINT(Symbol, Body)                                                               \
+    APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) {  \
+        return GuardedRexxFunction<rexxfn::Body>(g_PackageHooks, name, argc, argv, queue, result); \
     }
 #define DV_DEFINE_ENTRY(External, Name) DV_ENTRY_POINT(FLAVOUR_ENTRY(Name), Name)
 
@@ -53,5 +56,13 @@ static const FunctionTableEntry kEntries[] = {
     {nullptr, nullptr, nullptr, 0},
 };
 
-const FunctionTable g_FunctionTable = {FLAVOUR_PACKAGE, kEntries};
-const Flavour g_Flavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA"};
+// The version the package reports: its own from the project's version, then
+// the date, system and server of the interface it keeps.
+#define FLAVOUR_VERSION_TEXT FLAVOUR_PACKAGE " " DORVAK_VERSION " 02 Jan 2000 OS/2 mSQL"
+
+static const FunctionTable kFunctionTable = {FLAVOUR_PACKAGE, FLAVOUR_VERSION_TEXT, kEntries};
+static const Flavour kFlavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA",
+                                 FLAVOUR_VERSION_TEXT};
+
+const PackageHooks g_PackageHooks = {[] { return InitDorvak(kFlavour); }, EndDorvak,
+                                     ReturnOutOfMemory, &kFunctionTable};

@@ -10,58 +10,15 @@
 #include "sqlcommon/sqlca.h"
 
 namespace {
-// The texts of a list setting, in order; an unset datatype list has none.
-template <typename Visit>
-void ForEachListText(const SQLVariable *setting, Visit visit) {
-    if (setting->value == nullptr) return;
-    if (setting->kind == kKindStringList) {
-        for (auto *entry = static_cast<const RXSTRING *>(setting->value); entry->strptr != nullptr;
-             ++entry)
-            visit(*entry);
-    } else {
-        for (auto *entry = static_cast<const DatatypeEntry *>(setting->value);
-             entry->name.strptr != nullptr; ++entry)
-            visit(entry->name);
-    }
-}
-
-APIRET ReturnValue(const SQLVariable *setting, PRXSTRING result) {
-    if (setting->kind == kKindInteger || setting->kind == kKindBoolean)
-        return RxReturnNumber(result, *static_cast<const int *>(setting->value));
-    if (setting->kind == kKindString) {
-        auto *text = static_cast<const RXSTRING *>(setting->value);
-        return RxReturnCounted(result, text->strptr, text->strlength);
-    }
-    std::string joined;
-    ForEachListText(setting, [&joined](const RXSTRING &text) {
-        if (!joined.empty()) joined += ' ';
-        joined.append(text.strptr, text.strlength);
-    });
-    if (RxReturnCounted(result, joined.data(), joined.size()) != 0)
-        return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
-    return 0;
-}
-
-APIRET SetStemElements(const SQLVariable *setting, const char *stem, PRXSTRING result) {
+// Every element of the value into STEM.1, STEM.2 ..., then STEM.0; the result is 0, or 1 when a
+// variable could not be set.
+APIRET SetStemElements(const SettingValue &value, const char *stem, PRXSTRING result) {
     unsigned count = 0;
     int outcome = 0;
-    auto setElement = [&](const char *value, std::size_t length) {
+    value.ForEachElement([&](const char *text, std::size_t length) {
         std::string name = stem + std::to_string(++count);
-        outcome = SetRexxVariable(name.data(), name.size(), value, length);
-    };
-    if (setting->kind == kKindInteger || setting->kind == kKindBoolean) {
-        std::string text = std::to_string(static_cast<unsigned long>(
-            static_cast<unsigned>(*static_cast<const int *>(setting->value))));
-        setElement(text.data(), text.size());
-    } else if (setting->kind == kKindString) {
-        auto *text = static_cast<const RXSTRING *>(setting->value);
-        setElement(text->strptr, text->strlength);
-    } else if (setting->kind == kKindDatatypeList && setting->value == nullptr) {
-        setElement("*** not supported ***", std::strlen("*** not supported ***"));
-    } else {
-        ForEachListText(setting,
-                        [&](const RXSTRING &text) { setElement(text.strptr, text.strlength); });
-    }
+        outcome = SetRexxVariable(name.data(), name.size(), text, length);
+    });
     if (outcome != 0) return RxReturnNumber(result, outcome);
     std::string name = std::string(stem) + "0";
     std::string countText = std::to_string(count);
@@ -77,11 +34,11 @@ DORVAK_FUNCTION(GetInfo) {
     BeginCall(name, argc, argv);
     if (argc != 2 && argc != 3) return kIncorrectCall;
     char settingName[kIdentifierSize];
-    if (int rc = ValidateIdentifier(argv[1], settingName, kIdentifierLimit); rc != 0)
+    if (int rc = ValidateIdentifierOrReport(argv[1], settingName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
     char stem[kIdentifierSize] = "";
     if (argc == 3) {
-        if (int rc = ValidateStemName(argv[2], stem, kIdentifierLimit); rc != 0)
+        if (int rc = ValidateStemNameOrReport(argv[2], stem, kIdentifierLimit); rc != 0)
             return RxReturnNumber(result, rc);
         std::size_t length = std::strlen(stem);
         if (length == 0 || stem[length - 1] != '.')
@@ -90,12 +47,13 @@ DORVAK_FUNCTION(GetInfo) {
     if (g_DBEnvironment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     Connection *connection = nullptr;
-    if (int rc = LookUpConnection(argv[0], &connection); rc != 0) return RxReturnNumber(result, rc);
+    if (int rc = LookUpConnectionOrReport(argv[0], &connection); rc != 0)
+        return RxReturnNumber(result, rc);
     const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
     if (setting == nullptr)
         return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
-    if (argc == 3) return SetStemElements(setting, stem, result);
-    return ReturnValue(setting, result);
+    if (argc == 3) return SetStemElements(setting->value, stem, result);
+    return ReturnSettingValue(setting->value, result);
 }
 
 }  // namespace rexxfn

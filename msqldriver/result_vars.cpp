@@ -33,10 +33,14 @@ struct NamePrefixes {
     // Whether the last one-row fill with these names found every variable
     // already there, so that setting them again adds nothing to the table.
     bool allExisted = false;
+    // False while the names are being built: a shortage part way leaves
+    // names that match no fill.
+    bool whole = false;
 
     // True when the names are those of the last fill.
     bool Prepare(const Statement *s, const char *stemName) {
         if (SameAsBefore(s, stemName)) return true;
+        whole = false;
         stem = stemName;
         columns.resize(static_cast<std::size_t>(s->columnCount));
         std::vector<std::string> tails = DistinctColumnTails(s);
@@ -50,11 +54,13 @@ struct NamePrefixes {
             if (dots[i] != std::string::npos) hashes[i].Read(columns[i].substr(dots[i] + 1));
         }
         allExisted = false;
+        whole = true;
         return false;
     }
 
     bool SameAsBefore(const Statement *s, std::string_view stemName) const {
-        if (stem != stemName || columns.size() != static_cast<std::size_t>(s->columnCount))
+        if (!whole || stem != stemName ||
+            columns.size() != static_cast<std::size_t>(s->columnCount))
             return false;
         for (int i = 0; i < s->columnCount; ++i)
             if (sources[i] != s->columns[i]->name) return false;
@@ -94,23 +100,18 @@ int ReportNotOpened(const Statement *statement) {
 }
 }  // namespace
 
-int DefineExpressions(Statement *statement) {
+int ReadColumnNamesOrReport(Statement *statement) {
     TraceInternalCall("DefineExpressions", "%lx", TraceAddr(statement));
     if (statement->result == nullptr) return ReportNotOpened(statement);
-    int count = msqlNumFields(statement->result);
-    if (int rc = EnsureColumnSlots(statement, count); rc != 0) return rc;
-    statement->columnCount = count;
-    msqlFieldSeek(statement->result, 0);
-    for (int i = 0; i < count; ++i) {
-        statement->columns[i] = msqlFetchField(statement->result);
-        UpperCaseInPlace(statement->columns[i]->name);
-    }
+    int count = ReadColumnDescriptionsOrReport(statement);
+    if (count < 0) return count;
+    for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);
     return count;
 }
 
 namespace {
-// FetchRow with g_names already prepared for this statement and stem; same
-// tells whether they were those of the fill before.
+// StoreRowOrReport with g_names already prepared for this statement and
+// stem; same tells whether they were those of the fill before.
 int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bool same) {
     TraceInternalCall("FetchRow", "%lx,%lx,%u", TraceAddr(statement), TraceAddr(stem), rowNumber);
     if (statement->result == nullptr) return ReportNotOpened(statement);
@@ -121,6 +122,7 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
     std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
     // Setting STEM.COLUMN again, one row a call, only walks the table.
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
+    g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, number);
         const char *value = row[i];
@@ -143,24 +145,26 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
 }
 }  // namespace
 
-int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
     return StoreRow(statement, stem, rowNumber, same);
 }
 
-int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows) {
+int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows) {
     TraceInternalCall("SetRowCountVar", "%lx,%s,%u", TraceAddr(statement), stem, rows);
     char digits[16];
     std::string_view number = Decimal(rows, digits);
     g_names.Prepare(statement, stem);
+    g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i) {
         const std::string &name = g_names.Name(i, "0");
         g_row.Add(name.data(), name.size(), number.data(), number.size());
     }
-    return g_row.Set() != 0 ? -kErrSetVariable : 0;
+    return g_row.Set() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;
 }
 
-int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored) {
+int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit,
+                      std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
     // The names stay those of the first row for every row of one result.
@@ -171,5 +175,5 @@ int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::
         *stored = n;
     }
     if (rc < 0) return rc;
-    return SetRowCountVar(statement, stem, *stored);
+    return SetRowCountVarsOrReport(statement, stem, *stored);
 }

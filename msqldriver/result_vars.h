@@ -11,23 +11,24 @@
 
 /* Reads the column descriptions (names upper-cased in place); the column count, or a negative code.
  */
-int DefineExpressions(Statement *statement);
+int ReadColumnNamesOrReport(Statement *statement);
 
 /*
  * The next row into STEM.COLUMN.rowNumber (STEM.COLUMN when rowNumber is 0).
  * 0 when a row was stored, 1 when no rows remain, or a negative code.
  */
-int FetchRow(Statement *statement, const char *stem, std::uint32_t rowNumber);
+int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber);
 
-/* STEM.COLUMN.0 = rows for every column; 0, or -16 (nothing reported). */
-int SetRowCountVar(Statement *statement, const char *stem, std::uint32_t rows);
+/* STEM.COLUMN.0 = rows for every column; 0, or -16 after reporting it. */
+int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows);
 
 /*
  * Rows 1, 2 ... into STEM.COLUMN.n, at most limit of them (0: all that
  * remain), then STEM.COLUMN.0 = the rows stored. 0 with *stored set, or the
- * negative code of FetchRow (the ".0" variables are then not set) or of
- * SetRowCountVar.
+ * negative code of StoreRowOrReport (the ".0" variables are then not set) or of
+ * SetRowCountVarsOrReport.
  */
-int FetchRows(Statement *statement, const char *stem, std::uint32_t limit, std::uint32_t *stored);
+int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit,
+                      std::uint32_t *stored);
 
 #endif

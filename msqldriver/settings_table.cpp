@@ -1,68 +1,74 @@
 // The settings table, its package-wide storage and its computed values.
 #include "msqldriver/settings_table.h"
 
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "msqlclient/msql.h"
 #include "msqldriver/datatypes.h"
 #include "msqldriver/environment.h"
+#include "msqldriver/flavour.h"
+#include "msqldriver/package_init.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
-#include "sqlcommon/flavour.h"
-#include "sqlcommon/package_init.h"
 #include "sqlcommon/sqlca.h"
 #include "support/memory.h"
 
 int g_RowLimit;
-static int g_LongLimit, g_SaveSql, g_AutoCommit, g_IgnoreTruncate, g_StandardPlacemarkers;
-static int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsTransactions,
-    g_SupportsSqlGetData;
-
 StringSetting<32> g_NullStringOut;
 StringSetting<32> g_NullStringIn;
-static StringSetting<104> g_Version;
-static StringSetting<104> g_DbmsName;
-static StringSetting<52> g_DbmsVersion;
 
 namespace {
-struct SQLVariableDef {
-    char name[kSettingNameSize];
-    unsigned char settable;
-    unsigned char kind;
-    void *value; /* null: computed at installation from source */
-    int source;
+int g_LongLimit, g_SaveSql, g_AutoCommit, g_IgnoreTruncate, g_StandardPlacemarkers;
+int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsSqlGetData;
+StringSetting<104> g_Version;
+
+enum class Section { Global, Connection };
+
+struct SettingDefinition {
+    Section section;
+    const char *name;
+    bool settable;
+    SettingKind kind;
+    SettingSource source;
+    int *stored = nullptr; /* the storage of SettingSource::Stored */
+    int initial = 0;       /* what it holds after the package's start */
 };
 
-// Each section ends with an entry whose name is empty.
-const SQLVariableDef kGlobalSection[] = {
-    {"DEBUG", 1, kKindInteger, nullptr, kSourceDebug},
-    {"ROWLIMIT", 1, kKindInteger, &g_RowLimit, 0},
-    {"LONGLIMIT", 1, kKindInteger, &g_LongLimit, 0},
-    {"SAVESQL", 1, kKindBoolean, &g_SaveSql, 0},
-    {"AUTOCOMMIT", 1, kKindBoolean, &g_AutoCommit, 0},
-    {"IGNORETRUNCATE", 1, kKindBoolean, &g_IgnoreTruncate, 0},
-    {"NULLSTRINGIN", 1, kKindString, nullptr, 1},
-    {"NULLSTRINGOUT", 1, kKindString, nullptr, 2},
-    {"STANDARDPLACEMARKERS", 1, kKindBoolean, &g_StandardPlacemarkers, 0},
-    {"SUPPORTSDMLROWCOUNT", 0, kKindBoolean, &g_SupportsDmlRowCount, 0},
-    {"SUPPORTSPLACEMARKERS", 0, kKindBoolean, &g_SupportsPlacemarkers, 0},
-    {"VERSION", 0, kKindString, nullptr, 3},
-    {"", 0, 0, nullptr, 0},
-};
+// Each section in the order it is installed. SQLVARIABLE reaches the global
+// section, SQLGETINFO a connection's.
+constexpr SettingDefinition kSettings[] = {
+    {Section::Global, "DEBUG", true, kKindInteger, SettingSource::RunFlags},
+    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored, &g_RowLimit, 0},
+    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored, &g_LongLimit, 32768},
+    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored, &g_SaveSql, 1},
+    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored, &g_AutoCommit, 0},
+    {Section::Global, "IGNORETRUNCATE", true, kKindBoolean, SettingSource::Stored,
+     &g_IgnoreTruncate, 0},
+    {Section::Global, "NULLSTRINGIN", true, kKindString, SettingSource::NullStringIn},
+    {Section::Global, "NULLSTRINGOUT", true, kKindString, SettingSource::NullStringOut},
+    {Section::Global, "STANDARDPLACEMARKERS", true, kKindBoolean, SettingSource::Stored,
+     &g_StandardPlacemarkers, 0},
+    {Section::Global, "SUPPORTSDMLROWCOUNT", false, kKindBoolean, SettingSource::Stored,
+     &g_SupportsDmlRowCount, 1},
+    // What the current connection's engine does (FollowCurrentConnection),
+    // 0 without one; SQLGETINFO asks a connection's own.
+    {Section::Global, "SUPPORTSPLACEMARKERS", false, kKindBoolean, SettingSource::Stored,
+     &g_SupportsPlacemarkers, 0},
+    {Section::Global, "VERSION", false, kKindString, SettingSource::Version},
 
-const SQLVariableDef kConnectionSection[] = {
-    {"SUPPORTSTRANSACTIONS", 0, kKindBoolean, nullptr, 4},
-    {"SUPPORTSSQLGETDATA", 0, kKindBoolean, nullptr, 5},
-    {"DESCRIBECOLUMNS", 0, kKindStringList, nullptr, 6},
-    {"DATATYPES", 0, kKindDatatypeList, nullptr, 7},
-    {"DBMSNAME", 0, kKindString, nullptr, 8},
-    {"DBMSVERSION", 0, kKindString, nullptr, 9},
-    {"", 0, 0, nullptr, 0},
+    {Section::Connection, "SUPPORTSTRANSACTIONS", false, kKindBoolean,
+     SettingSource::SupportsTransactions},
+    {Section::Connection, "SUPPORTSSQLGETDATA", false, kKindBoolean,
+     SettingSource::SupportsSqlGetData},
+    {Section::Connection, "DESCRIBECOLUMNS", false, kKindStringList,
+     SettingSource::DescribeColumns},
+    {Section::Connection, "DATATYPES", false, kKindDatatypeList, SettingSource::Datatypes},
+    {Section::Connection, "DBMSNAME", false, kKindString, SettingSource::DbmsName},
+    {Section::Connection, "DBMSVERSION", false, kKindString, SettingSource::DbmsVersion},
+    {Section::Connection, "SUPPORTSPLACEMARKERS", false, kKindBoolean,
+     SettingSource::SupportsPlacemarkers},
 };
-
-// Lists built for one connection are that connection's, released with it.
-bool IsPerConnectionList(int source) { return source == 6 || source == 7; }
 
 template <int Size>
 RXSTRING *SetString(StringSetting<Size> &setting, const char *text) {
@@ -89,26 +95,96 @@ RXSTRING *SetDescribeColumns() {
     if (list == nullptr) return nullptr;
     for (int i = 0; i < kDescribeAttributeCount; ++i) {
         if (!CopyName(&list[i], DescribeAttributes[i])) {
-            FreeSettingValue(kKindStringList, list);
+            SettingValue{kKindStringList, true, list}.Release();
             return nullptr;
         }
     }
     return list;
 }
 
-int InstallSection(const SQLVariableDef *section, SQLVariable **head, Connection *connection) {
-    for (const SQLVariableDef *def = section; def->name[0] != '\0'; ++def) {
-        void *value = def->value ? def->value : GetSqlVariableValue(def->source, connection);
-        if (value == nullptr && IsPerConnectionList(def->source))
-            return -kErrOutOfMemory;  // already reported
-        int flags = IsPerConnectionList(def->source) ? kOwnsValue : 0;
-        int rc = 0;
-        SQLVariable *node = InstallSQLVariable(&rc, def->name, *head, def->settable, def->kind,
-                                               flags, value, def->source);
-        if (node == nullptr) {
-            if (flags & kOwnsValue) FreeSettingValue(def->kind, value);
-            return rc;
+// What the connection's engine says it is, into the connection's own storage.
+void ReadEngineIdentity(Connection *connection) {
+    m_engine_info info{};
+    if (msqlGetEngineInfo(connection->socket, &info) != 0) info = m_engine_info{};
+    EngineSettings &engine = connection->engine;
+    engine.supportsTransactions = info.transactions ? 1 : 0;
+    engine.supportsPlacemarkers = info.placemarkers ? 1 : 0;
+    SetString(engine.dbmsName, info.name ? info.name : "");
+    SetString(engine.dbmsVersion, info.version ? info.version : "");
+}
+
+// The trace line of each source's step, by its number (null: none, or, for
+// the datatypes, SetDatatypes' own).
+constexpr const char *kStepTraceNames[] = {
+    nullptr,                    // Stored
+    "SetNullStringIn",          // NullStringIn
+    "SetNullStringOut",         // NullStringOut
+    "SetVersion",               // Version
+    "SetSupportsTransactions",  // SupportsTransactions
+    "SetSqlGetData",            // SupportsSqlGetData
+    "SetDescribeColumns",       // DescribeColumns
+    nullptr,                    // Datatypes
+    "SetDBMSName",              // DbmsName
+    "SetDBMSVer",               // DbmsVersion
+    nullptr,                    // RunFlags
+    "SetSupportsPlacemarkers",  // SupportsPlacemarkers
+};
+static_assert(std::size(kStepTraceNames) ==
+              static_cast<int>(SettingSource::SupportsPlacemarkers) + 1);
+
+// The storage of a value the definition does not hold (traced with the
+// source's number, then its step). A list is built anew and owned by its
+// node; null storage for a list means memory ran out.
+void *ComputedStorage(SettingSource source, Connection *connection) {
+    TraceInternalCall("GetSqlVariableValue", "%d,%lx", static_cast<int>(source),
+                      TraceAddr(connection));
+    if (const char *step = kStepTraceNames[static_cast<int>(source)])
+        TraceInternalCall(step, "%lx", TraceAddr(connection));
+    switch (source) {
+        case SettingSource::NullStringIn:
+            return SetString(g_NullStringIn, "");
+        case SettingSource::NullStringOut:
+            return SetString(g_NullStringOut, "");
+        case SettingSource::Version:
+            return SetString(g_Version, g_Flavour.versionText);
+        case SettingSource::SupportsTransactions:
+            return &connection->engine.supportsTransactions;
+        case SettingSource::SupportsSqlGetData:
+            return &g_SupportsSqlGetData;
+        case SettingSource::DescribeColumns:
+            return SetDescribeColumns();
+        case SettingSource::Datatypes:
+            return SetDatatypes(connection);
+        case SettingSource::DbmsName:
+            return &connection->engine.dbmsName.rx;
+        case SettingSource::DbmsVersion:
+            return &connection->engine.dbmsVersion.rx;
+        case SettingSource::SupportsPlacemarkers:
+            return &connection->engine.supportsPlacemarkers;
+        case SettingSource::Stored:
+        case SettingSource::RunFlags:
+            break;
+    }
+    return nullptr;
+}
+
+bool IsBuiltForTheConnection(SettingSource source) {
+    return source == SettingSource::DescribeColumns || source == SettingSource::Datatypes;
+}
+
+int InstallSectionOrReport(Section section, SQLVariable **head, Connection *connection) {
+    for (const SettingDefinition &def : kSettings) {
+        if (def.section != section) continue;
+        SettingValue value{def.kind, IsBuiltForTheConnection(def.source), def.stored};
+        if (def.source != SettingSource::Stored) {
+            value.storage = ComputedStorage(def.source, connection);
+            if (value.owned && value.storage == nullptr)
+                return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
         }
+        int rc = 0;
+        SQLVariable *node = InstallSQLVariableOrReport(&rc, def.name, *head, def.settable ? 1 : 0,
+                                                       value, static_cast<int>(def.source));
+        if (node == nullptr) return rc;
         if (*head == nullptr) *head = node;
     }
     return 0;
@@ -116,97 +192,49 @@ int InstallSection(const SQLVariableDef *section, SQLVariable **head, Connection
 }  // namespace
 
 void SetDefaultSettings() {
-    g_RowLimit = 0;
-    g_LongLimit = 32768;
-    g_SaveSql = 1;
-    g_AutoCommit = 0;
-    g_IgnoreTruncate = 0;
-    g_StandardPlacemarkers = 0;
-    g_SupportsTransactions = 0;
-    g_SupportsPlacemarkers = 0;
-    g_SupportsDmlRowCount = 1;
-    g_SupportsSqlGetData = 0;
+    for (const SettingDefinition &def : kSettings)
+        if (def.stored != nullptr) *def.stored = def.initial;
 }
 
-int InstallSQLVariables() {
+int InstallSQLVariablesOrReport() {
     TraceInternalCall("InstallSQLVariables", nullptr);
-    return InstallSection(kGlobalSection, &g_GlobalSettings, nullptr);
+    return InstallSectionOrReport(Section::Global, &g_GlobalSettings, nullptr);
 }
 
-int InstallConnectionSettings(Connection *connection) {
-    return InstallSection(kConnectionSection, &connection->settings, connection);
+int InstallConnectionSettingsOrReport(Connection *connection) {
+    ReadEngineIdentity(connection);
+    return InstallSectionOrReport(Section::Connection, &connection->settings, connection);
 }
 
 void FollowCurrentConnection(const Connection *connection) {
-    g_SupportsPlacemarkers = connection ? connection->supportsPlacemarkers : 0;
+    g_SupportsPlacemarkers = connection ? connection->engine.supportsPlacemarkers : 0;
 }
 
-int DBInitialise() {
-    TraceInternalCall("DBInitialise", nullptr);
-    return 0;
+namespace {
+
+// True when the connection reaches an mSQL server (which has more types than
+// the embedded engine).
+bool OnMsqlServer(const Connection *connection) {
+    m_engine_info info{};
+    return connection && msqlGetEngineInfo(connection->socket, &info) == 0 && info.protoInfo > 0 &&
+           std::strcmp(info.name, "mSQL") == 0;
 }
+
+}  // namespace
 
 DatatypeEntry *SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
-    auto *list =
-        static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (kDatatypeCount + 1)));
+    const int count = kDatatypeCount + (OnMsqlServer(connection) ? kServerDatatypeCount : 0);
+    auto *list = static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (count + 1)));
     if (list == nullptr) return nullptr;
-    for (int i = 0; i < kDatatypeCount; ++i) {
-        if (!CopyName(&list[i].name, DatatypeTable[i].name)) {
-            FreeSettingValue(kKindDatatypeList, list);
+    for (int i = 0; i < count; ++i) {
+        const DatatypeRow &row =
+            i < kDatatypeCount ? DatatypeTable[i] : ServerDatatypeTable[i - kDatatypeCount];
+        if (!CopyName(&list[i].name, row.name)) {
+            SettingValue{kKindDatatypeList, true, list}.Release();
             return nullptr;
         }
-        list[i].typeCode = DatatypeTable[i].typeCode;
+        list[i].typeCode = row.typeCode;
     }
     return list;
-}
-
-void *GetSqlVariableValue(int source, Connection *connection) {
-    TraceInternalCall("GetSqlVariableValue", "%d,%lx", source, TraceAddr(connection));
-    auto step = [connection](const char *name) {
-        TraceInternalCall(name, "%lx", TraceAddr(connection));
-    };
-    switch (source) {
-        case 1:
-            step("SetNullStringIn");
-            return SetString(g_NullStringIn, "");
-        case 2:
-            step("SetNullStringOut");
-            return SetString(g_NullStringOut, "");
-        case 3: {
-            step("SetVersion");
-            char text[104];
-            std::snprintf(text, sizeof text, "%s %s %s %s %s", g_Flavour.packageName, "2.4",
-                          "02 Jan 2000", "OS/2", "mSQL");
-            return SetString(g_Version, text);
-        }
-        case 4:
-            step("SetSupportsTransactions");
-            return connection ? &connection->supportsTransactions : &g_SupportsTransactions;
-        case 5:
-            step("SetSqlGetData");
-            return &g_SupportsSqlGetData;
-        case 6: {
-            step("SetDescribeColumns");
-            RXSTRING *list = SetDescribeColumns();
-            if (list == nullptr) SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
-            return list;
-        }
-        case 7: {
-            DatatypeEntry *list = SetDatatypes(connection);
-            if (list == nullptr) SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
-            return list;
-        }
-        case 8:
-            step("SetDBMSName");
-            return SetString(g_DbmsName, "mSQL");
-        case 9: {
-            const char *info = msqlGetServerInfo();
-            step("SetDBMSVer");
-            return SetString(g_DbmsVersion,
-                             info ? info : "");  // cut to the 51 characters the setting holds
-        }
-        default:
-            return nullptr;
-    }
 }

@@ -1,7 +1,7 @@
 /*
- * settings_table.h - the driver's settings: the table both sections are
- * installed from, the package-wide storage behind them and the values
- * computed at installation.
+ * settings_table.h - the driver's settings: the one table both sections are
+ * installed from, where each value comes from, the package-wide storage and
+ * the storage each connection keeps for what its engine says it is.
  */
 #ifndef MSQLDRIVER_SETTINGS_TABLE_H
 #define MSQLDRIVER_SETTINGS_TABLE_H
@@ -18,7 +18,32 @@ struct StringSetting {
     char buffer[Size];
 };
 
-constexpr int kMaxSettableString = 30;
+/*
+ * Where a setting's value comes from. The numbers are the ones internal
+ * traces show (and the node's `source`).
+ */
+enum class SettingSource : int {
+    Stored = 0,               /* package-wide storage named by the definition */
+    NullStringIn = 1,         /* package-wide strings, emptied at installation */
+    NullStringOut = 2,        /*  */
+    Version = 3,              /* the package's version text */
+    SupportsTransactions = 4, /* the connection's engine */
+    SupportsSqlGetData = 5,   /* package-wide: the driver has no SQLGETDATA */
+    DescribeColumns = 6,      /* lists built for the connection, owned by its node */
+    Datatypes = 7,            /*  */
+    DbmsName = 8,             /* the connection's engine */
+    DbmsVersion = 9,          /*  */
+    RunFlags = 10,            /* DEBUG: stands for the run flags, holds nothing */
+    SupportsPlacemarkers = 11 /* the connection's engine */
+};
+
+/* What a connection's settings read: its engine's identity, taken when it connected. */
+struct EngineSettings {
+    int supportsTransactions;
+    int supportsPlacemarkers;
+    StringSetting<104> dbmsName;
+    StringSetting<52> dbmsVersion; /* cut to the 51 characters it holds */
+};
 
 extern int g_RowLimit;
 extern StringSetting<32> g_NullStringOut;
@@ -27,16 +52,11 @@ extern StringSetting<32> g_NullStringIn;
 /* SUPPORTSPLACEMARKERS tells of the current connection's engine (0 for none). */
 void FollowCurrentConnection(const Connection *connection);
 
-/* The source code of DEBUG, which stands for the run flags. */
-constexpr int kSourceDebug = 10;
+/* Reads the connection's engine identity into its settings storage and installs the connection
+ * section into connection->settings; 0 or -10 (reported). */
+int InstallConnectionSettingsOrReport(Connection *connection);
 
-/* Installs the connection section into connection->settings; 0 or -10. */
-int InstallConnectionSettings(Connection *connection);
-
-/* The storage of a computed value, or null (source 10 and unknown codes; and a failed list). */
-void *GetSqlVariableValue(int source, Connection *connection);
-
-/* A new DATATYPES list from the datatype table, or null after reporting "out of memory". */
+/* A new DATATYPES list from the datatype table, or null (nothing reported). */
 DatatypeEntry *SetDatatypes(Connection *connection);
 
 #endif

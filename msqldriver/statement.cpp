@@ -25,7 +25,7 @@ Statement *AllocStatement(const char *name, Connection *connection) {
     return statement;  // everything else starts zero: no text, no result, no columns
 }
 
-int OpenStatement(const char *name, Connection *connection, Statement **out) {
+int OpenStatementOrReport(const char *name, Connection *connection, Statement **out) {
     TraceInternalCall("OpenStatement", "%s,%lx,%lx", name, TraceAddr(connection), TraceAddr(out));
     Statement *statement = AllocStatement(name, connection);
     if (statement == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
@@ -58,15 +58,26 @@ void ReleaseStatement(Statement *statement) {
     ObjFree(statement);
 }
 
-int SaveStatementText(Statement *statement, const RXSTRING &text) {
+int ReadColumnDescriptionsOrReport(Statement *statement) {
+    int count = msqlNumFields(statement->result);
+    if (int rc = EnsureColumnSlotsOrReport(statement, count); rc != 0) return rc;
+    statement->columnCount = count;
+    msqlFieldSeek(statement->result, 0);
+    for (int i = 0; i < count; ++i) statement->columns[i] = msqlFetchField(statement->result);
+    return count;
+}
+
+int SaveStatementTextOrReport(Statement *statement, const RXSTRING &text) {
     std::size_t length = text.strptr ? text.strlength : 0;
     statement->textLength = 0;
-    int rc = SaveSqlStatement(&statement->text, &statement->textCapacity, text.strptr, length);
+    int rc =
+        SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, text.strptr, length);
     if (rc == 0) statement->textLength = length;
     return rc;
 }
 
-int CheckStatementText(const Statement *statement, std::size_t count, std::size_t *placemarkers) {
+int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
+                               std::size_t *placemarkers) {
     std::string_view text(statement->text ? statement->text : "", statement->textLength);
     // The client library reads a text only to its first NUL: what follows
     // would never run, though the statement reported success.
@@ -74,7 +85,7 @@ int CheckStatementText(const Statement *statement, std::size_t count, std::size_
         return SetIntError(DV_HERE, kErrNulInText, kMsgNulInText, static_cast<int>(nul));
     const Connection *connection = statement->connection;
     std::size_t found = 0;
-    if (connection->supportsPlacemarkers) {
+    if (connection->engine.supportsPlacemarkers) {
         // Counted here as well as by the engine, so that a statement whose
         // values do not fit is refused before anything is sent.
         msql::Placemarkers marks = msql::FindPlacemarkers(text);
@@ -95,7 +106,7 @@ int CheckStatementText(const Statement *statement, std::size_t count, std::size_
     return 0;
 }
 
-int SendStatement(Statement *statement, const RXSTRING *values, std::size_t count) {
+int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::size_t count) {
     const RXSTRING &nullIn = g_NullStringIn.rx;
     std::vector<const char *> texts(count);
     std::vector<std::size_t> lengths(count);
@@ -111,13 +122,13 @@ int SendStatement(Statement *statement, const RXSTRING *values, std::size_t coun
         msqlQueryParams(statement->connection->socket, statement->text, statement->textLength,
                         static_cast<int>(count), texts.data(), lengths.data());
     if (status < 0) {
-        SetDBError(DV_HERE, statement->text);
+        ReportClientError(DV_HERE, statement);
         return -1;
     }
     return status;
 }
 
-int EnsureColumnSlots(Statement *statement, int count) {
+int EnsureColumnSlotsOrReport(Statement *statement, int count) {
     if (count <= statement->columnCapacity) return 0;
     int capacity = count < 75 ? 75 : count;
     auto *slots = static_cast<m_field **>(
@@ -126,4 +137,10 @@ int EnsureColumnSlots(Statement *statement, int count) {
     statement->columns = slots;
     statement->columnCapacity = capacity;
     return 0;
+}
+
+void ReportClientError(const char *file, int line, const Statement *statement) {
+    // The engine's own SQLSTATE when it gives one.
+    SetDBError(file, line, statement, statement ? statement->text : nullptr, msqlGetErrMsg(nullptr),
+               msqlGetErrState());
 }

@@ -38,7 +38,7 @@ struct Statement {
 Statement *AllocStatement(const char *name, Connection *connection);
 
 /* AllocStatement, reporting "out of memory" on failure: 0 with *out set, or -10. */
-int OpenStatement(const char *name, Connection *connection, Statement **out);
+int OpenStatementOrReport(const char *name, Connection *connection, Statement **out);
 
 /* Frees the result sets, the text and the record. The caller unlinks it first. */
 void ReleaseStatement(Statement *statement);
@@ -49,8 +49,18 @@ void CloseResult(Statement *statement);
 /* Frees the result set not yet opened. */
 void DropPending(Statement *statement);
 
+/*
+ * Reports the client library's last error as a database error, with the text of the statement
+ * concerned (null for none, as for a connection that fails); the trace shows the statement's
+ * address.
+ */
+void ReportClientError(const char *file, int line, const Statement *statement);
+
+/* Reads the result set's column descriptions into the column slots, in their order: the column
+ * count, or -10 after reporting "out of memory". The result set must be open. */
+int ReadColumnDescriptionsOrReport(Statement *statement);
 /* SaveSqlStatement of an argument (omitted: an empty text), keeping its length. 0 or -10. */
-int SaveStatementText(Statement *statement, const RXSTRING &text);
+int SaveStatementTextOrReport(Statement *statement, const RXSTRING &text);
 
 /*
  * Checks the saved text before anything is sent with `count` bind values: 0,
@@ -59,18 +69,19 @@ int SaveStatementText(Statement *statement, const RXSTRING &text);
  * values for an engine that cannot bind. With placemarkers null, the count
  * is not compared but stored there (0 where the engine does not bind).
  */
-int CheckStatementText(const Statement *statement, std::size_t count, std::size_t *placemarkers);
+int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
+                               std::size_t *placemarkers);
 
 /*
- * Sends the saved text, checked with CheckStatementText, on the statement's
+ * Sends the saved text, checked with CheckStatementTextOrReport, on the statement's
  * connection with the values bound to its placemarkers: an omitted value,
  * or one equal to a NULLSTRINGIN that is not empty, binds NULL. Returns the
  * query's status (>= 0; a result set is pending in the client library), or
  * -1 after reporting a database error with the text.
  */
-int SendStatement(Statement *statement, const RXSTRING *values, std::size_t count);
+int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::size_t count);
 
 /* Makes room for count column slots; 0, or -10 after reporting "out of memory". */
-int EnsureColumnSlots(Statement *statement, int count);
+int EnsureColumnSlotsOrReport(Statement *statement, int count);
 
 #endif

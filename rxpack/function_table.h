@@ -1,7 +1,8 @@
 /*
  * function_table.h - the table of the package's external functions and their
  * registration with the interpreter. The table itself belongs to the driver
- * flavour (its names carry the build's prefix); this layer only walks it.
+ * flavour (its names carry the build's prefix) and reaches this layer with
+ * the package's hooks; this layer only walks it.
  *
  * The functions reach the interpreter in one of two forms: the launcher
  * registers the handlers of its own executable before the script runs; a
@@ -13,6 +14,7 @@
 
 #include <type_traits>
 
+#include "rxpack/hooks.h"
 #include "rxpack/rexx_api.h"
 
 struct FunctionTableEntry {
@@ -24,18 +26,20 @@ struct FunctionTableEntry {
 
 struct FunctionTable {
     const char *PackageName;           /* "dorvak" or "tessik"; also the library's name */
+    const char *VersionText;           /* "dorvak 2.4 02 Jan 2000 OS/2 mSQL" */
     const FunctionTableEntry *Entries; /* ends with an all-null entry */
 };
 
-extern const FunctionTable g_FunctionTable;
-
 /*
- * Calls visit(entry) for each entry in table order, up to the ending entry.
- * A visitor that returns bool stops the walk by returning false.
+ * Calls visit(entry) for each entry of the table in use, in table order, up
+ * to the ending entry. A visitor that returns bool stops the walk by
+ * returning false.
  */
 template <typename Visit>
 void ForEachFunction(Visit visit) {
-    for (const FunctionTableEntry *entry = g_FunctionTable.Entries; entry->InternalName != nullptr;
+    const FunctionTable *table = PackageHooksInUse().functions;
+    if (table == nullptr) return;
+    for (const FunctionTableEntry *entry = table->Entries; entry->InternalName != nullptr;
          ++entry) {
         if constexpr (std::is_same_v<decltype(visit(*entry)), bool>) {
             if (!visit(*entry)) return;

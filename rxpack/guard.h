@@ -3,27 +3,27 @@
  *
  * Exceptions never cross into the interpreter: an allocation that fails
  * inside the standard library (std::bad_alloc) is caught here and reported
- * like every other shortage, as internal error 10.
+ * like every other shortage, by the out-of-memory reply of the hooks. The
+ * guard also hands the hooks over, so that whichever entry the interpreter
+ * calls first finds them in place.
  */
 #ifndef RXPACK_GUARD_H
 #define RXPACK_GUARD_H
 
 #include <new>
 
+#include "rxpack/hooks.h"
 #include "rxpack/rexx_api.h"
 
-/* Reports "out of memory" in the communication area and sets the result; defined by the SQL
- * services. */
-APIRET ReturnOutOfMemory(PRXSTRING result);
-
 template <APIRET (*Body)(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING)>
-APIRET APIENTRY GuardedRexxFunction(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue,
-                                    PRXSTRING result) noexcept {
+APIRET APIENTRY GuardedRexxFunction(const PackageHooks &hooks, PCSZ name, ULONG argc,
+                                    PRXSTRING argv, PCSZ queue, PRXSTRING result) noexcept {
+    SetPackageHooks(hooks);
     try {
         return Body(name, argc, argv, queue, result);
     } catch (const std::bad_alloc &) {
         try {
-            return ReturnOutOfMemory(result);
+            return hooks.outOfMemory != nullptr ? hooks.outOfMemory(result) : 1;
         } catch (...) {
             return 1;
         }

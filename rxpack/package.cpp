@@ -7,9 +7,10 @@
 #include <new>
 
 #include "rxpack/function_table.h"
+#include "rxpack/hooks.h"
+#include "rxpack/strings.h"
 #include "rxpack/tail_table.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/package_init.h"
 #include "support/memory.h"
 
 PackageGlobals *g_Package = nullptr;
@@ -22,15 +23,12 @@ FILE *TraceOut() {
 
 bool PackageReady() { return g_Package != nullptr && g_Package->ReadyMarker == kReadyMarker; }
 
-static void CopyName(char *field, std::size_t size, const char *name) {
-    std::size_t length = std::strlen(name);
-    if (length >= size) length = size - 1;  // long names are cut, never overrun
-    std::memcpy(field, name, length);
-    field[length] = '\0';
-}
+namespace {
+constexpr PackageHooks kNoHooks = {nullptr, nullptr, nullptr, nullptr};
+const PackageHooks *g_hooks = &kNoHooks;
 
 // The value of DORVAK_DEBUG read the way atoi reads: blanks, sign, digits.
-static int DebugFlagsFromEnvironment() {
+int DebugFlagsFromEnvironment() {
     const char *value = std::getenv("DORVAK_DEBUG");
     if (value == nullptr) return 0;
     long flags = std::strtol(value, nullptr, 10);
@@ -40,13 +38,18 @@ static int DebugFlagsFromEnvironment() {
 }
 
 // Closes the trace file and frees the record, if there is one.
-static void FreeRecord() {
+void FreeRecord() {
     if (g_Package == nullptr) return;
     FILE *stream = g_Package->TraceStream;
     if (stream != nullptr && stream != stderr && stream != stdin) std::fclose(stream);
     MemFree(g_Package);
     g_Package = nullptr;
 }
+}  // namespace
+
+void SetPackageHooks(const PackageHooks &hooks) { g_hooks = &hooks; }
+
+const PackageHooks &PackageHooksInUse() { return *g_hooks; }
 
 int PackageStartup(const PackageGlobals *tmpl) {
     g_Package = nullptr;
@@ -66,7 +69,7 @@ int PackageStartup(const PackageGlobals *tmpl) {
     }
     record->ReadyMarker = kReadyMarker;
     record->RunFlags |= DebugFlagsFromEnvironment();
-    int rc = InitDorvak();
+    int rc = g_hooks->start != nullptr ? g_hooks->start() : 0;
     if (rc != 0)
         FreeRecord();  // a package that could not initialise does not exist: the next call starts
                        // afresh
@@ -75,12 +78,8 @@ int PackageStartup(const PackageGlobals *tmpl) {
 
 int PackageShutdown(const char *packageName, bool deregister) {
     EnterRexxFunction(packageName, 0, nullptr);
-    if (deregister) {
-        TraceInternalCall("DeregisterRxFunctions", nullptr);
-        ForEachFunction(
-            [](const FunctionTableEntry &entry) { RexxDeregisterFunction(entry.ExternalName); });
-    }
-    int rc = EndDorvak();
+    if (deregister) DeregisterRxFunctions(false);
+    int rc = g_hooks->end != nullptr ? g_hooks->end() : 0;
     if (rc != 0) return rc;
     FreeRecord();
     return 0;
@@ -109,7 +108,7 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
         std::fflush(out);
     }
     if (std::strncmp(name, g_Package->FunctionName, kFunctionNameSize) != 0)
-        CopyName(g_Package->FunctionName, kFunctionNameSize, name);
+        CopyCountedString(g_Package->FunctionName, kFunctionNameSize, name, std::strlen(name));
 }
 
 void WriteInternalTrace(const char *routine, const char *fmt, ...) {
@@ -152,7 +151,7 @@ int RxSetTraceFile(const char *name) {
         g_Package->TraceStream = stream;
     }
     if (name != g_Package->TraceFileName)
-        CopyName(g_Package->TraceFileName, kTraceFileNameSize, name);
+        CopyCountedString(g_Package->TraceFileName, kTraceFileNameSize, name, std::strlen(name));
     return 0;
 }
 

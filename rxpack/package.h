@@ -39,14 +39,14 @@ bool PackageReady();
 
 /*
  * Creates the record, copied from tmpl when given, opens the trace
- * destination, adds DORVAK_DEBUG to the run flags and initialises the SQL
- * services. Returns 0, 1 when the record cannot be allocated, or the failure
- * of InitDorvak.
+ * destination, adds DORVAK_DEBUG to the run flags and starts the layers above
+ * (the start hook). Returns 0, 1 when the record cannot be allocated, or the
+ * failure of the start hook.
  */
 int PackageStartup(const PackageGlobals *tmpl);
 
-/* Ends the package (deregistering every function first when asked); 0 or the failure of EndDorvak.
- */
+/* Ends the package (deregistering every function first when asked); 0 or the failure of the end
+ * hook. */
 int PackageShutdown(const char *packageName, bool deregister);
 
 /*

@@ -23,8 +23,8 @@ int RegisterEveryFunction(Form form) {
             rc = RexxRegisterFunctionExe(entry.ExternalName, entry.Handler);
             line = __LINE__;
         } else {
-            rc = RexxRegisterFunctionDll(entry.ExternalName, g_FunctionTable.PackageName,
-                                         entry.InternalName);
+            rc = RexxRegisterFunctionDll(
+                entry.ExternalName, PackageHooksInUse().functions->PackageName, entry.InternalName);
             line = __LINE__;
         }
         TraceInternalCall("RegisterRxFunctions", "%s-%d: Registered (%s) %s with rc = %d\n",

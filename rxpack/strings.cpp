@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "rxpack/package.h"
+#include "support/ascii.h"
 #include "support/memory.h"
 
 int ParseBoolString(const RXSTRING &text, int *value) {
@@ -38,8 +39,7 @@ int ParseUnsignedString(const RXSTRING &text, std::uint32_t *value) {
 }
 
 char *UpperCaseInPlace(char *text) {
-    for (char *p = text; *p; ++p)
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    for (char *p = text; *p; ++p) *p = ToAsciiUpper(*p);
     return text;
 }
 
@@ -56,12 +56,9 @@ char *CopyCountedString(char *buffer, std::size_t size, const char *text, std::s
 }
 
 int CompareNoCase(const char *a, const char *b, int count) {
-    auto lower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
     for (int i = 0; i < count; ++i) {
-        auto ca = static_cast<signed char>(lower(a[i]));
-        auto cb = static_cast<signed char>(lower(b[i]));
+        auto ca = static_cast<signed char>(ToAsciiLower(a[i]));
+        auto cb = static_cast<signed char>(ToAsciiLower(b[i]));
         if (ca != cb) return ca - cb;
     }
     return 0;

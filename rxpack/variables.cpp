@@ -109,7 +109,7 @@ VariableBatch::Entry &VariableBatch::Push(const char *name, std::size_t nameLeng
         TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name,
                     Shown(valueLength), value);
     if (used_ == entries_.size()) entries_.emplace_back();
-    Entry &entry = entries_[used_++];
+    Entry &entry = entries_[used_];
     entry.name.assign(name, nameLength);
     entry.value = value;
     entry.valueLength = valueLength;
@@ -121,11 +121,13 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
                         std::size_t valueLength, bool keepTable) {
     Entry &entry = Push(name, nameLength, value, valueLength);
     if (keepTable) Keep(entry, PrepareTailSet(entry.name));
+    ++used_;  // only a whole entry joins the group: running out of memory above leaves none
 }
 
 void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
                         std::size_t valueLength, TailFetches fetches) {
     Keep(Push(name, nameLength, value, valueLength), fetches);
+    ++used_;
 }
 
 void VariableBatch::Keep(Entry &entry, TailFetches fetches) {
@@ -135,9 +137,13 @@ void VariableBatch::Keep(Entry &entry, TailFetches fetches) {
 
 int VariableBatch::Set(bool *created) {
     if (created != nullptr) *created = false;
-    if (used_ == 0) return 0;
+    // The group is emptied first, so a failure below leaves no entry whose
+    // value pointer outlives the value.
+    const std::size_t used = used_;
+    used_ = 0;
+    if (used == 0) return 0;
     blocks_.clear();
-    for (std::size_t i = 0; i < used_; ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         const Entry &entry = entries_[i];
         for (std::uint32_t k = 0; k < entry.fetches; ++k)
             blocks_.push_back(Request(RXSHV_FETCH, entry.stemZero.data(), entry.stemZero.size(),
@@ -150,7 +156,7 @@ int VariableBatch::Set(bool *created) {
 
     int rc = 0;
     std::size_t b = 0;
-    for (std::size_t i = 0; i < used_; ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         const Entry &entry = entries_[i];
         const SHVBLOCK &set = blocks_[b += entry.fetches];
         ++b;
@@ -161,13 +167,13 @@ int VariableBatch::Set(bool *created) {
                                                                entry.value, entry.valueLength) != 0)
             rc = 1;
     }
-    used_ = 0;
     return rc;
 }
 
 int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
                     std::size_t valueLength) {
     static VariableBatch single;
+    single.Clear();
     single.Add(name, nameLength, value, valueLength);
     return single.Set();
 }

@@ -40,6 +40,9 @@ public:
     /* Sets them all (each that the interpreter refuses is tried as SetRexxVariable would) and
      * empties the group: 0, or 1 when any was refused. *created tells whether any is new. */
     int Set(bool *created = nullptr);
+    /* Empties the group without setting anything: a group that a failure
+     * left half-built must not reach the next Set, its values may be gone. */
+    void Clear() { used_ = 0; }
 
 private:
     struct Entry {

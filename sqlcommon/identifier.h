@@ -13,14 +13,14 @@
  * cut without error). Returns 0, or -51 (empty or omitted) / -52 (garbage)
  * after reporting that internal error.
  */
-int ValidateIdentifier(const RXSTRING &name, char *buffer, int limit);
+int ValidateIdentifierOrReport(const RXSTRING &name, char *buffer, int limit);
 
 /*
- * ValidateIdentifier for a name under which variables are set (a stem, or a
+ * ValidateIdentifierOrReport for a name under which variables are set (a stem, or a
  * statement name, which FETCH and DESCRIBE use as one). A name beginning
  * with a digit or a full stop (1ABC, 0, 9.9) is a constant symbol: REXX
  * never reads a variable of that name, so it is refused with -52 too.
  */
-int ValidateStemName(const RXSTRING &name, char *buffer, int limit);
+int ValidateStemNameOrReport(const RXSTRING &name, char *buffer, int limit);
 
 #endif

@@ -1,10 +1,14 @@
 /*
  * settings.h - installed settings variables: the nodes of the global settings
- * list and of each connection's list, and the kinds of value they designate.
- * The table the lists are installed from belongs to the driver.
+ * list and of each connection's list, and the value each designates, which
+ * knows how to show, list, change and free itself. The table the lists are
+ * installed from belongs to the driver.
  */
 #ifndef SQLCOMMON_SETTINGS_H
 #define SQLCOMMON_SETTINGS_H
+
+#include <cstddef>
+#include <string>
 
 #include "rxpack/rexx_api.h"
 
@@ -16,14 +20,49 @@ enum SettingKind : unsigned char {
     kKindDatatypeList = 4, /* DatatypeEntry array ended by an all-zero entry */
 };
 
-/* Bit 0 of SQLVariable.flags: the node owns its value and frees it with itself. */
-constexpr int kOwnsValue = 1;
-
 constexpr int kSettingNameSize = 31;
+
+/* The longest text a string setting takes; its buffer holds one character more. */
+constexpr int kMaxSettableString = 30;
 
 struct DatatypeEntry {
     RXSTRING name;
     int typeCode;
+};
+
+/*
+ * A setting's value: its kind and its storage (none for a setting that stands
+ * for something else, as DEBUG for the run flags, or for a list that is not
+ * there). An owned value was allocated with MemAlloc for its node alone and
+ * goes with it; other storage outlives the lists.
+ */
+struct SettingValue {
+    SettingKind kind;
+    bool owned;
+    void *storage;
+
+    /* Integers and booleans: read as numbers. */
+    bool IsNumber() const { return kind == kKindInteger || kind == kKindBoolean; }
+    int Number() const { return storage ? *static_cast<const int *>(storage) : 0; }
+
+    /* The value as one text: a string's characters, a list's texts joined by single blanks
+     * (numbers are read with Number). */
+    std::string Text() const;
+
+    /* Calls visit(text, length) for each element a stem receives: a number in unsigned decimal,
+     * a string, each text of a list; a datatype list that is not there reads as not supported. */
+    template <typename Visit>
+    void ForEachElement(Visit visit) const;
+
+    /*
+     * Changes the value to text: a string of at most 30 characters (omitted: empty), an integer
+     * of decimal digits, a boolean word. 0, or minus the code after reporting 6, 7 or 97 (the
+     * value is then unchanged). Lists do not change.
+     */
+    int ChangeOrReport(const RXSTRING &text);
+
+    /* Frees the storage when the value owns it. */
+    void Release();
 };
 
 struct SQLVariable {
@@ -31,10 +70,8 @@ struct SQLVariable {
     SQLVariable *previous;
     char name[kSettingNameSize];
     unsigned char settable;
-    unsigned char kind;
-    int flags;
-    void *value;
-    int source;
+    SettingValue value;
+    int source; /* where the value came from, in the driver's terms */
 };
 
 /* The global settings list (empty before initialisation and after termination). */
@@ -43,10 +80,11 @@ extern SQLVariable *g_GlobalSettings;
 /*
  * Creates a node and links it into the list: as its head when the list is
  * empty (the caller stores the head), else directly behind the head. Returns
- * the node, or null after reporting "out of memory" with *rc = -10.
+ * the node, or null after reporting "out of memory" with *rc = -10 (an owned
+ * value is then freed).
  */
-SQLVariable *InstallSQLVariable(int *rc, const char *name, SQLVariable *head, int settable,
-                                int kind, int flags, void *value, int source);
+SQLVariable *InstallSQLVariableOrReport(int *rc, const char *name, SQLVariable *head, int settable,
+                                        const SettingValue &value, int source);
 
 /* The first node named exactly name, or null. */
 SQLVariable *FindSQLVariable(SQLVariable *head, const char *name);
@@ -54,7 +92,42 @@ SQLVariable *FindSQLVariable(SQLVariable *head, const char *name);
 /* Frees the list (and the values its nodes own); returns the empty head. */
 SQLVariable *ReleaseSQLVariables(SQLVariable *head);
 
-/* Frees a value of the given kind allocated with MemAlloc (lists and their texts). */
-void FreeSettingValue(int kind, void *value);
+/* Sets the result to the value: a number, or its text. 0; an out-of-memory reply when the text
+ * cannot be returned. */
+APIRET ReturnSettingValue(const SettingValue &value, PRXSTRING result);
+
+template <typename Visit>
+void SettingValue::ForEachElement(Visit visit) const {
+    switch (kind) {
+        case kKindInteger:
+        case kKindBoolean: {
+            std::string text =
+                std::to_string(static_cast<unsigned long>(static_cast<unsigned>(Number())));
+            visit(text.data(), text.size());
+            break;
+        }
+        case kKindString: {
+            auto *text = static_cast<const RXSTRING *>(storage);
+            if (text != nullptr) visit(text->strptr ? text->strptr : "", text->strlength);
+            break;
+        }
+        case kKindStringList:
+            if (storage == nullptr) break;
+            for (auto *entry = static_cast<const RXSTRING *>(storage); entry->strptr != nullptr;
+                 ++entry)
+                visit(entry->strptr, entry->strlength);
+            break;
+        case kKindDatatypeList:
+            if (storage == nullptr) {
+                static constexpr char kNotSupported[] = "*** not supported ***";
+                visit(kNotSupported, sizeof kNotSupported - 1);
+                break;
+            }
+            for (auto *entry = static_cast<const DatatypeEntry *>(storage);
+                 entry->name.strptr != nullptr; ++entry)
+                visit(entry->name.strptr, entry->name.strlength);
+            break;
+    }
+}
 
 #endif

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "msqlclient/msql.h"
-#include "rxpack/guard.h"
 #include "rxpack/package.h"
 #include "rxpack/variables.h"
-#include "sqlcommon/flavour.h"
 
 namespace {
+// The stem's name: SQLCA, or the build's own given at start-up.
+std::string g_caStem = "SQLCA";
+
 // What the package last wrote into the stem, so that it is written only when
 // it changes. A remembered value alone is not enough: a call inside a
 // procedure that does not expose the stem writes the procedure's own, and
@@ -25,7 +25,7 @@ long g_recordedRowCount = -1;
 long g_recordedIntCode = -1;
 
 void SetCAVariable(const char *tail, const char *value) {
-    std::string name = std::string(g_Flavour.caStem) + "." + tail;
+    std::string name = g_caStem + "." + tail;
     SetRexxVariable(name.c_str(), value);  // failures writing the stem are ignored
 }
 
@@ -33,6 +33,22 @@ void SetCANumber(const char *tail, const char *fmt, long value) {
     char text[32];
     std::snprintf(text, sizeof text, fmt, value);
     SetCAVariable(tail, text);
+}
+
+// The fields the start-of-call rule reads, named once for the stem.
+struct CANames {
+    std::string sqlCode, intCode, rowCount;
+};
+CANames g_caNames;
+
+const CANames &Names() {
+    if (g_caNames.rowCount.empty()) {
+        g_caNames.sqlCode = g_caStem + ".SQLCODE";
+        g_caNames.intCode = g_caStem + ".INTCODE";
+        g_caNames.rowCount = g_caStem + ".ROWCOUNT";
+        WatchVariable(g_caNames.rowCount);
+    }
+    return g_caNames;
 }
 
 // The caller's ROWCOUNT as the start-of-call rule read it, trusted while the
@@ -44,24 +60,6 @@ struct SeenRowCount {
     bool valid = false;
 };
 SeenRowCount g_seenRowCount;
-
-struct CANames {
-    const char *stem = nullptr;
-    std::string sqlCode, intCode, rowCount;
-};
-CANames g_caNames;
-
-const CANames &Names() {
-    if (g_caNames.stem != g_Flavour.caStem) {
-        std::string stem = std::string(g_Flavour.caStem) + ".";
-        g_caNames.sqlCode = stem + "SQLCODE";
-        g_caNames.intCode = stem + "INTCODE";
-        g_caNames.rowCount = stem + "ROWCOUNT";
-        g_caNames.stem = g_Flavour.caStem;
-        WatchVariable(g_caNames.rowCount);
-    }
-    return g_caNames;
-}
 
 void SeeRowCount(std::string_view text) {
     g_seenRowCount.text.assign(text);
@@ -106,7 +104,9 @@ int SetIntErrorV(const char *file, int line, int code, const char *fmt, va_list 
 }
 }  // namespace
 
-void PrimeSQLCA() {
+void PrimeSQLCA(const char *caStem) {
+    g_caStem = caStem;
+    g_caNames.rowCount.clear();  // named again for this stem
     g_recordedSqlCode = -1;
     g_recordedRowCount = -1;
     g_recordedIntCode = -1;
@@ -188,11 +188,9 @@ APIRET ReturnOutOfMemory(PRXSTRING result) {
     return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
 }
 
-void SetDBError(const char *file, int line, const char *statementText) {
-    TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statementText));
-    const char *message = msqlGetErrMsg(nullptr);
-    // The server's own SQLSTATE when its engine gives one.
-    const char *state = msqlGetErrState();
-    SetSQLCA(-1, state && *state ? state : "ZZZZZ", message ? message : "",
+void SetDBError(const char *file, int line, const void *statement, const char *statementText,
+                const char *message, const char *sqlState) {
+    TraceInternalCall("SetDBError", "%s,%d,%lx", file, line, TraceAddr(statement));
+    SetSQLCA(-1, sqlState && *sqlState ? sqlState : "ZZZZZ", message ? message : "",
              statementText ? statementText : "");
 }

@@ -8,7 +8,7 @@
 #include "sqlcommon/sqlca.h"
 #include "support/memory.h"
 
-int SaveSqlStatement(char **text, int *capacity, const char *source, std::size_t length) {
+int SaveSqlStatementOrReport(char **text, int *capacity, const char *source, std::size_t length) {
     TraceInternalCall("SaveSqlStatement", "%lx,%lx,%.*s,%d", TraceAddr(text), TraceAddr(capacity),
                       static_cast<int>(source ? length : 0), source ? source : "",
                       static_cast<int>(length));

@@ -12,6 +12,6 @@
  * and a NUL into *text, reusing the buffer when *capacity suffices. Returns 0,
  * or -10 after reporting "out of memory"; the record then holds no text.
  */
-int SaveSqlStatement(char **text, int *capacity, const char *source, std::size_t length);
+int SaveSqlStatementOrReport(char **text, int *capacity, const char *source, std::size_t length);
 
 #endif

@@ -19,6 +19,9 @@ import tempfile
 
 REGEX_PREFIX = "~ "
 HELPERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", "helpers.rexx")
+# The stand-in mSQL server that the helper `replay` starts.
+REPLAY_SERVER = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                             "wire", "replay_server.py")
 
 
 def read_text(path):
@@ -230,6 +233,7 @@ def build_environment(case, work, data):
     env["MSQL_DATA_DIR"] = data
     if os.path.basename(os.path.dirname(os.path.abspath(case))) == "postgres":
         postgres_environment(case, env)
+    env["DORVAK_REPLAY"] = shlex.quote(sys.executable) + " " + shlex.quote(REPLAY_SERVER)
     launcher = "dorvak"
     path = sidecar(case, ".env")
     if path:

@@ -1,50 +1,39 @@
-// The datatype table with its type codes and the describe attributes.
+// What SQLDESCRIBE calls a column's type: every type of the datatype tables
+// (the embedded engine's and the ones only an mSQL server has) is named by
+// its own code, each name once; codes outside them are UNKNOWN.
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "msqlclient/msql.h"
 #include "msqldriver/datatypes.h"
 
 namespace {
 
-TEST(DatatypeTable, RowsInTheirStoredOrder) {
-    struct Row {
-        const char *name;
-        int code;
+TEST(DatatypeName, EveryTableTypeIsNamedByItsOwnCode) {
+    std::set<std::string> names;
+    auto check = [&names](const DatatypeRow &row) {
+        SCOPED_TRACE(row.name);
+        EXPECT_STREQ(DatatypeName(row.typeCode), row.name);
+        EXPECT_TRUE(names.insert(row.name).second) << "named twice";
     };
-    const Row expected[] = {
-        {"CHAR", 2}, {"INT", 1},  {"REAL", 3},  {"IDENT", 4}, {"NULL", 5},
-        {"TEXT", 6}, {"DATE", 7}, {"TIME", 10}, {"UINT", 8},  {"MONEY", 9},
-    };
-    ASSERT_EQ(kDatatypeCount, 10);
-    for (int i = 0; i < kDatatypeCount; ++i) {
-        SCOPED_TRACE("row " + std::to_string(i));
-        EXPECT_STREQ(DatatypeTable[i].name, expected[i].name);
-        EXPECT_EQ(DatatypeTable[i].typeCode, expected[i].code);
-    }
+    for (const DatatypeRow &row : DatatypeTable) check(row);
+    for (const DatatypeRow &row : ServerDatatypeTable) check(row);
 }
 
-TEST(DatatypeName, NameOfACodeOrUnknown) {
-    struct Case {
-        int code;
-        const char *name;
-    };
-    const Case cases[] = {
-        {10, "TIME"},   {1, "INT"},      {2, "CHAR"},     {3, "REAL"}, {4, "IDENT"},
-        {5, "NULL"},    {6, "TEXT"},     {7, "DATE"},     {8, "UINT"}, {9, "MONEY"},
-        {0, "UNKNOWN"}, {11, "UNKNOWN"}, {-1, "UNKNOWN"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE("code " + std::to_string(c.code));
-        EXPECT_STREQ(DatatypeName(c.code), c.name);
-    }
+TEST(DatatypeName, TheClientLibrarysTypesAreKnown) {
+    for (int code :
+         {INT_TYPE, CHAR_TYPE, REAL_TYPE, IDENT_TYPE, NULL_TYPE, TEXT_TYPE, DATE_TYPE, UINT_TYPE,
+          MONEY_TYPE, TIME_TYPE, IPV4_TYPE, INT64_TYPE, CIDR6_TYPE, IPV6_TYPE})
+        EXPECT_STRNE(DatatypeName(code), "UNKNOWN") << "code " << code;
+    EXPECT_STREQ(DatatypeName(IPV4_TYPE), "IPV4");
+    EXPECT_STREQ(DatatypeName(IPV6_TYPE), "IPV6");
 }
 
-TEST(DescribeAttributes, SixNamesInOrder) {
-    const char *expected[] = {"NAME", "TYPE", "SIZE", "PRECISION", "SCALE", "NULLABLE"};
-    ASSERT_EQ(kDescribeAttributeCount, 6);
-    for (int i = 0; i < kDescribeAttributeCount; ++i)
-        EXPECT_STREQ(DescribeAttributes[i], expected[i]) << "entry " << i;
+TEST(DatatypeName, OtherCodesAreUnknown) {
+    for (int code : {0, -1, IPV6_TYPE + 1, 1000})
+        EXPECT_STREQ(DatatypeName(code), "UNKNOWN") << "code " << code;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::string Upper(std::string s) {
 void Check(const RXSTRING &name, int limit, int rc, const std::string &expected) {
     char buffer[64];
     std::memset(buffer, kFill, sizeof buffer);
-    EXPECT_EQ(ValidateIdentifier(name, buffer, limit), rc);
+    EXPECT_EQ(ValidateIdentifierOrReport(name, buffer, limit), rc);
     if (rc == 0) {
         EXPECT_STREQ(buffer, expected.c_str());
     }
@@ -44,7 +44,7 @@ void Check(const RXSTRING &name, int limit, int rc, const std::string &expected)
         ASSERT_EQ(buffer[i], kFill) << "wrote past the buffer at " << i;
 }
 
-TEST(ValidateIdentifier, NormalisesWithLimit31) {
+TEST(ValidateIdentifierOrReport, NormalisesWithLimit31) {
     const std::string forty = Letters(40);
     const IdentifierCase cases[] = {
         {"  conn1  ", 0, "CONN1"},
@@ -90,14 +90,14 @@ TEST(ValidateIdentifier, NormalisesWithLimit31) {
     }
 }
 
-TEST(ValidateIdentifier, OmittedNameIsZeroLength) {
+TEST(ValidateIdentifierOrReport, OmittedNameIsZeroLength) {
     Check(OmittedString(), kIdentifierLimit, -kErrZeroLengthIdentifier, "");
     RXSTRING withLength = OmittedString();
     withLength.strlength = 5;  // no characters, whatever the length says
     Check(withLength, kIdentifierLimit, -kErrZeroLengthIdentifier, "");
 }
 
-TEST(ValidateIdentifier, HonoursTheGivenLimit) {
+TEST(ValidateIdentifierOrReport, HonoursTheGivenLimit) {
     const IdentifierCase cases[] = {
         {"abcdefg", 0, "ABCDE"},
         {"abcde", 0, "ABCDE"},

@@ -1,13 +1,17 @@
-// Settings lists: installing nodes (the first is the head, the others go
-// directly behind it), exact lookup, and release with the values a node owns.
+// Settings: what a value shows as one text and as stem elements, how it takes
+// a change (and refuses a bad one, unchanged), what it frees; the order of a
+// list (the first node is the head, the others go directly behind it) and
+// the exact lookup.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "sqlcommon/errors.h"
 #include "sqlcommon/settings.h"
 #include "support/memory.h"
+#include "tests/unit/rexx_string.h"
 
 namespace {
 
@@ -17,13 +21,20 @@ std::vector<std::string> Walk(SQLVariable *head) {
     return names;
 }
 
+std::vector<std::string> Elements(const SettingValue &value) {
+    std::vector<std::string> texts;
+    value.ForEachElement(
+        [&texts](const char *text, std::size_t length) { texts.emplace_back(text, length); });
+    return texts;
+}
+
 // Installs the names in order into one list, as a section is installed.
-SQLVariable *InstallAll(const std::vector<std::string> &names) {
+SQLVariable *InstallAll(const std::vector<std::string> &names, int *storage) {
     SQLVariable *head = nullptr;
     for (const std::string &name : names) {
         int rc = -1;
-        SQLVariable *node =
-            InstallSQLVariable(&rc, name.c_str(), head, 1, kKindInteger, 0, nullptr, 0);
+        SQLVariable *node = InstallSQLVariableOrReport(
+            &rc, name.c_str(), head, 1, SettingValue{kKindInteger, false, storage}, 0);
         EXPECT_EQ(rc, 0);
         if (node == nullptr) break;
         if (head == nullptr) head = node;
@@ -31,48 +42,114 @@ SQLVariable *InstallAll(const std::vector<std::string> &names) {
     return head;
 }
 
-TEST(InstallSQLVariable, FirstNodeCarriesItsFields) {
-    int storage = 7;
-    int rc = 99;
-    SQLVariable *node =
-        InstallSQLVariable(&rc, "ROWLIMIT", nullptr, 1, kKindInteger, 0, &storage, 0);
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(rc, 0);
-    EXPECT_STREQ(node->name, "ROWLIMIT");
-    EXPECT_EQ(node->settable, 1);
-    EXPECT_EQ(node->kind, kKindInteger);
-    EXPECT_EQ(node->flags, 0);
-    EXPECT_EQ(node->value, &storage);
-    EXPECT_EQ(node->source, 0);
-    EXPECT_EQ(node->next, nullptr);
-    EXPECT_EQ(node->previous, nullptr);
-    EXPECT_EQ(ReleaseSQLVariables(node), nullptr);
+// A string setting's storage as the driver keeps it: an RXSTRING over a buffer of its own.
+struct StringStorage {
+    char buffer[kMaxSettableString + 2] = "";
+    RXSTRING rx{0, buffer};
+    explicit StringStorage(const char *text) {
+        std::strcpy(buffer, text);
+        rx.strlength = std::strlen(text);
+    }
+    std::string Text() const { return std::string(rx.strptr, rx.strlength); }
+};
+
+TEST(SettingValue, NumbersShowAsNumbersAndUnsignedElements) {
+    int storage = -5;
+    const SettingValue value{kKindInteger, false, &storage};
+    EXPECT_TRUE(value.IsNumber());
+    EXPECT_EQ(value.Number(), -5);
+    EXPECT_EQ(Elements(value), (std::vector<std::string>{"4294967291"}));
+    storage = 1;
+    EXPECT_EQ(Elements(SettingValue{kKindBoolean, false, &storage}),
+              (std::vector<std::string>{"1"}));
 }
 
-TEST(InstallSQLVariable, KeepsSourceKindAndSettable) {
-    int rc = 99;
-    SQLVariable *node =
-        InstallSQLVariable(&rc, "DBMSVERSION", nullptr, 0, kKindString, 0, nullptr, 9);
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->settable, 0);
-    EXPECT_EQ(node->kind, kKindString);
-    EXPECT_EQ(node->source, 9);
-    EXPECT_EQ(node->value, nullptr);
-    ReleaseSQLVariables(node);
+TEST(SettingValue, StringsShowTheirCharactersNulsAndAll) {
+    StringStorage storage("");
+    std::memcpy(storage.buffer, "a\0b", 3);
+    storage.rx.strlength = 3;
+    const SettingValue value{kKindString, false, &storage.rx};
+    EXPECT_FALSE(value.IsNumber());
+    EXPECT_EQ(value.Text(), std::string("a\0b", 3));
+    EXPECT_EQ(Elements(value), (std::vector<std::string>{std::string("a\0b", 3)}));
 }
 
-TEST(InstallSQLVariable, NameIsCutToThirtyCharacters) {
+TEST(SettingValue, ListsJoinWithBlanksAndGiveAnElementEach) {
+    RXSTRING list[] = {RexxString("NAME"), RexxString("TYPE"), RexxString("SIZE"), OmittedString()};
+    const SettingValue strings{kKindStringList, false, list};
+    EXPECT_EQ(strings.Text(), "NAME TYPE SIZE");
+    EXPECT_EQ(Elements(strings), (std::vector<std::string>{"NAME", "TYPE", "SIZE"}));
+
+    DatatypeEntry types[] = {{RexxString("CHAR"), 2}, {RexxString("INT"), 1}, {OmittedString(), 0}};
+    const SettingValue datatypes{kKindDatatypeList, false, types};
+    EXPECT_EQ(datatypes.Text(), "CHAR INT");
+    EXPECT_EQ(Elements(datatypes), (std::vector<std::string>{"CHAR", "INT"}));
+}
+
+TEST(SettingValue, AbsentListsReadAsNothingOrNotSupported) {
+    EXPECT_EQ(SettingValue({kKindStringList, false, nullptr}).Text(), "");
+    EXPECT_TRUE(Elements(SettingValue{kKindStringList, false, nullptr}).empty());
+    EXPECT_EQ(SettingValue({kKindDatatypeList, false, nullptr}).Text(), "");
+    EXPECT_EQ(Elements(SettingValue{kKindDatatypeList, false, nullptr}),
+              (std::vector<std::string>{"*** not supported ***"}));
+}
+
+struct ChangeCase {
+    SettingKind kind;
+    const char *text;  // null: the value omitted
+    int rc;
+    const char *after;  // what the value shows afterwards
+};
+
+TEST(SettingValue, ChangesOrRefusesLeavingTheValueAsItWas) {
+    const std::string thirty(30, 'x'), thirtyOne(31, 'x');
+    const ChangeCase cases[] = {
+        {kKindInteger, "42", 0, "42"},
+        {kKindInteger, "", 0, "0"},
+        {kKindInteger, "4294967297", 0, "1"},  // wraps in 32 bits
+        {kKindInteger, "-1", -kErrNotInteger, "7"},
+        {kKindInteger, " 1", -kErrNotInteger, "7"},
+        {kKindBoolean, "yes", 0, "1"},
+        {kKindBoolean, "OFF", 0, "0"},
+        {kKindBoolean, "maybe", -kErrNotBoolean, "7"},
+        {kKindString, "new text", 0, "new text"},
+        {kKindString, nullptr, 0, ""},
+        {kKindString, thirty.c_str(), 0, thirty.c_str()},
+        {kKindString, thirtyOne.c_str(), -kErrIdentifierTooLong, "old"},
+    };
+    for (const ChangeCase &c : cases) {
+        int number = 7;
+        StringStorage text("old");
+        SettingValue value{
+            c.kind, false,
+            c.kind == kKindString ? static_cast<void *>(&text.rx) : static_cast<void *>(&number)};
+        RXSTRING given = c.text ? RexxString(c.text) : OmittedString();
+        EXPECT_EQ(value.ChangeOrReport(given), c.rc) << (c.text ? c.text : "(omitted)");
+        std::string shown = c.kind == kKindString ? text.Text() : std::to_string(number);
+        EXPECT_EQ(shown, c.after) << (c.text ? c.text : "(omitted)");
+    }
+}
+
+TEST(SettingValue, ListsDoNotChange) {
+    RXSTRING list[] = {RexxString("NAME"), OmittedString()};
+    SettingValue value{kKindStringList, false, list};
+    EXPECT_EQ(value.ChangeOrReport(RexxString("OTHER")), 0);
+    EXPECT_EQ(value.Text(), "NAME");
+}
+
+TEST(InstallSQLVariableOrReport, NameIsCutToThirtyCharacters) {
     const std::string longName(40, 'L');
-    int rc = 99;
-    SQLVariable *node =
-        InstallSQLVariable(&rc, longName.c_str(), nullptr, 0, kKindBoolean, 0, nullptr, 0);
+    int rc = 99, storage = 0;
+    SQLVariable *node = InstallSQLVariableOrReport(&rc, longName.c_str(), nullptr, 0,
+                                                   SettingValue{kKindBoolean, false, &storage}, 0);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(std::string(node->name), longName.substr(0, kSettingNameSize - 1));
     ReleaseSQLVariables(node);
 }
 
-TEST(InstallSQLVariable, LaterNodesGoDirectlyBehindTheHead) {
-    SQLVariable *head = InstallAll({"FIRST", "SECOND", "THIRD", "FOURTH"});
+TEST(InstallSQLVariableOrReport, LaterNodesGoDirectlyBehindTheHead) {
+    int storage = 0;
+    SQLVariable *head = InstallAll({"FIRST", "SECOND", "THIRD", "FOURTH"}, &storage);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(Walk(head), (std::vector<std::string>{"FIRST", "FOURTH", "THIRD", "SECOND"}));
     // the back links mirror the forward ones
@@ -87,7 +164,8 @@ TEST(InstallSQLVariable, LaterNodesGoDirectlyBehindTheHead) {
 }
 
 TEST(FindSQLVariable, MatchesNamesExactly) {
-    SQLVariable *head = InstallAll({"DEBUG", "ROWLIMIT", "LONGLIMIT", "VERSION"});
+    int storage = 0;
+    SQLVariable *head = InstallAll({"DEBUG", "ROWLIMIT", "LONGLIMIT", "VERSION"}, &storage);
     struct Case {
         const char *name;
         bool found;
@@ -113,12 +191,13 @@ TEST(FindSQLVariable, MatchesNamesExactly) {
 TEST(FindSQLVariable, FirstNodeOfTheNameInWalkOrder) {
     int rc = 0;
     int one = 1, two = 2, three = 3;
-    SQLVariable *head = InstallSQLVariable(&rc, "X", nullptr, 0, kKindInteger, 0, &one, 0);
-    InstallSQLVariable(&rc, "X", head, 0, kKindInteger, 0, &two, 0);
-    InstallSQLVariable(&rc, "X", head, 0, kKindInteger, 0, &three, 0);
+    SQLVariable *head = InstallSQLVariableOrReport(&rc, "X", nullptr, 0,
+                                                   SettingValue{kKindInteger, false, &one}, 0);
+    InstallSQLVariableOrReport(&rc, "X", head, 0, SettingValue{kKindInteger, false, &two}, 0);
+    InstallSQLVariableOrReport(&rc, "X", head, 0, SettingValue{kKindInteger, false, &three}, 0);
     SQLVariable *found = FindSQLVariable(head, "X");
     EXPECT_EQ(found, head);
-    EXPECT_EQ(found->value, &one);
+    EXPECT_EQ(found->value.Number(), 1);
     ReleaseSQLVariables(head);
 }
 
@@ -130,55 +209,40 @@ char *HeapText(const char *text) {
     return copy;
 }
 
-// Owned values of every kind go with their nodes, and values a node does not
-// own stay alone (freeing the stack storage below would abort); the leak
-// checker and the sanitizer see what was missed or freed twice.
+// Owned lists go with their nodes, and values a node does not own stay alone
+// (freeing the stack storage below would abort); the leak checker and the
+// sanitizer see what was missed or freed twice.
 TEST(ReleaseSQLVariables, FreesTheValuesNodesOwn) {
-    auto *integer = static_cast<int *>(MemAlloc(sizeof(int)));
-    *integer = 5;
-    auto *boolean = static_cast<int *>(MemAlloc(sizeof(int)));
-    *boolean = 1;
-
-    auto *string = static_cast<RXSTRING *>(MemAlloc(sizeof(RXSTRING)));
-    string->strptr = HeapText("mSQL");
-    string->strlength = 4;
-
     const char *attributes[] = {"NAME", "TYPE", "SIZE"};
-    auto *list = static_cast<RXSTRING *>(MemAlloc(4 * sizeof(RXSTRING)));
+    auto *list = static_cast<RXSTRING *>(MemAllocZero(4 * sizeof(RXSTRING)));
     for (int i = 0; i < 3; ++i) {
         list[i].strptr = HeapText(attributes[i]);
         list[i].strlength = std::strlen(attributes[i]);
     }
-    list[3].strptr = nullptr;
-    list[3].strlength = 0;
-
     const char *types[] = {"CHAR", "INT"};
     auto *datatypes = static_cast<DatatypeEntry *>(MemAllocZero(3 * sizeof(DatatypeEntry)));
     for (int i = 0; i < 2; ++i) {
         datatypes[i].name.strptr = HeapText(types[i]);
         datatypes[i].name.strlength = std::strlen(types[i]);
-        datatypes[i].typeCode = i == 0 ? 2 : 1;
     }
-
     int shared = 0;
-    char sharedText[8] = "";
-    RXSTRING sharedString;
-    sharedString.strptr = sharedText;
-    sharedString.strlength = 0;
+    StringStorage sharedString("");
 
     int rc = 0;
-    SQLVariable *head =
-        InstallSQLVariable(&rc, "INTEGER", nullptr, 0, kKindInteger, kOwnsValue, integer, 0);
+    SQLVariable *head = InstallSQLVariableOrReport(&rc, "STRINGLIST", nullptr, 0,
+                                                   SettingValue{kKindStringList, true, list}, 6);
     ASSERT_NE(head, nullptr);
-    InstallSQLVariable(&rc, "BOOLEAN", head, 0, kKindBoolean, kOwnsValue, boolean, 0);
-    InstallSQLVariable(&rc, "STRING", head, 0, kKindString, kOwnsValue, string, 0);
-    InstallSQLVariable(&rc, "STRINGLIST", head, 0, kKindStringList, kOwnsValue, list, 6);
-    InstallSQLVariable(&rc, "DATATYPES", head, 0, kKindDatatypeList, kOwnsValue, datatypes, 7);
-    InstallSQLVariable(&rc, "OWNEDNOTHING", head, 0, kKindStringList, kOwnsValue, nullptr, 0);
-    InstallSQLVariable(&rc, "SHARED", head, 1, kKindInteger, 0, &shared, 0);
-    InstallSQLVariable(&rc, "SHAREDSTRING", head, 1, kKindString, 0, &sharedString, 0);
-    InstallSQLVariable(&rc, "COMPUTED", head, 0, kKindDatatypeList, 0, nullptr, 10);
-    EXPECT_EQ(Walk(head).size(), 9u);
+    InstallSQLVariableOrReport(&rc, "DATATYPES", head, 0,
+                               SettingValue{kKindDatatypeList, true, datatypes}, 7);
+    InstallSQLVariableOrReport(&rc, "OWNEDNOTHING", head, 0,
+                               SettingValue{kKindStringList, true, nullptr}, 0);
+    InstallSQLVariableOrReport(&rc, "SHARED", head, 1, SettingValue{kKindInteger, false, &shared},
+                               0);
+    InstallSQLVariableOrReport(&rc, "SHAREDSTRING", head, 1,
+                               SettingValue{kKindString, false, &sharedString.rx}, 0);
+    InstallSQLVariableOrReport(&rc, "COMPUTED", head, 0, SettingValue{kKindInteger, false, nullptr},
+                               10);
+    EXPECT_EQ(Walk(head).size(), 6u);
     EXPECT_EQ(ReleaseSQLVariables(head), nullptr);
 }
 

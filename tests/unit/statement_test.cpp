@@ -53,9 +53,9 @@ TEST(AllocStatement, ThirtyOneCharacterNameIsStoredWholeAndFound) {
     ReleaseStatement(statement);
 }
 
-TEST(OpenStatement, StoresTheNewRecord) {
+TEST(OpenStatementOrReport, StoresTheNewRecord) {
     Statement *statement = nullptr;
-    ASSERT_EQ(OpenStatement("DEFAULT", SomeConnection(), &statement), 0);
+    ASSERT_EQ(OpenStatementOrReport("DEFAULT", SomeConnection(), &statement), 0);
     ASSERT_NE(statement, nullptr);
     EXPECT_STREQ(statement->name, "DEFAULT");
     EXPECT_EQ(statement->connection, SomeConnection());
@@ -68,10 +68,10 @@ TEST(ReleaseStatement, FreesTheTextAndColumnSlots) {
     Statement *statement = AllocStatement("S2", SomeConnection());
     ASSERT_NE(statement, nullptr);
     constexpr std::string_view kText = "select a, b from t";
-    ASSERT_EQ(
-        SaveSqlStatement(&statement->text, &statement->textCapacity, kText.data(), kText.size()),
-        0);
-    ASSERT_EQ(EnsureColumnSlots(statement, 2), 0);
+    ASSERT_EQ(SaveSqlStatementOrReport(&statement->text, &statement->textCapacity, kText.data(),
+                                       kText.size()),
+              0);
+    ASSERT_EQ(EnsureColumnSlotsOrReport(statement, 2), 0);
     ReleaseStatement(statement);
 }
 
@@ -81,18 +81,18 @@ TEST(ReleaseStatement, RecordWithoutTextOrResult) {
     ReleaseStatement(statement);
 }
 
-TEST(EnsureColumnSlots, GrowsToAtLeast75AndNeverShrinks) {
+TEST(EnsureColumnSlotsOrReport, GrowsToAtLeast75AndNeverShrinks) {
     Statement *statement = AllocStatement("S4", SomeConnection());
     ASSERT_NE(statement, nullptr);
-    ASSERT_EQ(EnsureColumnSlots(statement, 1), 0);
+    ASSERT_EQ(EnsureColumnSlotsOrReport(statement, 1), 0);
     EXPECT_NE(statement->columns, nullptr);
     EXPECT_EQ(statement->columnCapacity, 75);
-    ASSERT_EQ(EnsureColumnSlots(statement, 75), 0);
+    ASSERT_EQ(EnsureColumnSlotsOrReport(statement, 75), 0);
     EXPECT_EQ(statement->columnCapacity, 75);
-    ASSERT_EQ(EnsureColumnSlots(statement, 120), 0);  // wide results are held whole
+    ASSERT_EQ(EnsureColumnSlotsOrReport(statement, 120), 0);  // wide results are held whole
     EXPECT_EQ(statement->columnCapacity, 120);
     for (int i = 0; i < 120; ++i) statement->columns[i] = nullptr;  // every slot is writable
-    ASSERT_EQ(EnsureColumnSlots(statement, 3), 0);
+    ASSERT_EQ(EnsureColumnSlotsOrReport(statement, 3), 0);
     EXPECT_EQ(statement->columnCapacity, 120);
     ReleaseStatement(statement);
 }
@@ -100,7 +100,7 @@ TEST(EnsureColumnSlots, GrowsToAtLeast75AndNeverShrinks) {
 TEST(CloseResult, WithoutAResultClearsTheColumnCount) {
     Statement *statement = AllocStatement("S5", SomeConnection());
     ASSERT_NE(statement, nullptr);
-    ASSERT_EQ(EnsureColumnSlots(statement, 2), 0);
+    ASSERT_EQ(EnsureColumnSlotsOrReport(statement, 2), 0);
     statement->columnCount = 2;
     CloseResult(statement);
     EXPECT_EQ(statement->result, nullptr);

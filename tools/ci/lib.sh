@@ -25,6 +25,7 @@ need() {  # need COMMAND PACKAGE [COMMAND PACKAGE ...]
 }
 
 # configure_and_build DIR [CMAKE OPTIONS...] [-- TARGETS...]
+# (with -DDORVAK_WERROR=ON: in CI a warning fails the build)
 configure_and_build() {
   dir=$1
   shift
@@ -39,7 +40,7 @@ configure_and_build() {
     options="$options $1"
     shift
   done
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo $options >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVAK_WERROR=ON $options >/dev/null
   if [ -n "$targets" ]; then
     set --
     for target in $targets; do set -- "$@" --target "$target"; done

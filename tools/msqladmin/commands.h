@@ -52,6 +52,8 @@ int Copy(const Options &options, const std::vector<std::string> &args);
 int Move(const Options &options, const std::vector<std::string> &args);
 int List(const Options &options, const std::vector<std::string> &args);
 int Version(const Options &options, const std::vector<std::string> &args);
+int Reload(const Options &options, const std::vector<std::string> &args);
+int Shutdown(const Options &options, const std::vector<std::string> &args);
 int Tables(const Options &options, const std::vector<std::string> &args);
 int Fields(const Options &options, const std::vector<std::string> &args);
 int Export(const Options &options, const std::vector<std::string> &args);

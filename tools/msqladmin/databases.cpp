@@ -106,4 +106,20 @@ int Version(const Options &options, const std::vector<std::string> &) {
     return kDone;
 }
 
+int Reload(const Options &options, const std::vector<std::string> &) {
+    Session session(options);
+    if (!session.Open()) return kFailed;
+    if (msqlReloadAcls(session.Sock()) < 0) return session.FailFromClient();
+    std::cout << "Access control lists reloaded.\n";
+    return kDone;
+}
+
+int Shutdown(const Options &options, const std::vector<std::string> &) {
+    Session session(options);
+    if (!session.Open()) return kFailed;
+    if (msqlShutdown(session.Sock()) < 0) return session.FailFromClient();
+    std::cout << "Server shut down.\n";
+    return kDone;
+}
+
 }  // namespace admin

@@ -37,6 +37,8 @@ constexpr Command kCommands[] = {
     {"import", "NAME TABLE", "a database name and a table name", 2, Import,
      "add the CSV rows on standard input to TABLE, all or none"},
     {"version", "", "", 0, Version, "show the client and engine versions"},
+    {"reload", "", "", 0, Reload, "make the server (-h) read its access control lists again"},
+    {"shutdown", "", "", 0, Shutdown, "stop the server (-h)"},
 };
 
 void PrintUsage(std::ostream &out) {

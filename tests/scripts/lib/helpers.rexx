@@ -98,3 +98,19 @@ make_ids:
     call SQLCOMMAND 'insert into items values (' || helper.i || ')'
   end
   return
+
+/* replay ARGS: starts the stand-in mSQL server of tests/wire (the command in
+   the environment variable DORVAK_REPLAY) in the background on the socket
+   msqld.sock of the work directory (or the file REPLAY.SOCKET names, for a
+   second server), to play the transcripts (and misbehave as the options)
+   in ARGS say, one per connection; leaves the socket's path in REPLAY.HOST
+   for SQLCONNECT's host argument. */
+replay:
+  parse arg replay.args
+  replay.host = directory() || '/msqld.sock'
+  if symbol('replay.socket') = 'VAR' then
+    replay.host = directory() || '/' || replay.socket
+  replay.command = value('DORVAK_REPLAY', , 'ENVIRONMENT') '--daemon --idle 10 --unix',
+    replay.host replay.args
+  address system replay.command
+  return

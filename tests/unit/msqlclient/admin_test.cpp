@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "replay.h"
 #include "test_support.h"
 
 namespace msqltest {
@@ -235,6 +236,47 @@ TEST_F(AdminTest, HostIsParsedAndSaidToBeUnreachable) {
     Ran version = Admin({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "msqladmin " + std::string(MSQLCLIENT_TEST_VERSION) + "\n");
+}
+
+// msqladmin -h: each command against the replay server, which checks that
+// every request goes out as an mSQL server expects it.
+TEST(ServerAdmin, CommandsReachTheServer) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *transcript;
+        int status;
+        const char *out;
+        const char *err;
+    };
+    const Case cases[] = {
+        {{"create", "wire"}, "made/admin-create", 0, "Database \"wire\" created.\n", ""},
+        {{"create", "wire"},
+         "made/admin-create-exists",
+         1,
+         "",
+         "msqladmin: Error creating database : wire exists!\n"},
+        {{"-f", "drop", "wire"}, "made/admin-drop", 0, "Database \"wire\" dropped\n", ""},
+        {{"list"}, "18-list-dbs", 0, "wire\n", ""},
+        {{"reload"}, "made/admin-reload", 0, "Access control lists reloaded.\n", ""},
+        {{"shutdown"}, "made/admin-shutdown", 0, "Server shut down.\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.transcript);
+        Replay replay;
+        ASSERT_TRUE(replay.Start({"--library-calls", c.transcript}));
+        std::vector<std::string> args{"-h", replay.Host()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Ran ran = Admin(args);
+        EXPECT_EQ(ran.status, c.status);
+        EXPECT_EQ(ran.out, c.out);
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(replay.Finish(), 0);
+    }
+    Ran gone = Admin({"-h", "/nonexistent/msqld.sock", "list"});
+    EXPECT_EQ(gone.status, 1);
+    EXPECT_EQ(gone.err,
+              "msqladmin: host \"/nonexistent/msqld.sock\" is not reachable: "
+              "Can't connect to local mSQL server\n");
 }
 
 }  // namespace

@@ -35,11 +35,12 @@ TEST_F(ConnectTest, EmbeddedEngineForNullOrEmptyHost) {
     msqlClose(c);
 }
 
-TEST_F(ConnectTest, GivenHostFailsWithoutNetworkEngine) {
-    EXPECT_EQ(msqlConnect("db.example.org"), -1);
-    EXPECT_EQ(ErrorText(), "Can't connect to mSQL server on db.example.org");
+TEST_F(ConnectTest, GivenHostReachesForAServer) {
+    // A host means an mSQL server, never the embedded engine; none is there.
+    setenv("MSQL_UNIX_PORT", "/nonexistent/msqld.sock", 1);
     EXPECT_EQ(msqlUserConnect("localhost", "me"), -1);
-    EXPECT_EQ(ErrorText(), "Can't connect to mSQL server on localhost");
+    EXPECT_EQ(ErrorText(), "Can't connect to local mSQL server");
+    unsetenv("MSQL_UNIX_PORT");
 }
 
 TEST_F(ConnectTest, SelectsExistingDatabaseOnly) {

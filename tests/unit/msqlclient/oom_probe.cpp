@@ -4,6 +4,11 @@
 // reported as "out of memory" (anything else exits 4); 0 when every call
 // succeeded. It allocates nothing itself, so each injected failure lands in
 // the library. MSQL_DATA_DIR must name a directory holding database "probe".
+// With a host argument the session runs against an mSQL server instead (the
+// replay server answering every query with 3 rows of 4 columns), and a
+// query failing for want of memory is run once more: it must then give the
+// whole result or "mSQL server has gone away", never the rest of the
+// reply it was cut off from (exit 6).
 #include <cstdio>
 #include <cstring>
 
@@ -17,9 +22,42 @@ int Failed(const char *step) {
     return std::strcmp(error, "out of memory") == 0 ? 3 : 4;
 }
 
+// Runs `text`, which the server answers with 3 rows of 4 columns, and reads
+// them all; false when it fails.
+bool ThreeRows(int sock, const char *text) {
+    if (msqlQuery(sock, text) != 3) return false;
+    m_result *result = msqlStoreResult();
+    if (!result) return false;
+    int rows = 0;
+    while (msqlFetchRow(result)) ++rows;
+    bool whole = rows == 3 && msqlNumFields(result) == 4;
+    msqlFreeResult(result);
+    return whole;
+}
+
+int ServerSession(const char *host) {
+    int sock = msqlUserConnect(host, "root");
+    if (sock < 0) return Failed("connect");
+    if (msqlSelectDB(sock, "bench") < 0) return Failed("select");
+    const char *text = "select id, name, price, day from bench";
+    if (!ThreeRows(sock, text)) {
+        if (std::strcmp(msqlGetErrMsg(nullptr), "out of memory") != 0) return Failed("query");
+        if (!ThreeRows(sock, text) &&
+            std::strcmp(msqlGetErrMsg(nullptr), "mSQL server has gone away") != 0)
+            return 6;
+        return 3;
+    }
+    m_result *names = msqlListDBs(sock);
+    if (!names) return Failed("list");
+    msqlFreeResult(names);
+    msqlClose(sock);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    if (argc > 1) return ServerSession(argv[1]);
     int sock = msqlConnect(nullptr);
     if (sock < 0) return Failed("connect");
     if (msqlSelectDB(sock, "probe") < 0) return Failed("select");

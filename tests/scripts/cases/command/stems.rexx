@@ -20,6 +20,7 @@ say '   A.B.NAME.1' a.b.name.1 'A.B.NAME.0' a.b.name.0
 call try "SQLCOMMAND('a b', 'select id from items')"
 call try "SQLCOMMAND('a-b', 'select id from items')"
 call try "SQLCOMMAND('   ', 'select id from items')"
+call try "SQLCOMMAND('   ', 'select id from items where id < 0')"
 call try "SQLCOMMAND('   ', ""insert into items values (9, 'nine')"")"
 say '   rowcount' sqlca.rowcount
 call try "SQLCOMMAND('n', 'select count(*) as n from items')"

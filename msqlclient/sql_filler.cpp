@@ -1,20 +1,16 @@
-// statement_text.cpp - skipping blanks, comments and empty statements.
-#include "msqlclient/statement_text.h"
+// sql_filler.cpp - skipping blanks, comments and empty statements.
+#include "msqlclient/sql_filler.h"
 
 #include <cstring>
 
+#include "support/ascii.h"
+
 namespace msql {
-namespace {
-
-// The blanks SQLite's tokenizer skips.
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-}  // namespace
 
 const char *SkipFiller(const char *text) {
     const char *p = text;
     for (;;) {
-        if (IsBlank(*p) || *p == ';') {
+        if (IsAsciiBlank(*p) || *p == ';') {  // the blanks SQLite's tokenizer skips
             ++p;
         } else if (p[0] == '-' && p[1] == '-') {
             const char *end = std::strchr(p, '\n');

@@ -1,8 +1,8 @@
-// statement_text.h - reading SQL text around the statement proper: the
+// sql_filler.h - reading SQL text around the statement proper: the
 // blanks, comments and empty statements that may come before or after the
 // one statement a query is allowed to hold.
-#ifndef MSQLCLIENT_STATEMENT_TEXT_H
-#define MSQLCLIENT_STATEMENT_TEXT_H
+#ifndef MSQLCLIENT_SQL_FILLER_H
+#define MSQLCLIENT_SQL_FILLER_H
 
 namespace msql {
 

@@ -1,21 +1,25 @@
 // Package initialisation and termination at the SQL level.
-#include "sqlcommon/package_init.h"
+#include "msqldriver/package_init.h"
 
 #include "rxpack/package.h"
-#include "sqlcommon/flavour.h"
 #include "sqlcommon/settings.h"
 #include "sqlcommon/sqlca.h"
 
-int InitDorvak() {
+Flavour g_Flavour = {"", "", "", ""};
+
+int InitDorvak(const Flavour &flavour) {
+    g_Flavour = flavour;
     SetDefaultSettings();
-    PrimeSQLCA();
+    PrimeSQLCA(g_Flavour.caStem);
     TraceInternalCall("InitDorvak", "%s,%d", g_Flavour.packageName, 0);
-    if (int rc = InstallSQLVariables(); rc != 0) {
+    if (int rc = InstallSQLVariablesOrReport(); rc != 0) {
         g_GlobalSettings =
             ReleaseSQLVariables(g_GlobalSettings);  // no half-installed list stays behind
         return rc;
     }
-    if (int rc = DBInitialise(); rc != 0) return rc;
+    // The point where a driver would start its own services; this one has
+    // none, so only the trace line remains.
+    TraceInternalCall("DBInitialise", nullptr);
     return 0;
 }
 

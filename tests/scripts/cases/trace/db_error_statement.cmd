@@ -1,0 +1,4 @@
+-D
+-f
+trace.log
+SCRIPT
