@@ -62,6 +62,7 @@ struct SeenRowCount {
 SeenRowCount g_seenRowCount;
 
 void SeeRowCount(std::string_view text) {
+    Names();  // the field is watched from the first time its value is trusted
     g_seenRowCount.text.assign(text);
     g_seenRowCount.epoch = WatchedVariableEpoch();
     g_seenRowCount.valid = true;
