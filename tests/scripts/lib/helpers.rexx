@@ -114,3 +114,29 @@ replay:
     replay.host replay.args
   address system replay.command
   return
+
+/* ask TEXT, COLUMNS: runs TEXT with SQLCOMMAND into the stem Q. and prints
+   TEXT, then its error text, its row count (no COLUMNS), or the values of
+   the words of COLUMNS row by row. Sets TEXT, COLUMNS, ROWS, ROW, LINE and
+   COLUMN. */
+ask:
+  parse arg text, columns
+  say text
+  if SQLCOMMAND('q', text) \= 0 then do
+    say '   error |' || sqlca.sqlerrm || '|'
+    return
+  end
+  if columns = '' then do
+    say '   rowcount' sqlca.rowcount
+    return
+  end
+  rows = value('q.' || word(columns, 1) || '.0')
+  say '   rows' rows
+  do row = 1 to rows
+    line = '  '
+    do column = 1 to words(columns)
+      line = line value('q.' || word(columns, column) || '.' || row)
+    end
+    say line
+  end
+  return

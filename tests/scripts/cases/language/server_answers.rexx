@@ -69,27 +69,3 @@ call ask 'drop table alltypes'
 call ask 'drop table alltypes'
 call ask 'drop index emp_id from emp'
 exit 0
-
-/* ask TEXT, COLUMNS: runs TEXT and prints the row count, the error text,
-   or the values of COLUMNS row by row. */
-ask:
-  parse arg text, columns
-  say text
-  if SQLCOMMAND('q', text) \= 0 then do
-    say '   error |' || sqlca.sqlerrm || '|'
-    return
-  end
-  if columns = '' then do
-    say '   rowcount' sqlca.rowcount
-    return
-  end
-  rows = value('q.' || word(columns, 1) || '.0')
-  say '   rows' rows
-  do row = 1 to rows
-    line = '  '
-    do column = 1 to words(columns)
-      line = line value('q.' || word(columns, column) || '.' || row)
-    end
-    say line
-  end
-  return
