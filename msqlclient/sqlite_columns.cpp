@@ -13,6 +13,7 @@
 
 #include "msqlclient/msql.h"
 #include "msqlclient/msqlsql/front_end.h"
+#include "msqlclient/real_text.h"
 
 namespace msql {
 namespace {
@@ -122,10 +123,11 @@ bool ColumnReader::StoreValue(int index, Column &column, ResultBuilder &builder)
             std::size_t room = column.money ? kMoneyRoom : kRealRoom;
             char *place = builder.ReserveValue(room);
             if (!place) return false;
-            auto converted = column.money ? std::to_chars(place, place + room, value,
-                                                          std::chars_format::fixed, 2)
-                                          : std::to_chars(place, place + room, value);
-            length = static_cast<std::size_t>(converted.ptr - place);
+            char *end =
+                column.money
+                    ? std::to_chars(place, place + room, value, std::chars_format::fixed, 2).ptr
+                    : RealText(place, place + room, value);
+            length = static_cast<std::size_t>(end - place);
             builder.CommitValue(length);
             column.values.sawReal = true;
             break;

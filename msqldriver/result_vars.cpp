@@ -11,6 +11,7 @@
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
+#include "rxpack/tail_table.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/sqlca.h"
 
@@ -24,6 +25,10 @@ struct NamePrefixes {
     std::string stem;
     std::vector<std::string> columns;
     std::vector<std::string> sources;  // the column names the names were made from
+    // Where each name's stem ends, and the hash of what follows, which the
+    // row number continues (see tail_table.h).
+    std::vector<std::size_t> dots;
+    std::vector<TailHash> hashes;
     std::string name;
     // Whether the last one-row fill with these names found every variable
     // already there, so that setting them again adds nothing to the table.
@@ -40,9 +45,13 @@ struct NamePrefixes {
         columns.resize(static_cast<std::size_t>(s->columnCount));
         std::vector<std::string> tails = DistinctColumnTails(s);
         sources.resize(columns.size());
+        dots.resize(columns.size());
+        hashes.assign(columns.size(), TailHash());
         for (int i = 0; i < s->columnCount; ++i) {
             columns[i] = stem + "." + tails[i];
             sources[i] = s->columns[i]->name;
+            dots[i] = columns[i].find('.');
+            if (dots[i] != std::string::npos) hashes[i].Read(columns[i].substr(dots[i] + 1));
         }
         allExisted = false;
         whole = true;
@@ -56,6 +65,16 @@ struct NamePrefixes {
         for (int i = 0; i < s->columnCount; ++i)
             if (sources[i] != s->columns[i]->name) return false;
         return true;
+    }
+
+    // PrepareTailSet(name) for the name Name(column, ...) last made.
+    TailFetches Fetches(int column) const {
+        auto i = static_cast<std::size_t>(column);
+        std::size_t dot = dots[i];
+        if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+        TailHash hash = hashes[i];
+        hash.Read(std::string_view(name).substr(columns[i].size()));
+        return PrepareTailSet(std::string_view(columns[i]).substr(0, dot), hash.Value());
     }
 
     // STEM.COLUMN, or STEM.COLUMN.TAIL when tail is not empty.
@@ -90,7 +109,10 @@ int ReadColumnNamesOrReport(Statement *statement) {
     return count;
 }
 
-int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+namespace {
+// StoreRowOrReport with g_names already prepared for this statement and
+// stem; same tells whether they were those of the fill before.
+int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bool same) {
     TraceInternalCall("FetchRow", "%lx,%lx,%u", TraceAddr(statement), TraceAddr(stem), rowNumber);
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
@@ -98,7 +120,6 @@ int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNu
     const std::size_t *lengths = msqlFetchLengths(statement->result);
     char digits[16];
     std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
-    bool same = g_names.Prepare(statement, stem);
     // Setting STEM.COLUMN again, one row a call, only walks the table.
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
     g_row.Clear();
@@ -112,12 +133,21 @@ int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNu
             value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
             length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;
         }
-        g_row.Add(name.data(), name.size(), value, length, keepTable);
+        if (keepTable)
+            g_row.Add(name.data(), name.size(), value, length, g_names.Fetches(i));
+        else
+            g_row.Add(name.data(), name.size(), value, length, false);
     }
     bool created = false;
     if (g_row.Set(&created) != 0) return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);
     if (rowNumber == 0) g_names.allExisted = !created;
     return 0;
+}
+}  // namespace
+
+int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+    bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
+    return StoreRow(statement, stem, rowNumber, same);
 }
 
 int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows) {
@@ -137,9 +167,11 @@ int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limi
                       std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
+    // The names stay those of the first row for every row of one result.
+    bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
     for (std::uint32_t n = 1; limit == 0 || n <= limit;
          ++n) {  // unsigned: a limit of 2^32-1 is not negative
-        if ((rc = StoreRowOrReport(statement, stem, n)) != 0) break;
+        if ((rc = StoreRow(statement, stem, n, same)) != 0) break;
         *stored = n;
     }
     if (rc < 0) return rc;

@@ -10,6 +10,7 @@
 #include "rxpack/hooks.h"
 #include "rxpack/strings.h"
 #include "rxpack/tail_table.h"
+#include "rxpack/variables.h"
 #include "support/memory.h"
 
 PackageGlobals *g_Package = nullptr;
@@ -90,6 +91,7 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
     // want of memory as internal error 10; the next call tries again.
     if (!PackageReady() && PackageStartup(nullptr) != 0) throw std::bad_alloc();
     ResetTailCounts();
+    BeginVariableEpoch();
     FILE *out = TraceOut();
     if ((g_Package->RunFlags & kTraceCalls) && out != nullptr) {
         std::fputs("++\n", out);
@@ -109,8 +111,8 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
         CopyCountedString(g_Package->FunctionName, kFunctionNameSize, name, std::strlen(name));
 }
 
-void TraceInternalCall(const char *routine, const char *fmt, ...) {
-    if (!PackageReady() || !(g_Package->RunFlags & kTraceInternal)) return;
+void WriteInternalTrace(const char *routine, const char *fmt, ...) {
+    if (!InternalTraceOn()) return;
     FILE *out = TraceOut();
     if (out == nullptr) return;
     std::fprintf(out, ">>>> Call %s(", routine);

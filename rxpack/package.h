@@ -57,9 +57,15 @@ int PackageShutdown(const char *packageName, bool deregister);
  */
 void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets = 0);
 
-/* ">>>> Call NAME(...)" with run flag 4; fmt may be null. */
-void TraceInternalCall(const char *routine, const char *fmt, ...)
+/* ">>>> Call NAME(...)" with run flag 4; fmt may be null. The arguments are
+ * not even evaluated without that flag: hot paths trace every variable. */
+void WriteInternalTrace(const char *routine, const char *fmt, ...)
     __attribute__((format(printf, 2, 3)));
+inline bool InternalTraceOn() {
+    return g_Package != nullptr && g_Package->ReadyMarker == kReadyMarker &&
+           (g_Package->RunFlags & kTraceInternal) != 0;
+}
+#define TraceInternalCall(...) (InternalTraceOn() ? WriteInternalTrace(__VA_ARGS__) : void())
 
 /* Selects the trace destination: "stderr", "stdin" or a file (created or emptied). 0, or 1 when it
  * cannot be opened. */

@@ -73,45 +73,50 @@ struct StemCounts {
 constexpr std::size_t kTrackedStems = 4;
 StemCounts g_stems[kTrackedStems];
 std::size_t g_nextSlot = 0;
+StemCounts *g_lastUsed = nullptr;  // the stem of the last set, which the next one usually shares
 
 StemCounts &CountsFor(std::string_view stem) {
+    if (g_lastUsed != nullptr && g_lastUsed->stem == stem) return *g_lastUsed;
     for (StemCounts &counts : g_stems)
-        if (counts.stem == stem) return counts;
+        if (counts.stem == stem) return *(g_lastUsed = &counts);
     StemCounts &slot = g_stems[g_nextSlot];
     g_nextSlot = (g_nextSlot + 1) % kTrackedStems;
     slot.Clear();
     slot.stem.assign(stem);
     slot.stemZero.assign(stem);
     slot.stemZero += ".0";
-    return slot;
-}
-
-// The hash Regina files a tail under (before its table's size is applied).
-std::uint32_t TailHash(std::string_view tail) {
-    std::uint32_t sum = 0;
-    std::uint32_t run = 0;  // the digits read since the last character that ends a run
-    for (char ch : tail) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c >= '0' && c <= '9') {
-            run = run * 10u + (c - '0');
-        } else if (c != '.') {
-            sum += run + ((c >= 'A' && c <= 'Z') ? c + 32u : c);
-            run = 0;
-        }
-    }
-    return sum + run;
+    return *(g_lastUsed = &slot);
 }
 }  // namespace
+
+// The hash Regina files a tail under (before its table's size is applied).
+void TailHash::Read(std::string_view characters) {
+    for (char ch : characters) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= '0' && c <= '9') {
+            run_ = run_ * 10u + (c - '0');
+        } else if (c != '.') {
+            sum_ += run_ + ((c >= 'A' && c <= 'Z') ? c + 32u : c);
+            run_ = 0;
+        }
+    }
+}
+
+TailFetches PrepareTailSet(std::string_view stem, std::uint32_t tailHash) {
+    StemCounts &counts = CountsFor(stem);
+    std::uint32_t &alreadySet = counts.CountOf(tailHash);
+    TailFetches fetches{alreadySet == 0 ? 0 : alreadySet / 2 + 1, &counts.stemZero};
+    ++alreadySet;
+    return fetches;
+}
 
 TailFetches PrepareTailSet(std::string_view name) {
     std::size_t dot = name.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
         return {};  // not a compound with a tail
-    StemCounts &counts = CountsFor(name.substr(0, dot));
-    std::uint32_t &alreadySet = counts.CountOf(TailHash(name.substr(dot + 1)));
-    TailFetches fetches{alreadySet == 0 ? 0 : alreadySet / 2 + 1, &counts.stemZero};
-    ++alreadySet;
-    return fetches;
+    TailHash hash;
+    hash.Read(name.substr(dot + 1));
+    return PrepareTailSet(name.substr(0, dot), hash.Value());
 }
 
 void ResetTailCounts() {

@@ -47,6 +47,23 @@ struct TailFetches {
  */
 TailFetches PrepareTailSet(std::string_view name);
 
+/*
+ * The hash read character by character: a fill that sets COLUMN.1,
+ * COLUMN.2 ... reads "COLUMN." once and only the row number for each name.
+ */
+class TailHash {
+public:
+    void Read(std::string_view characters);
+    std::uint32_t Value() const { return sum_ + run_; }
+
+private:
+    std::uint32_t sum_ = 0;
+    std::uint32_t run_ = 0;  // the digits read since the last character that ends a run
+};
+
+/* PrepareTailSet for STEM.TAIL given as the stem and the tail's hash. */
+TailFetches PrepareTailSet(std::string_view stem, std::uint32_t tailHash);
+
 /* Forgets the counts: called at the start of every external function. */
 void ResetTailCounts();
 

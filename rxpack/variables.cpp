@@ -1,7 +1,9 @@
 // Setting the caller's variables and the result strings of external functions.
 #include "rxpack/variables.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -84,8 +86,22 @@ int SetThroughSymbolicTail(const char *name, std::size_t nameLength, const char 
 }
 }  // namespace
 
-void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
-                        std::size_t valueLength, bool keepTable) {
+namespace {
+std::string g_watched;
+std::size_t g_watchedStem = 0;  // the length of the watched name's stem, its dot included
+std::uint64_t g_epoch = 0;
+
+void NoteSet(std::string_view name) {
+    if (name.size() == g_watched.size()
+            ? name == g_watched
+            : name.size() == g_watchedStem &&
+                  name == std::string_view(g_watched).substr(0, g_watchedStem))
+        ++g_epoch;
+}
+}  // namespace
+
+VariableBatch::Entry &VariableBatch::Push(const char *name, std::size_t nameLength,
+                                          const char *value, std::size_t valueLength) {
     TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
                       static_cast<int>(nameLength), static_cast<int>(valueLength), value,
                       static_cast<int>(valueLength));
@@ -98,12 +114,25 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
     entry.value = value;
     entry.valueLength = valueLength;
     entry.fetches = 0;
-    if (keepTable) {
-        TailFetches fetches = PrepareTailSet(entry.name);
-        entry.fetches = fetches.count;
-        if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
-    }
+    return entry;
+}
+
+void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
+                        std::size_t valueLength, bool keepTable) {
+    Entry &entry = Push(name, nameLength, value, valueLength);
+    if (keepTable) Keep(entry, PrepareTailSet(entry.name));
     ++used_;  // only a whole entry joins the group: running out of memory above leaves none
+}
+
+void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
+                        std::size_t valueLength, TailFetches fetches) {
+    Keep(Push(name, nameLength, value, valueLength), fetches);
+    ++used_;
+}
+
+void VariableBatch::Keep(Entry &entry, TailFetches fetches) {
+    entry.fetches = fetches.count;
+    if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
 }
 
 int VariableBatch::Set(bool *created) {
@@ -131,6 +160,7 @@ int VariableBatch::Set(bool *created) {
         const Entry &entry = entries_[i];
         const SHVBLOCK &set = blocks_[b += entry.fetches];
         ++b;
+        NoteSet(entry.name);
         if (created != nullptr && (set.shvret & RXSHV_NEWV)) *created = true;
         if (Accepted(set)) continue;
         if (set.shvret != RXSHV_BADN || SetThroughSymbolicTail(entry.name.data(), entry.name.size(),
@@ -152,15 +182,35 @@ int SetRexxVariable(const char *name, const char *value) {
     return SetRexxVariable(name, std::strlen(name), value, std::strlen(value));
 }
 
-bool RexxVariableHolds(const char *name, const char *value) {
-    std::size_t length = std::strlen(value);
-    char held[64];
-    if (length >= sizeof held) return false;  // only short values are compared
-    SHVBLOCK fetch = Request(RXSHV_FETCH, name, std::strlen(name), held, sizeof held);
-    RexxVariablePool(&fetch);
-    return fetch.shvret == RXSHV_OK && fetch.shvvalue.strlength == length &&
-           std::memcmp(held, value, length) == 0;
+void ReadRexxVariables(VariableRead *reads, std::size_t count) {
+    SHVBLOCK blocks[8];
+    for (std::size_t first = 0; first < count; first += std::size(blocks)) {
+        std::size_t n = std::min(count - first, std::size(blocks));
+        for (std::size_t i = 0; i < n; ++i) {
+            VariableRead &read = reads[first + i];
+            blocks[i] = Request(RXSHV_FETCH, read.name.data(), read.name.size(), read.value,
+                                sizeof read.value);
+            blocks[i].shvnext = i + 1 < n ? &blocks[i + 1] : nullptr;
+        }
+        RexxVariablePool(blocks);
+        for (std::size_t i = 0; i < n; ++i) {
+            VariableRead &read = reads[first + i];
+            read.held = blocks[i].shvret == RXSHV_OK;  // a longer value comes back truncated
+            read.length = read.held ? blocks[i].shvvalue.strlength : 0;
+        }
+    }
 }
+
+void WatchVariable(std::string_view name) {
+    g_watched.assign(name);
+    std::size_t dot = g_watched.find('.');
+    g_watchedStem = dot == std::string::npos ? 0 : dot + 1;
+    ++g_epoch;
+}
+
+std::uint64_t WatchedVariableEpoch() { return g_epoch; }
+
+void BeginVariableEpoch() { ++g_epoch; }
 
 int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
     TraceInternalCall("RxReturnString", "%lx,%.*s", TraceAddr(result), static_cast<int>(length),

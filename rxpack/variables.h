@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rxpack/rexx_api.h"
+#include "rxpack/tail_table.h"
 
 /*
  * Sets the variable name (upper case, taken literally) to value. Both are
@@ -31,6 +33,10 @@ class VariableBatch {
 public:
     void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
              bool keepTable = true);
+    /* Add with the fetches already prepared (PrepareTailSet from the stem and the tail's hash),
+     * for a caller that hashes the part its names share once. */
+    void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
+             TailFetches fetches);
     /* Sets them all (each that the interpreter refuses is tried as SetRexxVariable would) and
      * empties the group: 0, or 1 when any was refused. *created tells whether any is new. */
     int Set(bool *created = nullptr);
@@ -46,6 +52,9 @@ private:
         std::size_t valueLength = 0;
         std::uint32_t fetches = 0;
     };
+    Entry &Push(const char *name, std::size_t nameLength, const char *value,
+                std::size_t valueLength);
+    static void Keep(Entry &entry, TailFetches fetches);
     std::vector<Entry> entries_;  // kept with their buffers from one group to the next
     std::size_t used_ = 0;
     std::vector<SHVBLOCK> blocks_;
@@ -56,11 +65,34 @@ private:
 int SetRexxVariable(const char *name, const char *value);
 
 /*
- * True when the variable name (upper case, taken literally) is set, in the
- * caller's current scope, to exactly value. Not traced: it only decides
- * whether a variable needs writing.
+ * A read of a short variable. ReadRexxVariables fetches each name (upper
+ * case, taken literally) in the caller's current scope, all in one call of
+ * the variable pool: held is true when the variable is set to a value of at
+ * most sizeof value characters, which is then in value. Not traced: the
+ * reads only decide whether a variable needs writing.
  */
-bool RexxVariableHolds(const char *name, const char *value);
+struct VariableRead {
+    std::string_view name;
+    bool held = false;
+    std::size_t length = 0;
+    char value[32];
+
+    bool Holds(std::string_view text) const {
+        return held && std::string_view(value, length) == text;
+    }
+};
+void ReadRexxVariables(VariableRead *reads, std::size_t count);
+
+/*
+ * The watched variable: one whose value, once read, the package may trust
+ * for the rest of an external function call. The epoch moves on at the start
+ * of every external function (the script ran in between) and whenever the
+ * package sets that variable or its whole stem, so a value read in the
+ * current epoch is still what the caller's variable holds.
+ */
+void WatchVariable(std::string_view name);
+std::uint64_t WatchedVariableEpoch();
+void BeginVariableEpoch();
 
 /*
  * Sets the result to the terminated text. Texts longer than the interpreter's

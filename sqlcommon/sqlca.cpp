@@ -1,9 +1,12 @@
 // The communication-area stem and the package's error reporting.
 #include "sqlcommon/sqlca.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "rxpack/package.h"
 #include "rxpack/variables.h"
@@ -32,10 +35,49 @@ void SetCANumber(const char *tail, const char *fmt, long value) {
     SetCAVariable(tail, text);
 }
 
-// True when field tail of the stem in the caller's scope reads value.
-bool CAHolds(const char *tail, const char *value) {
-    std::string name = g_caStem + "." + tail;
-    return RexxVariableHolds(name.c_str(), value);
+// The fields the start-of-call rule reads, named once for the stem.
+struct CANames {
+    std::string sqlCode, intCode, rowCount;
+};
+CANames g_caNames;
+
+const CANames &Names() {
+    if (g_caNames.rowCount.empty()) {
+        g_caNames.sqlCode = g_caStem + ".SQLCODE";
+        g_caNames.intCode = g_caStem + ".INTCODE";
+        g_caNames.rowCount = g_caStem + ".ROWCOUNT";
+        WatchVariable(g_caNames.rowCount);
+    }
+    return g_caNames;
+}
+
+// The caller's ROWCOUNT as the start-of-call rule read it, trusted while the
+// epoch of the watched variable (that field) stays the same: the package's
+// own writes of it keep the copy up to date, any other set of it ends it.
+struct SeenRowCount {
+    std::string text;
+    std::uint64_t epoch = 0;
+    bool valid = false;
+};
+SeenRowCount g_seenRowCount;
+
+void SeeRowCount(std::string_view text) {
+    Names();  // the field is watched from the first time its value is trusted
+    g_seenRowCount.text.assign(text);
+    g_seenRowCount.epoch = WatchedVariableEpoch();
+    g_seenRowCount.valid = true;
+}
+
+// True when the caller's ROWCOUNT reads text.
+bool RowCountHolds(std::string_view text) {
+    if (!g_seenRowCount.valid || g_seenRowCount.epoch != WatchedVariableEpoch()) {
+        VariableRead read;
+        read.name = Names().rowCount;
+        ReadRexxVariables(&read, 1);
+        if (!read.held) return false;
+        SeeRowCount(std::string_view(read.value, read.length));
+    }
+    return g_seenRowCount.text == text;
 }
 
 std::string FormatMessage(const char *fmt, va_list args) {
@@ -65,15 +107,27 @@ int SetIntErrorV(const char *file, int line, int code, const char *fmt, va_list 
 
 void PrimeSQLCA(const char *caStem) {
     g_caStem = caStem;
+    g_caNames.rowCount.clear();  // named again for this stem
     g_recordedSqlCode = -1;
     g_recordedRowCount = -1;
     g_recordedIntCode = -1;
 }
 
 void ApplyStartOfCallRule() {
-    // SetSQLCA writes SQLCODE with the fields beside it, so it speaks for them.
-    if (g_recordedSqlCode != 0 || !CAHolds("SQLCODE", "0")) ClearDBError();
-    if (g_recordedIntCode != 0 || !CAHolds("INTCODE", "0")) ClearIntError();
+    // The fields that decide are read in one call of the variable pool:
+    // SQLCODE (SetSQLCA writes it with the fields beside it, so it speaks for
+    // them), INTCODE, and ROWCOUNT for SetRowCount later in the call.
+    const CANames &names = Names();
+    VariableRead reads[3];
+    reads[0].name = names.rowCount;
+    std::size_t count = 1, sqlCodeAt = 0, intCodeAt = 0;
+    if (g_recordedSqlCode == 0) reads[sqlCodeAt = count++].name = names.sqlCode;
+    if (g_recordedIntCode == 0) reads[intCodeAt = count++].name = names.intCode;
+    ReadRexxVariables(reads, count);
+    g_seenRowCount.valid = false;
+    if (reads[0].held) SeeRowCount(std::string_view(reads[0].value, reads[0].length));
+    if (sqlCodeAt == 0 || !reads[sqlCodeAt].Holds("0")) ClearDBError();
+    if (intCodeAt == 0 || !reads[intCodeAt].Holds("0")) ClearIntError();
 }
 
 void SetSQLCA(long sqlCode, const char *sqlState, const char *message, const char *statementText) {
@@ -98,11 +152,12 @@ void ClearDBError() {
 
 void SetRowCount(long count) {
     TraceInternalCall("SetRowCount", "%ld", count);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lu", count);
-    if (count == g_recordedRowCount && CAHolds("ROWCOUNT", text)) return;
+    char text[32];  // "%lu", as the field has always been written
+    *std::to_chars(text, text + sizeof text - 1, static_cast<unsigned long>(count)).ptr = '\0';
+    if (count == g_recordedRowCount && RowCountHolds(text)) return;
     g_recordedRowCount = count;
     SetCAVariable("ROWCOUNT", text);
+    SeeRowCount(text);
 }
 
 void ClearIntError() {

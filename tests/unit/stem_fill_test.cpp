@@ -148,4 +148,25 @@ TEST(StemFill, FetchesFollowTheCollisions) {
     EXPECT_EQ(PrepareTailSet("SIMPLE").count, 0u);
     EXPECT_EQ(PrepareTailSet("STEM.").count, 0u);
 }
+
+// A fill hashes "COLUMN." once and continues with each row number: the
+// fetches must be those the whole names get, digits running on across the dot.
+TEST(StemFill, ATailHashedInPartsGetsTheFetchesOfTheWholeName) {
+    for (const Family &family : Families()) {
+        std::vector<std::uint32_t> whole, parts;
+        ResetTailCounts();
+        for (int i = 1; i <= 3000; ++i)
+            for (const std::string &column : family.columns)
+                whole.push_back(PrepareTailSet("Q." + column + "." + std::to_string(i)).count);
+        ResetTailCounts();
+        for (int i = 1; i <= 3000; ++i)
+            for (const std::string &column : family.columns) {
+                TailHash hash;
+                hash.Read(column + ".");
+                hash.Read(std::to_string(i));
+                parts.push_back(PrepareTailSet("Q", hash.Value()).count);
+            }
+        EXPECT_EQ(whole, parts) << family.label;
+    }
+}
 }  // namespace
