@@ -303,6 +303,21 @@ bool StoreInteger(ColumnType type, const Range &range, std::string_view value, S
     return true;
 }
 
+// The "/n" of a CIDR at `at`, n at most `most`, appended to `out` in the
+// stored form: as many digits as `most` has, so that prefixes sort.
+bool StoredPrefix(std::string_view value, std::size_t at, int most, const char *type,
+                  std::string &out, std::string &error) {
+    int prefix = 0;
+    if (!ReadPrefix(value, at, most, prefix)) {
+        error = std::string("Invalid ") + type + " prefix format";
+        return false;
+    }
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "/%0*d", most > 99 ? 3 : 2, prefix);
+    out += buffer;
+    return true;
+}
+
 bool StoreText(ColumnType type, std::string_view value, std::string &error, Stored &out) {
     std::size_t at = 0;
     out.kind = Stored::Text;
@@ -347,14 +362,7 @@ bool StoreText(ColumnType type, std::string_view value, std::string &error, Stor
                           parts[2], parts[3]);
             out.text = buffer;
             if (type.code == IPV4_TYPE) return true;
-            int prefix = 0;
-            if (!ReadPrefix(value, at, 32, prefix)) {
-                error = "Invalid cidr4 prefix format";
-                return false;
-            }
-            std::snprintf(buffer, sizeof buffer, "/%02d", prefix);
-            out.text += buffer;
-            return true;
+            return StoredPrefix(value, at, 32, "cidr4", out.text, error);
         }
         case IPV6_TYPE:
         case CIDR6_TYPE: {
@@ -366,16 +374,7 @@ bool StoreText(ColumnType type, std::string_view value, std::string &error, Stor
             }
             out.text = FullIpv6(bytes);
             if (type.code == IPV6_TYPE) return true;
-            int prefix = 0;
-            at = slash;
-            if (!ReadPrefix(value, at, 128, prefix)) {
-                error = "Invalid cidr6 prefix format";
-                return false;
-            }
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "/%03d", prefix);
-            out.text += buffer;
-            return true;
+            return StoredPrefix(value, slash, 128, "cidr6", out.text, error);
         }
         case CHAR_TYPE:
             out.text = value.substr(0, static_cast<std::size_t>(type.length));
