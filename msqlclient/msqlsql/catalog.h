@@ -59,10 +59,10 @@ inline constexpr std::string_view kSequenceTable = "_msql_sequence";
 // from it, which mSQL does not give to a row again.
 inline constexpr std::string_view kRowidTable = "_msql_rowid";
 
-// The table that keeps the Unix time each row of a table made by CREATE
-// TABLE was last written (mSQL's _timestamp), filled by that table's
-// triggers.
-inline constexpr std::string_view kStampTable = "_msql_timestamp";
+// The start of the name of the table that keeps the Unix time each row of
+// a table made by CREATE TABLE was last written (mSQL's _timestamp), by
+// row number, filled by that table's triggers.
+inline constexpr std::string_view kStampTable = "_msql_stamps_";
 
 }  // namespace msql::lang
 

@@ -290,7 +290,7 @@ private:
         steps.push_back("DROP TABLE " + Quote(name));
         if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
         ForgetRowids(steps, name);
-        if (catalog_.Table(kStampTable)) steps.push_back(ForgetStamps(name));
+        steps.push_back(ForgetStamps(name));
     }
 
     void CreateIndex(std::vector<std::string> &steps) {
@@ -377,22 +377,25 @@ private:
     }
 
     // The triggers that keep the time each row of `table` was written.
+    // A table of its own keyed by the row number costs an insert least.
     static void Stamped(std::vector<std::string> &steps, const std::string &table) {
-        std::string stamps(kStampTable);
-        steps.push_back("CREATE TABLE IF NOT EXISTS " + stamps +
-                        " (tbl TEXT, row INTEGER, stamp INTEGER NOT NULL, PRIMARY KEY (tbl, row))"
-                        " WITHOUT ROWID");
-        steps.push_back(ForgetStamps(table));
-        std::string name = TextLiteral(table);
-        std::string write = "INSERT OR REPLACE INTO " + stamps + " VALUES (" + name +
-                            ", new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
+        std::string stamps = Quote(StampTable(table));
+        steps.push_back(ForgetStamps(table));  // one left by a table dropped by plain SQL
+        steps.push_back("CREATE TABLE " + stamps +
+                        " (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)");
+        std::string write = "INSERT OR REPLACE INTO " + stamps +
+                            " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
         for (std::string_view when : {"INSERT", "UPDATE"})
-            steps.push_back("CREATE TRIGGER " + Quote(stamps + "_" + Lower(when) + "_" + table) +
+            steps.push_back("CREATE TRIGGER " + Quote("_msql_stamp_" + Lower(when) + "_" + table) +
                             " AFTER " + std::string(when) + " ON " + Quote(table) + " BEGIN " +
                             write);
-        steps.push_back("CREATE TRIGGER " + Quote(stamps + "_delete_" + table) +
+        steps.push_back("CREATE TRIGGER " + Quote("_msql_stamp_delete_" + table) +
                         " AFTER DELETE ON " + Quote(table) + " BEGIN DELETE FROM " + stamps +
-                        " WHERE tbl = " + name + " AND row = old.rowid; END");
+                        " WHERE row = old.rowid; END");
+    }
+
+    static std::string StampTable(std::string_view table) {
+        return std::string(kStampTable) + std::string(table);
     }
 
     static std::string Lower(std::string_view word) {
@@ -402,7 +405,7 @@ private:
     }
 
     static std::string ForgetStamps(std::string_view table) {
-        return "DELETE FROM " + std::string(kStampTable) + " WHERE tbl = " + TextLiteral(table);
+        return "DROP TABLE IF EXISTS " + Quote(StampTable(table));
     }
 
     // The row numbers of a table made or dropped start again.
@@ -1129,11 +1132,10 @@ private:
             operand.column = Reported(CHAR_TYPE, 16);
         } else if (name == "_timestamp") {
             // Rows of tables made before their times were kept have none.
-            operand.sql = !catalog_.Table(kStampTable)
-                              ? std::string("NULL")
-                              : "(SELECT stamp FROM " + std::string(kStampTable) +
-                                    " WHERE tbl = " + TextLiteral(table->info->name) +
-                                    " AND row = " + prefix + "rowid)";
+            std::string stamps = StampTable(table->info->name);
+            operand.sql = !catalog_.Table(stamps) ? std::string("NULL")
+                                                  : "(SELECT stamp FROM " + Quote(stamps) +
+                                                        " WHERE row = " + prefix + "rowid)";
             operand.type = {INT_TYPE, 4};
             operand.column = Reported(INT_TYPE, 4);
         } else {

@@ -105,21 +105,20 @@ TEST(Translate, DefinitionsAreSteps) {
         {"create table t (a int not null, b char(4), c text(), d uint64, e money)",
          {"CREATE TABLE \"t\" (\"a\" INT NOT NULL, \"b\" CHAR(4), \"c\" TEXT(100), "
           "\"d\" UNSIGNED64 TEXT, \"e\" MONEY)",
-          "CREATE TABLE IF NOT EXISTS _msql_timestamp (tbl TEXT, row INTEGER, stamp INTEGER NOT "
-          "NULL, PRIMARY KEY (tbl, row)) WITHOUT ROWID",
-          "DELETE FROM _msql_timestamp WHERE tbl = 't'",
-          "CREATE TRIGGER \"_msql_timestamp_insert_t\" AFTER INSERT ON \"t\" BEGIN INSERT OR "
-          "REPLACE INTO _msql_timestamp VALUES ('t', new.rowid, CAST(strftime('%s', 'now') AS "
-          "INTEGER)); END",
-          "CREATE TRIGGER \"_msql_timestamp_update_t\" AFTER UPDATE ON \"t\" BEGIN INSERT OR "
-          "REPLACE INTO _msql_timestamp VALUES ('t', new.rowid, CAST(strftime('%s', 'now') AS "
-          "INTEGER)); END",
-          "CREATE TRIGGER \"_msql_timestamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
-          "_msql_timestamp WHERE tbl = 't' AND row = old.rowid; END"}},
+          "DROP TABLE IF EXISTS \"_msql_stamps_t\"",
+          "CREATE TABLE \"_msql_stamps_t\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
+          "CREATE TRIGGER \"_msql_stamp_insert_t\" AFTER INSERT ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_update_t\" AFTER UPDATE ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
+          "\"_msql_stamps_t\" WHERE row = old.rowid; END"}},
         {"create unique cpi index x on emp (id, name)",
          {"CREATE UNIQUE INDEX \"emp.x\" ON \"emp\" (\"id\", \"name\")"}},
         {"drop index i from emp", {"DROP INDEX \"emp.i\""}},
-        {"drop table emp", {"DROP TABLE \"emp\"", "DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
+        {"drop table emp",
+         {"DROP TABLE \"emp\"", "DELETE FROM _msql_sequence WHERE tbl = 'emp'",
+          "DROP TABLE IF EXISTS \"_msql_stamps_emp\""}},
         {"drop sequence from emp", {"DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
     };
     for (const Case &c : cases) {
