@@ -3,7 +3,6 @@
 // msqlListFields, msqlListIndex).
 #include <algorithm>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,6 @@
 
 namespace admin {
 namespace {
-
-struct ResultFree {
-    void operator()(m_result *result) const { msqlFreeResult(result); }
-};
-using Result = std::unique_ptr<m_result, ResultFree>;
 
 // Writes `rows` (the first one the headings) in columns two blanks apart.
 void PrintTable(const std::vector<std::vector<std::string>> &rows) {
