@@ -54,6 +54,10 @@ private:
     int sock_ = -1;
 };
 
+// Writes the one value of each row of `names`, a list that `session` asked
+// for, one a line; a null list tells the client library's error.
+int PrintNames(const Session &session, Result names);
+
 // The commands; `args` holds exactly the arguments the command takes.
 int Create(const Options &options, const std::vector<std::string> &args);
 int Drop(const Options &options, const std::vector<std::string> &args);

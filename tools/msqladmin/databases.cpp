@@ -81,11 +81,7 @@ int Move(const Options &options, const std::vector<std::string> &args) {
 int List(const Options &options, const std::vector<std::string> &) {
     Session session(options);
     if (!session.Open()) return kFailed;
-    Result names(msqlListDBs(session.Sock()));
-    if (!names) return session.FailFromClient();
-    while (m_row row = msqlFetchRow(names.get()))
-        if (row[0]) std::cout << row[0] << '\n';
-    return kDone;
+    return PrintNames(session, Result(msqlListDBs(session.Sock())));
 }
 
 int Version(const Options &options, const std::vector<std::string> &) {
