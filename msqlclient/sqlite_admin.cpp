@@ -86,10 +86,10 @@ long long SqliteEngine::ImportRows(std::string_view table, std::span<const std::
                        ? sqlite3_bind_null(raw, at)
                        : sqlite3_bind_text64(raw, at, row[i].text.data(), row[i].text.size(),
                                              SQLITE_STATIC, SQLITE_UTF8);
-            if (code != SQLITE_OK) return FailFromEngine(code) >= 0;
+            if (code != SQLITE_OK) return FailWith(code);
         }
         code = sqlite3_step(raw);
-        if (code != SQLITE_DONE) return FailFromEngine(sqlite3_extended_errcode(db)) >= 0;
+        if (code != SQLITE_DONE) return FailWith(sqlite3_extended_errcode(db));
         sqlite3_reset(raw);
         return true;
     });
