@@ -17,18 +17,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "msqlclient/admin.h"
 #include "msqlclient/database_files.h"
+#include "msqlclient/sqlite_handles.h"
 
 namespace msql {
 namespace {
-
-struct Closer {
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, Closer>;
 
 bool Run(sqlite3 *db, const char *sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -63,10 +58,10 @@ bool Prepare(Transfer &transfer, std::string &error) {
 
 // Opens the source and takes its exclusive lock without waiting: a process
 // that has the database open may keep it open for hours.
-Database LockSource(const Transfer &transfer, std::string &error) {
-    sqlite3 *raw = nullptr;
-    int code = sqlite3_open_v2(transfer.fromPath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    Database db(raw);
+SqliteDatabase LockSource(const Transfer &transfer, std::string &error) {
+    int code = SQLITE_OK;
+    SqliteDatabase db = OpenSqlite(transfer.fromPath, SQLITE_OPEN_READWRITE, code);
+    sqlite3 *raw = db.get();
     if (code == SQLITE_OK && Run(raw, "PRAGMA locking_mode=EXCLUSIVE") &&
         Run(raw, "BEGIN EXCLUSIVE") && Run(raw, "COMMIT"))
         return db;  // in exclusive locking mode the lock outlives the transaction
@@ -122,9 +117,9 @@ private:
 
 // Writes the whole of `source` into the empty file `path`, in WAL mode.
 bool WriteCopy(sqlite3 *source, const std::string &path, std::string &error) {
-    sqlite3 *raw = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    Database target(raw);
+    int code = SQLITE_OK;
+    SqliteDatabase target = OpenSqlite(path, SQLITE_OPEN_READWRITE, code);
+    sqlite3 *raw = target.get();
     if (code != SQLITE_OK) {
         error = "Cannot write the copy: " + EngineMessage(raw);
         return false;
@@ -158,7 +153,7 @@ bool WriteCopy(sqlite3 *source, const std::string &path, std::string &error) {
 bool CopyDatabase(std::string_view from, std::string_view to, std::string &error) {
     Transfer transfer{from, to, {}, {}, "copy"};
     if (!Prepare(transfer, error)) return false;
-    Database source = LockSource(transfer, error);
+    SqliteDatabase source = LockSource(transfer, error);
     if (!source) return false;
     TemporaryFile copy;
     return copy.Make(transfer.toPath, transfer.fromPath, error) &&
@@ -168,7 +163,7 @@ bool CopyDatabase(std::string_view from, std::string_view to, std::string &error
 bool MoveDatabase(std::string_view from, std::string_view to, std::string &error) {
     Transfer transfer{from, to, {}, {}, "move"};
     if (!Prepare(transfer, error)) return false;
-    Database source = LockSource(transfer, error);
+    SqliteDatabase source = LockSource(transfer, error);
     if (!source) return false;
     // Every commit into the file itself, so that the file alone is the database.
     if (!Run(source.get(), "PRAGMA wal_checkpoint(TRUNCATE)")) {

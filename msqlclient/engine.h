@@ -156,6 +156,28 @@ protected:
     bool Cannot(std::string_view what);
     // Fails unless the table and columns of an import are plain names.
     bool CheckImportNames(std::string_view table, std::span<const std::string> columns);
+    // Hands the rows of an import one at a time to `insert`, which returns
+    // false with the error set when the row cannot go in. `failedRow`
+    // counts the rows handed out, and is 0 again once all are in. Returns
+    // the number of rows, or -1.
+    template <typename Insert>
+    long long InsertRows(RowSource &rows, long long &failedRow, Insert insert) {
+        long long count = 0;
+        while (true) {
+            std::span<const BindValue> row;
+            RowSource::Status status = rows.Next(row);
+            if (status == RowSource::kEnd) break;
+            ++failedRow;
+            if (status == RowSource::kFailed) {
+                Fail("the rows to import are not readable");
+                return -1;
+            }
+            if (!insert(row)) return -1;
+            ++count;
+        }
+        failedRow = 0;
+        return count;
+    }
 
     std::string error_;
     std::string sqlState_;

@@ -48,20 +48,10 @@ long long Engine::ImportRows(std::string_view table, std::span<const std::string
             engine.sqlState_ = std::move(state);
         }
     } rollback{*this};
-    long long count = 0;
-    while (true) {
-        std::span<const BindValue> row;
-        RowSource::Status status = rows.Next(row);
-        if (status == RowSource::kEnd) break;
-        ++failedRow;
-        if (status == RowSource::kFailed) {
-            Fail("the rows to import are not readable");
-            return -1;
-        }
-        if (Execute(insert, row, none) < 0) return -1;
-        ++count;
-    }
-    failedRow = 0;
+    long long count = InsertRows(rows, failedRow, [&](std::span<const BindValue> row) {
+        return Execute(insert, row, none) >= 0;
+    });
+    if (count < 0) return -1;
     rollback.open = false;
     if (!EndTransaction(true)) return -1;
     return count;

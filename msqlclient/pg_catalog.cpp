@@ -37,25 +37,26 @@ bool PgEngine::ListColumn(const std::string &sql, const std::vector<const char *
     return true;
 }
 
+bool PgEngine::ListNames(const char *field, const std::string &sql, ResultPtr &result) {
+    std::vector<std::string> names;
+    return ListColumn(sql, {}, names) && NamesResult(field, names, result);
+}
+
 bool PgEngine::ListDatabases(ResultPtr &result) {
     result.reset();
-    std::vector<std::string> names;
-    return ListColumn(
-               "select datname from pg_catalog.pg_database "
-               "where datallowconn and not datistemplate order by 1",
-               {}, names) &&
-           NamesResult("Database", names, result);
+    return ListNames("Database",
+                     "select datname from pg_catalog.pg_database "
+                     "where datallowconn and not datistemplate order by 1",
+                     result);
 }
 
 bool PgEngine::ListTables(ResultPtr &result) {
     result.reset();
     if (database_.empty()) return Fail("No database selected");
-    std::vector<std::string> names;
-    return ListColumn(
-               "select tablename from pg_catalog.pg_tables "
-               "where schemaname = any (current_schemas(false)) order by 1",
-               {}, names) &&
-           NamesResult("Table", names, result);
+    return ListNames("Table",
+                     "select tablename from pg_catalog.pg_tables "
+                     "where schemaname = any (current_schemas(false)) order by 1",
+                     result);
 }
 
 std::string PgEngine::QuoteIdentifier(std::string_view name) {
@@ -70,11 +71,23 @@ std::string PgEngine::QuoteIdentifier(std::string_view name) {
     return text;
 }
 
-bool PgEngine::ListFields(std::string_view table, ResultPtr &result) {
+bool PgEngine::QuoteListedTable(std::string_view table, ResultPtr &result, std::string &quoted) {
     result.reset();
     if (database_.empty()) return Fail("No database selected");
-    std::string quoted = QuoteIdentifier(table);
-    if (quoted.empty()) return false;
+    quoted = QuoteIdentifier(table);
+    return !quoted.empty();
+}
+
+bool PgEngine::QuoteBoth(std::string_view from, std::string_view to, std::string &source,
+                         std::string &target) {
+    source = QuoteIdentifier(from);
+    target = source.empty() ? "" : QuoteIdentifier(to);
+    return !target.empty();
+}
+
+bool PgEngine::ListFields(std::string_view table, ResultPtr &result) {
+    std::string quoted;
+    if (!QuoteListedTable(table, result, quoted)) return false;
     PgResultPtr columns = Run("select * from " + quoted + " where false");
     if (!columns) return false;
     std::vector<std::string> notNull, indexes, unique;
@@ -111,10 +124,8 @@ bool PgEngine::ListFields(std::string_view table, ResultPtr &result) {
 // ("btree", "hash", ...), the table's row count, the key count, then the
 // key columns. An unknown index gives no rows.
 bool PgEngine::ListIndex(std::string_view table, std::string_view index, ResultPtr &result) {
-    result.reset();
-    if (database_.empty()) return Fail("No database selected");
-    std::string quoted = QuoteIdentifier(table);
-    if (quoted.empty()) return false;
+    std::string quoted;
+    if (!QuoteListedTable(table, result, quoted)) return false;
     const std::string indexName(index);
     std::vector<std::string> method, keys, rows;
     if (!ListColumn("select a.amname from pg_catalog.pg_index i join pg_catalog.pg_class c on "
@@ -151,15 +162,15 @@ bool PgEngine::DropDatabase(std::string_view name) {
 // A copy is made from the source as a template, which the server allows
 // only while nobody else is connected to it.
 bool PgEngine::CopyDatabase(std::string_view from, std::string_view to) {
-    std::string source = QuoteIdentifier(from);
-    std::string target = source.empty() ? "" : QuoteIdentifier(to);
-    return !target.empty() && Run("create database " + target + " template " + source) != nullptr;
+    std::string source, target;
+    return QuoteBoth(from, to, source, target) &&
+           Run("create database " + target + " template " + source) != nullptr;
 }
 
 bool PgEngine::MoveDatabase(std::string_view from, std::string_view to) {
-    std::string source = QuoteIdentifier(from);
-    std::string target = source.empty() ? "" : QuoteIdentifier(to);
-    return !target.empty() && Run("alter database " + source + " rename to " + target) != nullptr;
+    std::string source, target;
+    return QuoteBoth(from, to, source, target) &&
+           Run("alter database " + source + " rename to " + target) != nullptr;
 }
 
 }  // namespace msql

@@ -72,8 +72,16 @@ private:
                     std::vector<std::string> &column);
     // A result with the one CHAR field `field` holding `names`, one a row.
     bool NamesResult(const char *field, const std::vector<std::string> &names, ResultPtr &result);
+    // NamesResult for the first column of the rows of `sql`.
+    bool ListNames(const char *field, const std::string &sql, ResultPtr &result);
     // The identifier `name` quoted for statement text; "" on failure.
     std::string QuoteIdentifier(std::string_view name);
+    // The start of a listing about `table` of the selected database:
+    // `result` emptied, the table's name quoted into `quoted`.
+    bool QuoteListedTable(std::string_view table, ResultPtr &result, std::string &quoted);
+    // Both names of a copy or a move quoted; false on failure.
+    bool QuoteBoth(std::string_view from, std::string_view to, std::string &source,
+                   std::string &target);
 
     PgConnectOptions options_;
     Connection conn_;

@@ -39,6 +39,12 @@ constexpr int kVarHeader = 4;
 // name holds at most NAMEDATALEN - 1 bytes.
 constexpr int kNameLength = 63;
 
+// Every type code MapPgType and NoteAddress give.
+constexpr int kGivenTypes[] = {
+    INT16_TYPE, INT_TYPE,      INT64_TYPE, UINT_TYPE, REAL_TYPE,  MONEY_TYPE, CHAR_TYPE, DATE_TYPE,
+    TIME_TYPE,  DATETIME_TYPE, IPV4_TYPE,  IPV6_TYPE, CIDR4_TYPE, CIDR6_TYPE, BYTE_TYPE, TEXT_TYPE,
+};
+
 PgColumnType Fixed(int type, int length) { return {type, length, false, false}; }
 PgColumnType FromValues(int type) { return {type, 0, true, false}; }
 
@@ -95,6 +101,12 @@ void NoteAddress(PgColumnType &column, std::string_view text) {
         column = {CIDR6_TYPE, 17, false, true};
     else if (column.type == IPV4_TYPE)
         column = {IPV6_TYPE, 16, false, true};
+}
+
+bool PgGivesType(int type) {
+    for (int given : kGivenTypes)
+        if (given == type) return true;
+    return false;
 }
 
 }  // namespace msql

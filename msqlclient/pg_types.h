@@ -24,6 +24,11 @@ PgColumnType MapPgType(unsigned oid, int typmod);
 // when the value is an IPv6 address.
 void NoteAddress(PgColumnType &column, std::string_view text);
 
+// True when a PostgreSQL column can read as mSQL type `type` (through
+// MapPgType and NoteAddress): the types a PostgreSQL connection lists in its
+// DATATYPES.
+bool PgGivesType(int type);
+
 }  // namespace msql
 
 #endif

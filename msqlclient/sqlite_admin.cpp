@@ -1,12 +1,12 @@
 // sqlite_admin.cpp - administration through the embedded engine: its
 // databases are the files of the data directory (admin.h's functions do the
 // work), and an import is one SQLite transaction on the selected database.
-#include <memory>
 #include <string>
 
 #include "msqlclient/admin.h"
 #include "msqlclient/sql_names.h"
 #include "msqlclient/sqlite_engine.h"
+#include "msqlclient/sqlite_handles.h"
 
 namespace msql {
 
@@ -74,33 +74,27 @@ long long SqliteEngine::ImportRows(std::string_view table, std::span<const std::
     const std::string insert = InsertStatement(table, columns, '"');
     int code = sqlite3_prepare_v2(db, insert.c_str(), -1, &raw, nullptr);
     // Finalized before the transaction ends, which is declared before it.
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
-    long long count = 0;
-    while (true) {
-        std::span<const BindValue> row;
-        RowSource::Status status = rows.Next(row);
-        if (status == RowSource::kEnd) break;
-        ++failedRow;
-        if (status == RowSource::kFailed) return FailQuery("the rows to import are not readable");
+    long long count = InsertRows(rows, failedRow, [&](std::span<const BindValue> row) {
         if (row.size() != columns.size())
-            return FailQuery("a row has " + std::to_string(row.size()) + " values for " +
-                             std::to_string(columns.size()) + " columns");
+            return Fail("a row has " + std::to_string(row.size()) + " values for " +
+                        std::to_string(columns.size()) + " columns");
         for (std::size_t i = 0; i < row.size(); ++i) {
             int at = static_cast<int>(i) + 1;
             code = row[i].isNull
                        ? sqlite3_bind_null(raw, at)
                        : sqlite3_bind_text64(raw, at, row[i].text.data(), row[i].text.size(),
                                              SQLITE_STATIC, SQLITE_UTF8);
-            if (code != SQLITE_OK) return FailFromEngine(code);
+            if (code != SQLITE_OK) return FailWith(code);
         }
         code = sqlite3_step(raw);
-        if (code != SQLITE_DONE) return FailFromEngine(sqlite3_extended_errcode(db));
+        if (code != SQLITE_DONE) return FailWith(sqlite3_extended_errcode(db));
         sqlite3_reset(raw);
-        ++count;
-    }
+        return true;
+    });
+    if (count < 0) return -1;
     statement.reset();
-    failedRow = 0;
     if (transaction.Commit() != SQLITE_OK) return FailFromEngine(sqlite3_extended_errcode(db));
     return count;
 }

@@ -10,7 +10,6 @@
 // without a size, a column declared without a type) is measured over the
 // table's rows.
 #include <climits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,10 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/msqlsql/sqlite_catalog.h"
 #include "msqlclient/sqlite_engine.h"
+#include "msqlclient/sqlite_handles.h"
 
 namespace msql {
 namespace {
-
-struct Finalizer {
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
 // The one field of the list results, as mSQL names it.
 FieldSpec CatalogField(const char *name) {
@@ -102,7 +97,7 @@ bool SqliteEngine::ListTables(ResultPtr &result) {
                                   " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
                                   " AND name NOT LIKE '\\_msql\\_%' ESCAPE '\\' ORDER BY name",
                                   -1, &raw, nullptr);
-    Statement statement(raw);
+    SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailWith(code);
     std::vector<std::string> names;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) names.push_back(lang::ColumnString(raw, 0));
@@ -119,7 +114,7 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     sqlite3_stmt *raw = nullptr;
     int code = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1)",
                                   -1, &raw, nullptr);
-    Statement columnsQuery(raw);
+    SqliteStatement columnsQuery(raw);
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<Column> columns;
@@ -146,7 +141,7 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     for (const Column &column : columns)
         needed = needed || column.declared.fromValues || column.declared.lengthFromValues;
     std::vector<FieldSpec> fields;
-    Statement measured;
+    SqliteStatement measured;
     if (needed) {
         code = sqlite3_prepare_v2(db, measure.c_str(), -1, &raw, nullptr);
         measured.reset(raw);
@@ -182,7 +177,7 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     code = sqlite3_prepare_v2(
         db, "SELECT name, \"unique\" FROM pragma_index_list(?1) ORDER BY seq DESC", -1, &raw,
         nullptr);
-    Statement indexes(raw);
+    SqliteStatement indexes(raw);
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -214,7 +209,7 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
         "SELECT ii.name FROM pragma_index_list(?1) AS il, pragma_index_info(il.name) AS ii"
         " WHERE il.name IN (?2, ?3) ORDER BY ii.seqno",
         -1, &raw, nullptr);
-    Statement keys(raw);
+    SqliteStatement keys(raw);
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, tableName.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(raw, 2, indexName.c_str(), -1, SQLITE_TRANSIENT);
@@ -231,7 +226,7 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
     if (!fields.empty()) {
         code = sqlite3_prepare_v2(
             db, ("SELECT count(*) FROM " + QuotedIdentifier(tableName)).c_str(), -1, &raw, nullptr);
-        Statement count(raw);
+        SqliteStatement count(raw);
         if (code != SQLITE_OK) return FailWith(code);
         if ((code = sqlite3_step(raw)) != SQLITE_ROW) return FailWith(code);
         rows = {"btree", std::to_string(sqlite3_column_int64(raw, 0)),

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +13,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/real_text.h"
+#include "msqlclient/sqlite_handles.h"
 
 namespace msql {
 namespace {
@@ -33,7 +33,7 @@ std::set<std::string> UniqueColumns(sqlite3 *db, const std::string &schema,
     if (sqlite3_prepare_v2(db, kQuery, -1, &raw, nullptr) != SQLITE_OK) return columns;
     // Finalized also when an insert throws: an unfinalized statement would
     // keep the whole connection from closing.
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    SqliteStatement statement(raw);
     sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_text(raw, 2, schema.c_str(), -1, SQLITE_STATIC);
     while (sqlite3_step(raw) == SQLITE_ROW) {

@@ -27,15 +27,11 @@
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sqlite_columns.h"
+#include "msqlclient/sqlite_handles.h"
 #include "msqlclient/sql_filler.h"
 
 namespace msql {
 namespace {
-
-struct Finalizer {
-    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
 // Longest error text handed on from the engine.
 constexpr std::size_t kMaxErrorLength = 1000;
@@ -168,11 +164,10 @@ std::string CannotOpen(std::string_view name, std::string_view reason) {
 std::string SqliteEngine::VersionText() { return std::string("SQLite ") + sqlite3_libversion(); }
 
 bool SqliteEngine::InitializeDatabaseFile(const std::string &path, std::string &error) {
-    sqlite3 *raw = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &raw, kOpenFlags, nullptr);
-    std::unique_ptr<sqlite3, Closer> db(raw);
+    int code = SQLITE_OK;
+    SqliteDatabase db = OpenSqlite(path, kOpenFlags, code);
     if (code != SQLITE_OK) {
-        error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
+        error = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code);
         return false;
     }
     // Setting WAL on the empty file writes the database header.
@@ -261,18 +256,17 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
         error_ = unknown;
         return false;
     }
-    sqlite3 *raw = nullptr;
     // Without SQLITE_OPEN_CREATE: a database is made by msqladmin only.
-    int code = sqlite3_open_v2(path.c_str(), &raw, kOpenFlags, nullptr);
-    std::unique_ptr<sqlite3, Closer> db(raw);
+    int code = SQLITE_OK;
+    SqliteDatabase db = OpenSqlite(path, kOpenFlags, code);
     if (code != SQLITE_OK) {
-        int system = raw ? sqlite3_system_errno(raw) : 0;
+        int system = db ? sqlite3_system_errno(db.get()) : 0;
         if ((code & 0xff) == SQLITE_CANTOPEN && system == ENOENT)
             error_ = unknown;  // dropped since the lstat
         else if ((code & 0xff) == SQLITE_CANTOPEN && system != 0)
             error_ = CannotOpen(name, std::strerror(system));
         else
-            error_ = CannotOpen(name, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code));
+            error_ = CannotOpen(name, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code));
         lock_.Release();
         return false;
     }
@@ -362,7 +356,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
-    Statement statement(raw);
+    SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.

@@ -13,6 +13,7 @@
 
 #include "msqlclient/data_dir.h"
 #include "msqlclient/engine.h"
+#include "msqlclient/sqlite_handles.h"
 
 namespace msql {
 
@@ -54,10 +55,6 @@ public:
     static bool InitializeDatabaseFile(const std::string &path, std::string &error);
 
 private:
-    struct Closer {
-        void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-    };
-
     long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
@@ -73,7 +70,7 @@ private:
 
     // Declared before db_, so the database is closed before its lock goes.
     DatabaseLock lock_;
-    std::unique_ptr<sqlite3, Closer> db_;
+    SqliteDatabase db_;
     std::atomic<sqlite3 *> open_{nullptr};  // db_, for Interrupt
     std::string name_;                      // the selected database
     std::string path_;                      // its file, and which file that was when it was opened

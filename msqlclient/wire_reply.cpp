@@ -94,18 +94,41 @@ Outcome NextPayload(FrameSource &source, std::string_view &payload, Status &stat
 
 bool IsEnd(const Status &status) { return status.code == kEndOfList && status.hasColon; }
 
-// Field packets up to the end marker.
-Outcome ReadFields(FrameSource &source, std::vector<FieldSpec> &fields, std::string &error) {
+// A reply whose payload only carries a status.
+Outcome NextStatus(FrameSource &source, Status &status, std::string &error) {
+    std::string_view payload;
+    return NextPayload(source, payload, status, error);
+}
+
+// Hands every payload before the end marker to `take`; a false from it
+// breaks the reply (`take` has set the error).
+template <typename Take>
+Outcome EachUntilEnd(FrameSource &source, std::string &error, Take take) {
     for (;;) {
         std::string_view payload;
         Status status;
         if (Outcome got = NextPayload(source, payload, status, error); got != Outcome::kDone)
             return got;
         if (IsEnd(status)) return Outcome::kDone;
-        FieldSpec field;
-        if (!ParseFieldPacket(payload, field, error)) return Outcome::kBroken;
-        fields.push_back(std::move(field));
+        if (!take(payload)) return Outcome::kBroken;
     }
+}
+
+// Field packets up to the end marker.
+Outcome ReadFields(FrameSource &source, std::vector<FieldSpec> &fields, std::string &error) {
+    return EachUntilEnd(source, error, [&](std::string_view payload) {
+        FieldSpec field;
+        if (!ParseFieldPacket(payload, field, error)) return false;
+        fields.push_back(std::move(field));
+        return true;
+    });
+}
+
+// Rows of `fieldCount` values up to the end marker.
+Outcome ReadRows(FrameSource &source, int fieldCount, ResultBuilder &builder, std::string &error) {
+    return EachUntilEnd(source, error, [&](std::string_view payload) {
+        return ParseRow(payload, fieldCount, builder, error);
+    });
 }
 
 Outcome Finished(ResultBuilder &builder, const std::vector<FieldSpec> &fields, ResultPtr &result) {
@@ -222,10 +245,8 @@ Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
                        std::string &error) {
     result.reset();
     count = 0;
-    std::string_view payload;
     Status status;
-    if (Outcome got = NextPayload(source, payload, status, error); got != Outcome::kDone)
-        return got;
+    if (Outcome got = NextStatus(source, status, error); got != Outcome::kDone) return got;
     if (!status.hasColon || status.code < 0) return Broken(error, "not a query's reply");
     if (status.rest.empty() || status.rest == "\n") {
         count = status.code;
@@ -237,13 +258,9 @@ Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
         return Broken(error, "not a query's reply");
 
     ResultBuilder builder;
-    for (;;) {
-        if (Outcome got = NextPayload(source, payload, status, error); got != Outcome::kDone)
-            return got;
-        if (IsEnd(status)) break;
-        if (!ParseRow(payload, static_cast<int>(fieldCount), builder, error))
-            return Outcome::kBroken;
-    }
+    if (Outcome got = ReadRows(source, static_cast<int>(fieldCount), builder, error);
+        got != Outcome::kDone)
+        return got;
     std::vector<FieldSpec> fields;
     if (Outcome got = ReadFields(source, fields, error); got != Outcome::kDone) return got;
     if (fields.size() != fieldCount)
@@ -257,14 +274,7 @@ Outcome ReadNameList(FrameSource &source, const char *fieldName, ResultPtr &resu
                      std::string &error) {
     result.reset();
     ResultBuilder builder;
-    for (;;) {
-        std::string_view payload;
-        Status status;
-        if (Outcome got = NextPayload(source, payload, status, error); got != Outcome::kDone)
-            return got;
-        if (IsEnd(status)) break;
-        if (!ParseRow(payload, 1, builder, error)) return Outcome::kBroken;
-    }
+    if (Outcome got = ReadRows(source, 1, builder, error); got != Outcome::kDone) return got;
     std::vector<FieldSpec> fields{{fieldName, "mSQL Catalog", CHAR_TYPE, 35, 0}};
     return Finished(builder, fields, result);
 }
@@ -278,10 +288,8 @@ Outcome ReadFieldList(FrameSource &source, ResultPtr &result, std::string &error
 }
 
 Outcome ReadStatusReply(FrameSource &source, std::string &rest, std::string &error) {
-    std::string_view payload;
     Status status;
-    if (Outcome got = NextPayload(source, payload, status, error); got != Outcome::kDone)
-        return got;
+    if (Outcome got = NextStatus(source, status, error); got != Outcome::kDone) return got;
     if (!status.hasColon) return Broken(error, "a reply without a status");
     rest.assign(status.rest);
     return Outcome::kDone;

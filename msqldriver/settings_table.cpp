@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/pg_types.h"
 #include "msqldriver/datatypes.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/flavour.h"
@@ -212,29 +213,52 @@ void FollowCurrentConnection(const Connection *connection) {
 
 namespace {
 
-// True when the connection reaches an mSQL server (which has more types than
-// the embedded engine).
-bool OnMsqlServer(const Connection *connection) {
+// Whose types of the datatype tables a connection lists: the embedded
+// engine's (DatatypeTable), all an mSQL server has, or those PostgreSQL's
+// columns read as.
+enum class EngineTypes { kEmbedded, kMsqlServer, kPostgres };
+
+EngineTypes TypesOf(const Connection *connection) {
     m_engine_info info{};
-    return connection && msqlGetEngineInfo(connection->socket, &info) == 0 && info.protoInfo > 0 &&
-           std::strcmp(info.name, "mSQL") == 0;
+    if (!connection || msqlGetEngineInfo(connection->socket, &info) != 0 || info.protoInfo <= 0 ||
+        !info.name)
+        return EngineTypes::kEmbedded;
+    if (std::strcmp(info.name, "mSQL") == 0) return EngineTypes::kMsqlServer;
+    if (std::strcmp(info.name, "PostgreSQL") == 0) return EngineTypes::kPostgres;
+    return EngineTypes::kEmbedded;
+}
+
+bool Lists(EngineTypes types, const DatatypeRow &row, bool serverOnly) {
+    switch (types) {
+        case EngineTypes::kMsqlServer:
+            return true;
+        case EngineTypes::kPostgres:
+            return msql::PgGivesType(row.typeCode);
+        case EngineTypes::kEmbedded:
+            break;
+    }
+    return !serverOnly;
 }
 
 }  // namespace
 
 DatatypeEntry *SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
-    const int count = kDatatypeCount + (OnMsqlServer(connection) ? kServerDatatypeCount : 0);
+    const EngineTypes types = TypesOf(connection);
+    const DatatypeRow *listed[kDatatypeCount + kServerDatatypeCount];
+    int count = 0;
+    for (const DatatypeRow &row : DatatypeTable)
+        if (Lists(types, row, false)) listed[count++] = &row;
+    for (const DatatypeRow &row : ServerDatatypeTable)
+        if (Lists(types, row, true)) listed[count++] = &row;
     auto *list = static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (count + 1)));
     if (list == nullptr) return nullptr;
     for (int i = 0; i < count; ++i) {
-        const DatatypeRow &row =
-            i < kDatatypeCount ? DatatypeTable[i] : ServerDatatypeTable[i - kDatatypeCount];
-        if (!CopyName(&list[i].name, row.name)) {
+        if (!CopyName(&list[i].name, listed[i]->name)) {
             SettingValue{kKindDatatypeList, true, list}.Release();
             return nullptr;
         }
-        list[i].typeCode = row.typeCode;
+        list[i].typeCode = listed[i]->typeCode;
     }
     return list;
 }

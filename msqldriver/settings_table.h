@@ -56,7 +56,8 @@ void FollowCurrentConnection(const Connection *connection);
  * section into connection->settings; 0 or -10 (reported). */
 int InstallConnectionSettingsOrReport(Connection *connection);
 
-/* A new DATATYPES list from the datatype table, or null (nothing reported). */
+/* A new DATATYPES list from the datatype tables, those types the
+ * connection's engine has, or null (nothing reported). */
 DatatypeEntry *SetDatatypes(Connection *connection);
 
 #endif

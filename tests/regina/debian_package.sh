@@ -20,6 +20,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for tool in dpkg dpkg-deb dpkg-shlibdeps file cpack ldconfig readelf; do
   command -v $tool >/dev/null 2>&1 || skip "$tool is missing"
 done
+# One at a time on this machine, also across build trees: two of these
+# runs would install and purge the same package under each other.
+if command -v flock >/dev/null 2>&1; then
+  exec 9>/tmp/dorvak-debian-package.lock
+  flock 9
+fi
 if dpkg-query -W -f='${Status}' dorvak 2>/dev/null | grep -q 'installed'; then
   skip "a dorvak package is installed already"
 fi

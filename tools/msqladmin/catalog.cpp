@@ -3,7 +3,6 @@
 // msqlListFields, msqlListIndex).
 #include <algorithm>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,6 @@
 
 namespace admin {
 namespace {
-
-struct ResultFree {
-    void operator()(m_result *result) const { msqlFreeResult(result); }
-};
-using Result = std::unique_ptr<m_result, ResultFree>;
 
 // Writes `rows` (the first one the headings) in columns two blanks apart.
 void PrintTable(const std::vector<std::vector<std::string>> &rows) {
@@ -60,11 +54,7 @@ bool IndexFields(const Session &session, const std::string &table, const char *i
 int Tables(const Options &options, const std::vector<std::string> &args) {
     Session session(options);
     if (!session.Open(args[0])) return kFailed;
-    Result names(msqlListTables(session.Sock()));
-    if (!names) return session.FailFromClient();
-    while (m_row row = msqlFetchRow(names.get()))
-        if (row[0]) std::cout << row[0] << '\n';
-    return kDone;
+    return PrintNames(session, Result(msqlListTables(session.Sock())));
 }
 
 int Fields(const Options &options, const std::vector<std::string> &args) {

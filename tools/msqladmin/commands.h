@@ -4,8 +4,11 @@
 #ifndef TOOLS_MSQLADMIN_COMMANDS_H
 #define TOOLS_MSQLADMIN_COMMANDS_H
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "msqlclient/msql.h"
 
 namespace admin {
 
@@ -19,6 +22,12 @@ struct Options {
     std::string host;    // "" = the embedded engine
     bool force = false;  // drop without asking
 };
+
+// A result of the client library, freed when it goes.
+struct ResultFree {
+    void operator()(m_result *result) const { msqlFreeResult(result); }
+};
+using Result = std::unique_ptr<m_result, ResultFree>;
 
 // Writes "msqladmin: MESSAGE" to standard error; returns kFailed.
 int Fail(const std::string &message);
@@ -44,6 +53,10 @@ private:
     const Options &options_;
     int sock_ = -1;
 };
+
+// Writes the one value of each row of `names`, a list that `session` asked
+// for, one a line; a null list tells the client library's error.
+int PrintNames(const Session &session, Result names);
 
 // The commands; `args` holds exactly the arguments the command takes.
 int Create(const Options &options, const std::vector<std::string> &args);

@@ -2,7 +2,6 @@
 // move, list, and the versions. Each is one call of admin.h or msql.h, so
 // the engine decides what a valid name is and where the databases live.
 #include <iostream>
-#include <memory>
 
 #include "msqlclient/admin.h"
 #include "msqlclient/msql.h"
@@ -10,10 +9,6 @@
 
 namespace admin {
 namespace {
-
-struct ResultFree {
-    void operator()(m_result *result) const { msqlFreeResult(result); }
-};
 
 std::string Quoted(const std::string &name) { return '"' + name + '"'; }
 
@@ -86,11 +81,7 @@ int Move(const Options &options, const std::vector<std::string> &args) {
 int List(const Options &options, const std::vector<std::string> &) {
     Session session(options);
     if (!session.Open()) return kFailed;
-    std::unique_ptr<m_result, ResultFree> names(msqlListDBs(session.Sock()));
-    if (!names) return session.FailFromClient();
-    while (m_row row = msqlFetchRow(names.get()))
-        if (row[0]) std::cout << row[0] << '\n';
-    return kDone;
+    return PrintNames(session, Result(msqlListDBs(session.Sock())));
 }
 
 int Version(const Options &options, const std::vector<std::string> &) {

@@ -35,4 +35,11 @@ bool Session::Open(const std::string &name) {
 
 int Session::FailFromClient() const { return Fail(msqlGetErrMsg(nullptr)); }
 
+int PrintNames(const Session &session, Result names) {
+    if (!names) return session.FailFromClient();
+    while (m_row row = msqlFetchRow(names.get()))
+        if (row[0]) std::cout << row[0] << '\n';
+    return kDone;
+}
+
 }  // namespace admin

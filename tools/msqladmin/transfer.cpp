@@ -4,7 +4,6 @@
 // transaction and takes none of them back when any record is bad.
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +15,6 @@
 
 namespace admin {
 namespace {
-
-struct ResultFree {
-    void operator()(m_result *result) const { msqlFreeResult(result); }
-};
 
 // Output is written in blocks of about this size.
 constexpr std::size_t kBlock = 1 << 16;
@@ -81,7 +76,7 @@ int Export(const Options &options, const std::vector<std::string> &args) {
     if (!session.Open(args[0])) return kFailed;
     if (msqlQuery(session.Sock(), ("SELECT * FROM " + table).c_str()) < 0)
         return session.FailFromClient();
-    std::unique_ptr<m_result, ResultFree> result(msqlStoreResult());
+    Result result(msqlStoreResult());
     if (!result) return Fail("the table gave no result");
     const std::size_t width = static_cast<std::size_t>(msqlNumFields(result.get()));
 
