@@ -195,12 +195,12 @@ int msqlAuthConnect(const char *host, const char *user, const char *password) {
             ClearError();
             msql::ConnectParams params{host ? host : "", user ? user : "",
                                        password ? password : ""};
-            std::string error;
-            std::unique_ptr<msql::Engine> engine = msql::OpenEngine(params, error);
+            std::string error, state;
+            std::unique_ptr<msql::Engine> engine = msql::OpenEngine(params, error, state);
             // The password goes no further than the engine.
             std::fill(params.password.begin(), params.password.end(), '\0');
             if (!engine) {
-                SetError(error);
+                SetError(error, state);
                 return -1;
             }
             Local().lastConnected = engine->Identity();

@@ -20,11 +20,12 @@ bool Engine::Unsupported(ResultPtr &result) {
     return Fail(Identity().name + " has no such catalogue function");
 }
 
-std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error) {
+std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error,
+                                   std::string &state) {
     // The embedded engine has no accounts: user and password are not used.
     if (params.host.empty()) return std::make_unique<SqliteEngine>();
     // The server engines are chosen here by the form of the host.
-    if (IsPostgresHost(params.host)) return PgEngine::Open(params, error);
+    if (IsPostgresHost(params.host)) return PgEngine::Open(params, error, state);
     return WireEngine::Open(params, error);
 }
 

@@ -24,6 +24,7 @@ namespace {
 
 // SQLSTATEs for what the client itself sees go wrong with the connection.
 constexpr const char *kConnectionFailure = "08006";
+constexpr const char *kCannotConnect = "08001";
 constexpr const char *kNoConnection = "08003";
 constexpr const char *kFailedTransaction = "25P02";
 constexpr const char *kUnknownDatabase = "3D000";
@@ -69,11 +70,17 @@ long long ChangedRows(const PGresult *result) {
 
 }  // namespace
 
-std::unique_ptr<PgEngine> PgEngine::Open(const ConnectParams &params, std::string &error) {
+std::unique_ptr<PgEngine> PgEngine::Open(const ConnectParams &params, std::string &error,
+                                         std::string &state) {
     std::unique_ptr<PgEngine> engine(new PgEngine());
+    // libpq gives no SQLSTATE for a connection it could not make, not even
+    // for the server's refusal of a password: they all read as the
+    // standard "unable to establish the connection".
+    state = kCannotConnect;
     if (!engine->options_.Parse(params, error)) return nullptr;
     PGconn *conn = engine->options_.Connect("", error);
     if (!conn || !engine->Adopt(conn, error)) return nullptr;
+    state.clear();
     const char *version = PQparameterStatus(conn, "server_version");
     engine->identity_.name = "PostgreSQL";
     engine->identity_.version = version ? version : "";

@@ -23,7 +23,8 @@ class PgEngine final : public Engine {
 public:
     // The engine connected as `params` says; null, with the reason in
     // `error`, when the server cannot be reached or refuses the connection.
-    static std::unique_ptr<PgEngine> Open(const ConnectParams &params, std::string &error);
+    static std::unique_ptr<PgEngine> Open(const ConnectParams &params, std::string &error,
+                                          std::string &state);
 
     const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
