@@ -2,7 +2,6 @@
 #include "msqlclient/field_types.h"
 
 #include <climits>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -38,16 +37,9 @@ DeclaredType Sized(int type, long size) {
 DeclaredType MapDeclaredType(const char *declared) {
     if (!declared) return {CHAR_TYPE, 0, true, true};
     std::string_view text(declared);
-    long size = -1;
-    std::string_view base = text;
-    if (std::size_t open = text.find('('); open != std::string_view::npos) {
-        base = text.substr(0, open);
-        std::string inside(text.substr(open + 1));
-        char *end = nullptr;
-        long value = std::strtol(inside.c_str(), &end, 10);
-        if (end != inside.c_str() && value >= 0) size = value;
-    }
-    std::string name = Upper(Trim(base));
+    lang::DeclaredParts parts = lang::SplitDeclared(text);
+    long size = parts.number && parts.size >= 0 ? parts.size : -1;
+    std::string name = Upper(Trim(parts.base));
     if (name.empty()) return {CHAR_TYPE, 0, true, true};
 
     if (name == "INT" || name == "INTEGER" || name == "SMALLINT" || name == "BIGINT" ||

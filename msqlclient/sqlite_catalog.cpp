@@ -16,6 +16,7 @@
 #include "msqlclient/admin.h"
 #include "msqlclient/field_types.h"
 #include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/sqlite_catalog.h"
 #include "msqlclient/sqlite_engine.h"
 #include "msqlclient/sqlite_handles.h"
 
@@ -41,13 +42,6 @@ bool ListResult(const char *name, const std::vector<std::string> &values, Result
     }
     result.reset(builder.Finish({CatalogField(name)}));
     return result != nullptr;
-}
-
-std::string Text(sqlite3_stmt *statement, int column) {
-    const unsigned char *text = sqlite3_column_text(statement, column);
-    return text ? std::string(reinterpret_cast<const char *>(text),
-                              static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
 }
 
 // A name as SQLite text quotes it: between double quotes, each doubled.
@@ -106,7 +100,7 @@ bool SqliteEngine::ListTables(ResultPtr &result) {
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailWith(code);
     std::vector<std::string> names;
-    while ((code = sqlite3_step(raw)) == SQLITE_ROW) names.push_back(Text(raw, 0));
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW) names.push_back(lang::ColumnString(raw, 0));
     if (code != SQLITE_DONE) return FailWith(code);
     return ListResult("Table", names, result) || Fail("out of memory");
 }
@@ -125,8 +119,8 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<Column> columns;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::string declared = Text(raw, 1);
-        columns.push_back({Text(raw, 0),
+        std::string declared = lang::ColumnString(raw, 1);
+        columns.push_back({lang::ColumnString(raw, 0),
                            MapDeclaredType(declared.empty() ? nullptr : declared.c_str()),
                            sqlite3_column_int(raw, 2) != 0});
     }
@@ -188,7 +182,7 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         FieldSpec index;
-        index.name = Text(raw, 0);
+        index.name = lang::IndexShownName(name, lang::ColumnString(raw, 0));
         index.table = name;
         index.type = IDX_TYPE;
         index.length = 0;
@@ -213,17 +207,19 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
     int code = sqlite3_prepare_v2(
         db,
         "SELECT ii.name FROM pragma_index_list(?1) AS il, pragma_index_info(il.name) AS ii"
-        " WHERE il.name = ?2 ORDER BY ii.seqno",
+        " WHERE il.name IN (?2, ?3) ORDER BY ii.seqno",
         -1, &raw, nullptr);
     SqliteStatement keys(raw);
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, tableName.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(raw, 2, indexName.c_str(), -1, SQLITE_TRANSIENT);
+    const std::string stored = lang::IndexStoredName(table, index);
+    sqlite3_bind_text(raw, 3, stored.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<std::string> fields;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         // An expression in the key has no column name.
         fields.push_back(sqlite3_column_type(raw, 0) == SQLITE_NULL ? "(expression)"
-                                                                    : Text(raw, 0));
+                                                                    : lang::ColumnString(raw, 0));
     }
     if (code != SQLITE_DONE) return FailWith(code);
     std::vector<std::string> rows;

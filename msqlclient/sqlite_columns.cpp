@@ -61,6 +61,13 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         column.declared = MapDeclaredType(sqlite3_column_decltype(statement, i));
         column.money = !column.declared.fromValues && column.declared.type == MONEY_TYPE;
         column.form = lang::StoredFormType(sqlite3_column_decltype(statement, i));
+        if (const lang::ResultColumn *mine =
+                lang::ResultColumnOf(db, sqlite3_sql(statement), count, i)) {
+            column.declared = {mine->code, mine->length, mine->length < 0, false};
+            column.field.table = mine->table;
+            if (mine->notNull) column.field.flags |= NOT_NULL_FLAG;
+            continue;
+        }
         const char *table = sqlite3_column_table_name(statement, i);
         const char *origin = sqlite3_column_origin_name(statement, i);
         const char *schema = sqlite3_column_database_name(statement, i);

@@ -22,10 +22,18 @@ struct FieldInfo {
 struct TableInfo {
     std::string name;
     std::vector<FieldInfo> fields;
+    bool keyed = false;  // a primary key of its own (plain SQLite SQL), maybe the rowid's alias
 
     // The field named exactly `name`, or null.
     const FieldInfo *Field(std::string_view name) const;
 };
+
+// mSQL names indexes per table, SQLite per database: the index `index` of
+// `table` is "table.index" in SQLite (a dot being in no name of mSQL's).
+// Indexes made otherwise keep their names.
+std::string IndexStoredName(std::string_view table, std::string_view index);
+// mSQL's name of the index SQLite calls `stored` on `table`.
+std::string_view IndexShownName(std::string_view table, std::string_view stored);
 
 class Catalog {
 public:
@@ -35,12 +43,26 @@ public:
     virtual const TableInfo *Table(std::string_view name) = 0;
     // Whether a table's name differs from `name` in case only.
     virtual bool HasTableInOtherCase(std::string_view name) = 0;
+    // Whether `table` has the index `index` (by mSQL's name of it).
     virtual bool HasIndex(std::string_view table, std::string_view index) = 0;
+    // SQLite's name of the index `index` of `table`, which HasIndex.
+    virtual std::string StoredIndex(std::string_view table, std::string_view index) {
+        return IndexStoredName(table, index);
+    }
     virtual bool HasSequence(std::string_view table) = 0;
 };
 
 // The table that keeps the sequences: one row per table that has one.
 inline constexpr std::string_view kSequenceTable = "_msql_sequence";
+
+// The table that keeps, per table, the highest row number ever deleted
+// from it, which mSQL does not give to a row again.
+inline constexpr std::string_view kRowidTable = "_msql_rowid";
+
+// The start of the name of the table that keeps the Unix time each row of
+// a table made by CREATE TABLE was last written (mSQL's _timestamp), by
+// row number, filled by that table's triggers.
+inline constexpr std::string_view kStampTable = "_msql_stamps_";
 
 }  // namespace msql::lang
 

@@ -40,14 +40,10 @@ bool Define(sqlite3 *db, const std::vector<std::string> &steps, std::string &err
         error = EngineMessage(sqlite3_errmsg(db));
         return false;
     }
-    for (const std::string &step : steps) {
-        if (Exec(db, step)) continue;
-        error = EngineMessage(sqlite3_errmsg(db));
-        Exec(db, "ROLLBACK TO msql_definition");
-        Exec(db, "RELEASE msql_definition");
-        return false;
-    }
-    if (Exec(db, "RELEASE msql_definition")) return true;
+    bool made = true;
+    for (const std::string &step : steps)
+        if (!(made = Exec(db, step))) break;
+    if (made && Exec(db, "RELEASE msql_definition")) return true;
     error = EngineMessage(sqlite3_errmsg(db));
     Exec(db, "ROLLBACK TO msql_definition");
     Exec(db, "RELEASE msql_definition");
@@ -75,6 +71,8 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
     }
     SqliteCatalog catalog(db, *cache);
     Translation translation = Translate(text, catalog);
+    cache->resultSql.clear();
+    cache->resultColumns.clear();
     switch (translation.outcome) {
         case Translation::PassOn:
         case Translation::SyntaxError:
@@ -84,6 +82,15 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             error = translation.error;
             return false;
         case Translation::Run:
+            for (const std::string &step : translation.before)
+                if (!Exec(db, step)) {
+                    error = EngineMessage(sqlite3_errmsg(db));
+                    return false;
+                }
+            if (!translation.columns.empty()) {
+                cache->resultSql = translation.sql;
+                cache->resultColumns = std::move(translation.columns);
+            }
             prepared.sql = std::move(translation.sql);
             return true;
         case Translation::Define:
@@ -147,6 +154,15 @@ bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out) 
     std::string_view stored(reinterpret_cast<const char *>(text),
                             static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
     return TextForm(code, stored, out);
+}
+
+const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index) {
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache || !sql || cache->resultSql != sql ||
+        cache->resultColumns.size() != static_cast<std::size_t>(count))
+        return nullptr;
+    const ResultColumn &column = cache->resultColumns[static_cast<std::size_t>(index)];
+    return column.code ? &column : nullptr;
 }
 
 int StoredFormType(const char *declared) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "msqlclient/msqlsql/types.h"
+
 namespace msql::lang {
 
 struct Prepared {
@@ -36,6 +38,11 @@ std::string EngineMessage(std::string message);
 // field is of mSQL type `code`. False when the value needs no conversion
 // (NULL, or a type stored as shown).
 bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out);
+
+// How mSQL reports column `index` of the `count` result columns of the
+// statement `sql` when SQLite cannot tell (a system variable, a function's
+// result): null when SQLite's own description holds.
+const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index);
 
 // The mSQL type code of a column declared as `declared` when its values are
 // stored in another form than they are shown (0 otherwise).

@@ -29,14 +29,14 @@ bool HasRow(sqlite3 *db, const char *sql, std::string_view first, std::string_vi
     return sqlite3_step(statement.get()) == SQLITE_ROW;
 }
 
-std::string Text(sqlite3_stmt *statement, int column) {
+}  // namespace
+
+std::string ColumnString(sqlite3_stmt *statement, int column) {
     const unsigned char *text = sqlite3_column_text(statement, column);
     return text ? std::string(reinterpret_cast<const char *>(text),
                               static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
                 : std::string();
 }
-
-}  // namespace
 
 SqliteCatalog::SqliteCatalog(sqlite3 *db, CatalogCache &cache) : db_(db), cache_(cache) {
     long long version = -2;  // unknown: nothing kept is trusted
@@ -54,7 +54,8 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
     // names SQLite resolves in statements.
     Statement statement = PrepareQuery(
         db_,
-        "SELECT p.name, p.type, p.\"notnull\", p.dflt_value IS NOT NULL FROM sqlite_schema AS s,"
+        "SELECT p.name, p.type, p.\"notnull\", p.dflt_value IS NOT NULL, p.pk FROM sqlite_schema "
+        "AS s,"
         " pragma_table_info(s.name) AS p WHERE s.type IN ('table', 'view') AND s.name = ?1"
         " ORDER BY p.cid");
     std::unique_ptr<TableInfo> table;
@@ -66,10 +67,11 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
                 table->name = name;
             }
             FieldInfo field;
-            field.name = Text(statement.get(), 0);
-            field.type = TypeFromDeclared(Text(statement.get(), 1));
+            field.name = ColumnString(statement.get(), 0);
+            field.type = TypeFromDeclared(ColumnString(statement.get(), 1));
             field.notNull = sqlite3_column_int(statement.get(), 2) != 0;
             field.hasDefault = sqlite3_column_int(statement.get(), 3) != 0;
+            if (sqlite3_column_int(statement.get(), 4) != 0) table->keyed = true;
             table->fields.push_back(std::move(field));
         }
     }
@@ -86,9 +88,19 @@ bool SqliteCatalog::HasTableInOtherCase(std::string_view name) {
 }
 
 bool SqliteCatalog::HasIndex(std::string_view table, std::string_view index) {
-    return HasRow(
-        db_, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND tbl_name = ?2",
-        index, table);
+    return !StoredIndex(table, index).empty();
+}
+
+std::string SqliteCatalog::StoredIndex(std::string_view table, std::string_view index) {
+    std::string stored = IndexStoredName(table, index);
+    // The name mSQL's CREATE INDEX gives it first, then one of plain SQL.
+    for (std::string_view name : {std::string_view(stored), index})
+        if (HasRow(db_,
+                   "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1 AND"
+                   " tbl_name = ?2",
+                   name, table))
+            return std::string(name);
+    return "";
 }
 
 bool SqliteCatalog::HasSequence(std::string_view table) {

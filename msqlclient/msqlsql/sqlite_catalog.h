@@ -7,16 +7,24 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "msqlclient/msqlsql/catalog.h"
 
 namespace msql::lang {
+
+// The text of column `column` of the row at hand, all its bytes ("" for
+// NULL).
+std::string ColumnString(sqlite3_stmt *statement, int column);
 
 // The tables read from one connection's database, kept while its schema
 // stays the same.
 struct CatalogCache {
     long long schemaVersion = -1;
     std::map<std::string, std::unique_ptr<TableInfo>, std::less<>> tables;  // null: none
+    // The result columns of the SELECT translated last, as `resultSql`.
+    std::string resultSql;
+    std::vector<ResultColumn> resultColumns;
 };
 
 class SqliteCatalog final : public Catalog {
@@ -28,6 +36,7 @@ public:
     const TableInfo *Table(std::string_view name) override;
     bool HasTableInOtherCase(std::string_view name) override;
     bool HasIndex(std::string_view table, std::string_view index) override;
+    std::string StoredIndex(std::string_view table, std::string_view index) override;
     bool HasSequence(std::string_view table) override;
 
 private:

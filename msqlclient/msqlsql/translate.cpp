@@ -49,6 +49,14 @@ std::string TextLiteral(std::string_view text) {
     return SqlLiteral(stored);
 }
 
+ResultColumn Reported(int code, int length, bool notNull = false) {
+    ResultColumn column;
+    column.code = code;
+    column.length = length;
+    column.notNull = notNull;
+    return column;
+}
+
 // An operand of an expression as far as the conversions care.
 struct Operand {
     std::string sql;
@@ -62,6 +70,7 @@ struct Operand {
     bool param = false;     // a placemarker, whose value is bound when the statement runs
     bool function = false;  // a call of one of mSQL's functions: `name` heads its column
     std::string name;
+    ResultColumn column;  // how mSQL reports it as a result column
 };
 
 struct ScopeTable {
@@ -90,12 +99,14 @@ public:
         const Token &first = Peek();
         if (first.IsWord("select")) {
             translation.sql = Select();
+            translation.columns = std::move(columns_);
         } else if (first.IsWord("insert")) {
             translation.sql = Insert();
         } else if (first.IsWord("update")) {
             translation.sql = Update();
         } else if (first.IsWord("delete")) {
             translation.sql = Delete();
+            translation.before = std::move(before_);
         } else if (first.IsWord("create") || first.IsWord("drop")) {
             std::string passOn = SyntaxMessage();
             if (!Definition(translation.steps)) {
@@ -267,8 +278,10 @@ private:
         ExpectSymbol(")");
         if (catalog_.Table(name)) Fail("Table \"" + name + "\" exists");
         steps.push_back(sql + ")");
+        Stamped(steps, name);
         // A sequence left from a table of that name dropped by plain SQL.
         if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
+        ForgetRowids(steps, name);
     }
 
     void DropTable(std::vector<std::string> &steps) {
@@ -276,6 +289,8 @@ private:
         KnownTable(name);
         steps.push_back("DROP TABLE " + Quote(name));
         if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
+        ForgetRowids(steps, name);
+        steps.push_back(ForgetStamps(name));
     }
 
     void CreateIndex(std::vector<std::string> &steps) {
@@ -294,8 +309,10 @@ private:
             fields += (fields.empty() ? "" : ", ") + Quote(field);
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
+        if (catalog_.HasIndex(table, index)) Fail("Bad index name '" + index + "'");
         steps.push_back(std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                        Quote(index) + " ON " + Quote(table) + " (" + fields + ")");
+                        Quote(IndexStoredName(table, index)) + " ON " + Quote(table) + " (" +
+                        fields + ")");
     }
 
     void DropIndex(std::vector<std::string> &steps) {
@@ -305,7 +322,7 @@ private:
         KnownTable(table);
         if (!catalog_.HasIndex(table, index))
             Fail("Unknown index '" + index + "' for '" + table + "'");
-        steps.push_back("DROP INDEX " + Quote(index));
+        steps.push_back("DROP INDEX " + Quote(catalog_.StoredIndex(table, index)));
     }
 
     long long SignedInteger() {
@@ -348,6 +365,56 @@ private:
         steps.push_back(ForgetSequence(table));
     }
 
+    // SQLite's name for the row number of `table`, one that no field of it
+    // has ("" when its fields take them all).
+    static std::string RowidName(const TableInfo &table) {
+        for (std::string_view name : {"rowid", "_rowid_", "oid"}) {
+            bool taken = false;
+            for (const FieldInfo &field : table.fields) taken = taken || SameWord(field.name, name);
+            if (!taken) return std::string(name);
+        }
+        return "";
+    }
+
+    // The triggers that keep the time each row of `table` was written.
+    // A table of its own keyed by the row number costs an insert least.
+    static void Stamped(std::vector<std::string> &steps, const std::string &table) {
+        std::string stamps = Quote(StampTable(table));
+        steps.push_back(ForgetStamps(table));  // one left by a table dropped by plain SQL
+        steps.push_back("CREATE TABLE " + stamps +
+                        " (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)");
+        std::string write = "INSERT OR REPLACE INTO " + stamps +
+                            " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
+        for (std::string_view when : {"INSERT", "UPDATE"})
+            steps.push_back("CREATE TRIGGER " + Quote("_msql_stamp_" + Lower(when) + "_" + table) +
+                            " AFTER " + std::string(when) + " ON " + Quote(table) + " BEGIN " +
+                            write);
+        steps.push_back("CREATE TRIGGER " + Quote("_msql_stamp_delete_" + table) +
+                        " AFTER DELETE ON " + Quote(table) + " BEGIN DELETE FROM " + stamps +
+                        " WHERE row = old.rowid; END");
+    }
+
+    static std::string StampTable(std::string_view table) {
+        return std::string(kStampTable) + std::string(table);
+    }
+
+    static std::string Lower(std::string_view word) {
+        std::string lower(word);
+        for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+    }
+
+    static std::string ForgetStamps(std::string_view table) {
+        return "DROP TABLE IF EXISTS " + Quote(StampTable(table));
+    }
+
+    // The row numbers of a table made or dropped start again.
+    void ForgetRowids(std::vector<std::string> &steps, std::string_view table) {
+        if (catalog_.Table(kRowidTable))
+            steps.push_back("DELETE FROM " + std::string(kRowidTable) +
+                            " WHERE tbl = " + TextLiteral(table));
+    }
+
     static std::string ForgetSequence(std::string_view table) {
         return "DELETE FROM " + std::string(kSequenceTable) + " WHERE tbl = " + TextLiteral(table);
     }
@@ -379,6 +446,10 @@ private:
         }
         scope_ = {{&info, ""}};
         std::string sql = "INSERT INTO " + Quote(table) + " (";
+        // After a delete, the first row is numbered past every row the
+        // table had; the rows after it follow on from there by themselves.
+        std::string rowid = info.keyed || !catalog_.Table(kRowidTable) ? "" : RowidName(info);
+        if (!rowid.empty()) sql += rowid + (fields.empty() ? "" : ", ");
         for (std::size_t i = 0; i < fields.size(); ++i)
             sql += (i ? ", " : "") + Quote(fields[i]->name);
         sql += ") VALUES ";
@@ -387,6 +458,13 @@ private:
         do {
             ExpectSymbol("(");
             sql += firstRow ? "(" : ", (";
+            if (!rowid.empty())
+                sql += (firstRow ? "(SELECT max(coalesce(max(" + rowid +
+                                       "), 0), coalesce((SELECT last FROM " +
+                                       std::string(kRowidTable) + " WHERE tbl = " +
+                                       TextLiteral(table) + "), 0)) + 1 FROM " + Quote(table) + ")"
+                                 : std::string("NULL")) +
+                       (fields.empty() ? "" : ", ");
             firstRow = false;
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i && Peek().Is(")")) Fail("Missing value for field '" + fields[i]->name + "'");
@@ -454,8 +532,21 @@ private:
         Next();
         Expect("from");
         std::string table = TableName();
-        scope_ = {{&KnownTable(table), ""}};
+        const TableInfo &info = KnownTable(table);
+        scope_ = {{&info, ""}};
         std::string sql = "DELETE FROM " + Quote(table) + Where();
+        // mSQL numbers a row after every row it ever had: the highest
+        // number is noted before the rows that hold it may go.
+        if (!info.keyed && !RowidName(info).empty()) {
+            before_.push_back("CREATE TABLE IF NOT EXISTS " + std::string(kRowidTable) +
+                              " (tbl TEXT PRIMARY KEY, last INTEGER NOT NULL)");
+            std::string rowid = RowidName(info);
+            before_.push_back("INSERT INTO " + std::string(kRowidTable) +
+                              " SELECT tbl, last FROM (SELECT " + TextLiteral(table) +
+                              " AS tbl, max(" + rowid + ") AS last FROM " + Quote(table) +
+                              ") WHERE last IS NOT NULL ON CONFLICT (tbl) DO UPDATE SET last ="
+                              " max(last, excluded.last)");
+        }
         ExpectEnd();
         return sql;
     }
@@ -609,13 +700,15 @@ private:
     std::string Item() {
         if (AcceptSymbol("*")) {
             if (scope_.empty()) Syntax();
+            for (const ScopeTable &table : scope_)
+                columns_.resize(columns_.size() + table.info->fields.size());
             return "*";
         }
         if ((Peek().kind == Token::Name || Peek().kind == Token::QuotedName) && Peek(1).Is(".") &&
             Peek(2).Is("*")) {
             std::string table = Name();
             Next(), Next();
-            ScopeOf(table);
+            columns_.resize(columns_.size() + ScopeOf(table).info->fields.size());
             return Quote(table) + ".*";
         }
         std::size_t first = pos_;
@@ -647,6 +740,7 @@ private:
             aliases_.push_back(alias);
             sql += " AS " + Quote(alias);
         }
+        columns_.push_back(value.column);
         return sql;
     }
 
@@ -913,8 +1007,7 @@ private:
         }
         ExpectSymbol(")");
         Operand operand;
-        std::string lower = name;
-        for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string lower = Lower(name);
         // mSQL counts substr's start from 0.
         if (lower == "substr" && arguments.size() >= 2) arguments[1] = "(" + arguments[1] + ") + 1";
         static constexpr std::string_view kOwn[] = {"upper", "lower", "length", "substr"};
@@ -922,6 +1015,9 @@ private:
             if (lower == own) {
                 operand.function = true;
                 operand.name = lower;
+                // mSQL's numeric function results are INT64s.
+                operand.column =
+                    lower == "length" ? Reported(INT64_TYPE, 8) : Reported(CHAR_TYPE, -1);
             }
         operand.sql = name + "(" + prefix;
         for (std::size_t i = 0; i < arguments.size(); ++i)
@@ -940,11 +1036,15 @@ private:
             found = &ScopeOf(qualifier);
             field = found->info->Field(name);
         } else {
+            int holding = 0;
             for (const ScopeTable &table : scope_)
-                if ((field = table.info->Field(name))) {
+                if (const FieldInfo *here = table.info->Field(name); here && !holding++) {
+                    field = here;
                     found = &table;
-                    break;
                 }
+            // mSQL wants a field of a join named with its table; the one
+            // table that has it is taken, but not one of several.
+            if (holding > 1) Fail("Reference to un-selected table \"\"");
         }
         if (!field && !scope_.empty() && (SameWord(name, "rowid") || SameWord(name, "oid"))) {
             // SQLite's own row number, which plain SQL statements may use.
@@ -1004,7 +1104,7 @@ private:
         std::string prefix = table && (scope_.size() > 1 || !qualifier.empty())
                                  ? Quote(table->Reference()) + "."
                                  : "";
-        if ((name == "_rowid" || name == "_seq") && !table) {
+        if ((name == "_rowid" || name == "_seq" || name == "_timestamp") && !table) {
             UnknownField(qualifier, name);
             return operand;
         }
@@ -1012,24 +1112,36 @@ private:
             // mSQL counts rows from 0.
             operand.sql = "(" + prefix + "rowid - 1)";
             operand.type = {INT_TYPE, 4};
+            operand.column = Reported(INT_TYPE, 4, true);
         } else if (name == "_seq") {
             if (!catalog_.HasSequence(table->info->name))
                 Fail("No sequence defined for this table");
             operand.sql = "msql_next_sequence(" + TextLiteral(table->info->name) + ")";
+            operand.column = Reported(UINT_TYPE, 4);
             sequenceSeen_ = true;
         } else if (name == "_sysdate") {
             operand.sql = TextLiteral(StoredToday());
             operand.type = {DATE_TYPE, 4};
+            operand.column = Reported(DATE_TYPE, 4);
         } else if (name == "_systime") {
             operand.sql = TextLiteral(StoredNow());
             operand.type = {TIME_TYPE, 4};
+            operand.column = Reported(TIME_TYPE, 4);
         } else if (name == "_user") {
             operand.sql = "msql_user()";
+            operand.column = Reported(CHAR_TYPE, 16);
         } else if (name == "_timestamp") {
-            Fail("System variable \"_timestamp\" is not kept by this engine");
+            // Rows of tables made before their times were kept have none.
+            std::string stamps = StampTable(table->info->name);
+            operand.sql = !catalog_.Table(stamps) ? std::string("NULL")
+                                                  : "(SELECT stamp FROM " + Quote(stamps) +
+                                                        " WHERE row = " + prefix + "rowid)";
+            operand.type = {INT_TYPE, 4};
+            operand.column = Reported(INT_TYPE, 4);
         } else {
             Fail("Unknown system variable \"" + name + "\"");
         }
+        if (table) operand.column.table = table->Reference();
         return operand;
     }
 
@@ -1046,6 +1158,8 @@ private:
     Context context_ = Context::Condition;
     bool sequenceSeen_ = false;
     bool sequenceOnly_ = false;
+    std::vector<ResultColumn> columns_;  // of the select list, as read
+    std::vector<std::string> before_;    // made before the statement
 };
 
 }  // namespace

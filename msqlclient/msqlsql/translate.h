@@ -30,6 +30,12 @@ struct Translation {
     std::string sql;
     std::vector<std::string> steps;
     std::string error;
+    // Run: one entry per result column of a SELECT, when its translation
+    // knows them all.
+    std::vector<ResultColumn> columns;
+    // Run: statements made before `sql` (the note of the highest row number
+    // a DELETE may take).
+    std::vector<std::string> before;
 };
 
 // mSQL's LIKE pattern ('%', '_', '\\' escaping the next character) as a

@@ -111,18 +111,27 @@ std::string DeclaredText(ColumnType type) {
     return "";
 }
 
+DeclaredParts SplitDeclared(std::string_view declared) {
+    DeclaredParts parts;
+    parts.base = declared;
+    std::size_t open = declared.find('(');
+    if (open == std::string_view::npos) return parts;
+    parts.base = declared.substr(0, open);
+    parts.sized = true;
+    std::string inside(declared.substr(open + 1));
+    char *end = nullptr;
+    parts.size = std::strtol(inside.c_str(), &end, 10);
+    parts.number = end != inside.c_str();
+    parts.closed = parts.number && *end == ')';
+    return parts;
+}
+
 ColumnType TypeFromDeclared(std::string_view declared) {
     while (!declared.empty() && declared.back() == ' ') declared.remove_suffix(1);
     if (Lower(declared) == Lower(kUint64Declared)) return {UINT64_TYPE, 8};
-    long size = -1;
-    std::string_view base = declared;
-    if (std::size_t open = declared.find('('); open != std::string_view::npos) {
-        base = declared.substr(0, open);
-        std::string inside(declared.substr(open + 1));
-        char *end = nullptr;
-        long value = std::strtol(inside.c_str(), &end, 10);
-        size = (end != inside.c_str() && *end == ')') ? value : 0;
-    }
+    DeclaredParts parts = SplitDeclared(declared);
+    long size = !parts.sized ? -1 : parts.closed ? parts.size : 0;
+    std::string_view base = parts.base;
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
     std::string lower = Lower(base);
     // A TEXT column of plain SQLite SQL holds texts of any length.

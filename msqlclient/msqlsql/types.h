@@ -22,10 +22,30 @@ struct ColumnType {
     int length = 0;  // CHAR(n)/TEXT(n): n; else the fixed length
 };
 
+// What mSQL reports for a result column that SQLite cannot tell: a system
+// variable's or a function's. code 0: what SQLite and the values tell.
+struct ResultColumn {
+    int code = 0;
+    int length = 0;  // -1: the longest value's
+    bool notNull = false;
+    std::string table;  // the table (or alias) a system variable is read from
+};
+
 // The type named in a CREATE TABLE field definition, `size` being the
 // number in parentheses (-1 for none, 0 for an empty pair "()"). Nothing for
 // a name mSQL does not know or a size it does not allow.
 std::optional<ColumnType> TypeFromName(std::string_view name, long size);
+
+// A declared type such as "CHAR(20)" taken apart: the name before the
+// parenthesis and the number after it, as strtol reads it.
+struct DeclaredParts {
+    std::string_view base;  // the whole text when there is no "("
+    bool sized = false;     // a "(" follows the name
+    bool number = false;    // a number follows the "("
+    bool closed = false;    // and a ")" right after the number
+    long size = 0;
+};
+DeclaredParts SplitDeclared(std::string_view declared);
 
 // The declared type text SQLite stores for `type`.
 std::string DeclaredText(ColumnType type);

@@ -113,6 +113,15 @@ std::string ClockText(const Clock &clock, bool millis) {
     return buffer;
 }
 
+// The clock from `at` to the end of `text` in its text form, which is also
+// its stored form.
+bool ClockToEnd(std::string_view text, std::size_t at, bool millis, std::string &out) {
+    Clock clock{};
+    if (!ReadClock(text, at, millis, clock) || at != text.size()) return false;
+    out = ClockText(clock, millis);
+    return true;
+}
+
 std::string StoredDateText(const Date &date) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
@@ -294,6 +303,21 @@ bool StoreInteger(ColumnType type, const Range &range, std::string_view value, S
     return true;
 }
 
+// The "/n" of a CIDR at `at`, n at most `most`, appended to `out` in the
+// stored form: as many digits as `most` has, so that prefixes sort.
+bool StoredPrefix(std::string_view value, std::size_t at, int most, const char *type,
+                  std::string &out, std::string &error) {
+    int prefix = 0;
+    if (!ReadPrefix(value, at, most, prefix)) {
+        error = std::string("Invalid ") + type + " prefix format";
+        return false;
+    }
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "/%0*d", most > 99 ? 3 : 2, prefix);
+    out += buffer;
+    return true;
+}
+
 bool StoreText(ColumnType type, std::string_view value, std::string &error, Stored &out) {
     std::size_t at = 0;
     out.kind = Stored::Text;
@@ -312,27 +336,20 @@ bool StoreText(ColumnType type, std::string_view value, std::string &error, Stor
                 error = "Invalid date format";
                 return false;
             }
-            Clock clock{};
-            bool millis = type.code == MILLIDATETIME_TYPE;
-            if (!Take(value, at, ' ') || !ReadClock(value, at, millis, clock) ||
-                at != value.size()) {
+            std::string clock;
+            if (!Take(value, at, ' ') ||
+                !ClockToEnd(value, at, type.code == MILLIDATETIME_TYPE, clock)) {
                 error = "Invalid time format";
                 return false;
             }
-            out.text += " " + ClockText(clock, millis);
+            out.text += " " + clock;
             return true;
         }
         case TIME_TYPE:
-        case MILLITIME_TYPE: {
-            Clock clock{};
-            bool millis = type.code == MILLITIME_TYPE;
-            if (!ReadClock(value, at, millis, clock) || at != value.size()) {
-                error = "Invalid time format";
-                return false;
-            }
-            out.text = ClockText(clock, millis);
-            return true;
-        }
+        case MILLITIME_TYPE:
+            if (ClockToEnd(value, at, type.code == MILLITIME_TYPE, out.text)) return true;
+            error = "Invalid time format";
+            return false;
         case IPV4_TYPE:
         case CIDR4_TYPE: {
             std::array<int, 4> parts{};
@@ -345,14 +362,7 @@ bool StoreText(ColumnType type, std::string_view value, std::string &error, Stor
                           parts[2], parts[3]);
             out.text = buffer;
             if (type.code == IPV4_TYPE) return true;
-            int prefix = 0;
-            if (!ReadPrefix(value, at, 32, prefix)) {
-                error = "Invalid cidr4 prefix format";
-                return false;
-            }
-            std::snprintf(buffer, sizeof buffer, "/%02d", prefix);
-            out.text += buffer;
-            return true;
+            return StoredPrefix(value, at, 32, "cidr4", out.text, error);
         }
         case IPV6_TYPE:
         case CIDR6_TYPE: {
@@ -364,16 +374,7 @@ bool StoreText(ColumnType type, std::string_view value, std::string &error, Stor
             }
             out.text = FullIpv6(bytes);
             if (type.code == IPV6_TYPE) return true;
-            int prefix = 0;
-            at = slash;
-            if (!ReadPrefix(value, at, 128, prefix)) {
-                error = "Invalid cidr6 prefix format";
-                return false;
-            }
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "/%03d", prefix);
-            out.text += buffer;
-            return true;
+            return StoredPrefix(value, slash, 128, "cidr6", out.text, error);
         }
         case CHAR_TYPE:
             out.text = value.substr(0, static_cast<std::size_t>(type.length));
@@ -512,22 +513,16 @@ bool TextForm(int code, std::string_view stored, std::string &out) {
             }
             out = TypedDateText(date);
             if (code == DATE_TYPE) return at == stored.size();
-            Clock clock{};
-            bool millis = code == MILLIDATETIME_TYPE;
-            if (!Take(stored, at, ' ') || !ReadClock(stored, at, millis, clock) ||
-                at != stored.size())
+            std::string clock;
+            if (!Take(stored, at, ' ') ||
+                !ClockToEnd(stored, at, code == MILLIDATETIME_TYPE, clock))
                 return false;
-            out += " " + ClockText(clock, millis);
+            out += " " + clock;
             return true;
         }
         case TIME_TYPE:
-        case MILLITIME_TYPE: {
-            Clock clock{};
-            bool millis = code == MILLITIME_TYPE;
-            if (!ReadClock(stored, at, millis, clock) || at != stored.size()) return false;
-            out = ClockText(clock, millis);
-            return true;
-        }
+        case MILLITIME_TYPE:
+            return ClockToEnd(stored, at, code == MILLITIME_TYPE, out);
         case IPV4_TYPE:
         case CIDR4_TYPE: {
             std::array<int, 4> parts{};

@@ -90,6 +90,13 @@ TEST_F(CatalogTest, FieldsAreColumnsThenIndexes) {
     EXPECT_EQ(Column(msqlListIndex(sock, "items", "items_name")),
               (std::vector<std::string>{"btree", "1", "2", "name", "id"}));
     EXPECT_EQ(Column(msqlListIndex(sock, "items", "nosuch")), std::vector<std::string>{});
+    // Index names are per table: another table has its own items_name.
+    Exec(sock, "CREATE TABLE other (id INT)");
+    Exec(sock, "CREATE INDEX items_name ON other (id)");
+    EXPECT_EQ(Column(msqlListIndex(sock, "other", "items_name")),
+              (std::vector<std::string>{"btree", "0", "1", "id"}));
+    EXPECT_EQ(Column(msqlListIndex(sock, "items", "items_name")),
+              (std::vector<std::string>{"btree", "1", "2", "name", "id"}));
 
     EXPECT_EQ(msqlListFields(sock, "nosuch"), nullptr);
     EXPECT_EQ(ErrorText(), "Unknown table \"nosuch\"");

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <span>
 
 #include "test_support.h"
 
@@ -27,8 +28,28 @@ TEST_F(LanguageTest, FieldTypesAndLengthsOfEachType) {
     struct Expected {
         const char *name;
         int type, length;
+        const char *table = "alltypes";
+        int flags = 0;
     };
-    const Expected expected[] = {
+    auto check = [sock](const char *query, std::span<const Expected> expected) {
+        SCOPED_TRACE(query);
+        ASSERT_EQ(msqlQuery(sock, query), 1);
+        m_result *result = msqlStoreResult();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(msqlNumFields(result), static_cast<int>(expected.size()));
+        for (const Expected &e : expected) {
+            SCOPED_TRACE(e.name);
+            m_field *field = msqlFetchField(result);
+            ASSERT_NE(field, nullptr);
+            EXPECT_STREQ(field->name, e.name);
+            EXPECT_STREQ(field->table, e.table);
+            EXPECT_EQ(field->type, e.type);
+            EXPECT_EQ(field->length, e.length);
+            EXPECT_EQ(field->flags, e.flags);
+        }
+        msqlFreeResult(result);
+    };
+    const Expected columns[] = {
         {"i", INT_TYPE, 4},
         {"ui", UINT_TYPE, 4},
         {"i8", INT8_TYPE, 1},
@@ -49,23 +70,27 @@ TEST_F(LanguageTest, FieldTypesAndLengthsOfEachType) {
         {"ip6", IPV6_TYPE, 16},
         {"c6", CIDR6_TYPE, 17},
         {"t0", TEXT_TYPE, 100},
-        {"nn", CHAR_TYPE, 5},
+        {"nn", CHAR_TYPE, 5, "alltypes", NOT_NULL_FLAG},
     };
-    ASSERT_EQ(msqlQuery(sock, "select * from alltypes"), 1);
-    m_result *result = msqlStoreResult();
-    ASSERT_NE(result, nullptr);
-    ASSERT_EQ(msqlNumFields(result), static_cast<int>(std::size(expected)));
-    for (const Expected &e : expected) {
-        SCOPED_TRACE(e.name);
-        m_field *field = msqlFetchField(result);
-        ASSERT_NE(field, nullptr);
-        EXPECT_STREQ(field->name, e.name);
-        EXPECT_STREQ(field->table, "alltypes");
-        EXPECT_EQ(field->type, e.type);
-        EXPECT_EQ(field->length, e.length);
-        EXPECT_EQ(field->flags, std::string_view(e.name) == "nn" ? NOT_NULL_FLAG : 0);
-    }
-    msqlFreeResult(result);
+    check("select * from alltypes", columns);
+    // System variables and function results, as mSQL describes them; a
+    // function's text result is as long as its longest value.
+    const Expected computed[] = {
+        {"_rowid", INT_TYPE, 4, "alltypes", NOT_NULL_FLAG},
+        {"_timestamp", INT_TYPE, 4},
+        {"_sysdate", DATE_TYPE, 4},
+        {"_systime", TIME_TYPE, 4},
+        {"_user", CHAR_TYPE, 16},
+        {"len", INT64_TYPE, 8, ""},
+        {"upper", CHAR_TYPE, 1, ""},
+        {"i", INT_TYPE, 4},
+    };
+    check(
+        "select _rowid, _timestamp, _sysdate, _systime, _user, length(nn) 'len', upper(nn), i"
+        " from alltypes",
+        computed);
+    const Expected aliased[] = {{"_rowid", INT_TYPE, 4, "a", NOT_NULL_FLAG}};
+    check("select a._rowid from alltypes a", aliased);
 }
 
 TEST_F(LanguageTest, SequenceInfo) {

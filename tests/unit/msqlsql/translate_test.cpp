@@ -104,11 +104,21 @@ TEST(Translate, DefinitionsAreSteps) {
     const Case cases[] = {
         {"create table t (a int not null, b char(4), c text(), d uint64, e money)",
          {"CREATE TABLE \"t\" (\"a\" INT NOT NULL, \"b\" CHAR(4), \"c\" TEXT(100), "
-          "\"d\" UNSIGNED64 TEXT, \"e\" MONEY)"}},
+          "\"d\" UNSIGNED64 TEXT, \"e\" MONEY)",
+          "DROP TABLE IF EXISTS \"_msql_stamps_t\"",
+          "CREATE TABLE \"_msql_stamps_t\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
+          "CREATE TRIGGER \"_msql_stamp_insert_t\" AFTER INSERT ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_update_t\" AFTER UPDATE ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
+          "\"_msql_stamps_t\" WHERE row = old.rowid; END"}},
         {"create unique cpi index x on emp (id, name)",
-         {"CREATE UNIQUE INDEX \"x\" ON \"emp\" (\"id\", \"name\")"}},
-        {"drop index i from emp", {"DROP INDEX \"i\""}},
-        {"drop table emp", {"DROP TABLE \"emp\"", "DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
+         {"CREATE UNIQUE INDEX \"emp.x\" ON \"emp\" (\"id\", \"name\")"}},
+        {"drop index i from emp", {"DROP INDEX \"emp.i\""}},
+        {"drop table emp",
+         {"DROP TABLE \"emp\"", "DELETE FROM _msql_sequence WHERE tbl = 'emp'",
+          "DROP TABLE IF EXISTS \"_msql_stamps_emp\""}},
         {"drop sequence from emp", {"DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
     };
     for (const Case &c : cases) {
@@ -160,6 +170,8 @@ TEST(Translate, RefusalsInMsqlWords) {
         {"create table t (a int, a int)", Translation::Failed, "Duplicate field name 'a'"},
         {"create sequence on emp", Translation::Failed, "Table 'emp' already has a sequence"},
         {"drop index j from emp", Translation::Failed, "Unknown index 'j' for 'emp'"},
+        {"create index i on emp (id)", Translation::Failed, "Bad index name 'i'"},
+        {"select id from emp a, emp b", Translation::Failed, "Reference to un-selected table \"\""},
         {"insert into emp values (1, 'x')", Translation::Failed, "Missing value for field 'hired'"},
         {"insert into emp (id) values (1, 2)", Translation::Failed,
          "Too many values for table \"emp\""},

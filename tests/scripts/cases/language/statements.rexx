@@ -37,10 +37,28 @@ call ask 'create index p_name on p (nosuch)'
 call ask 'create avl index p_name on p (name)'
 call ask 'drop index p_name from p'
 call ask 'select _sysdate, _systime from p where id = 1', '_sysdate _systime'
-call ask 'select _timestamp from p', '_timestamp'
+call ask 'select _timestamp from p where id = 1', '_timestamp'
 call ask "update p set name = 'Al' where id = 1"
 call ask "update p set nosuch = 1"
 call ask "update p set id = 'one'"
 call ask "delete from p where name = 'Al'"
+/* Row numbers go on after the last row is deleted, as in mSQL. */
+call ask "delete from p where id = 4"
+call ask "insert into p values (5, 'Eve', 'z')"
+call ask 'select _rowid, id from p order by id', '_rowid id'
+call ask 'delete from p'
+call ask "insert into p values (6, 'Flo', 'z'), (7, 'Gus', 'z')"
+call ask 'select _rowid, id from p order by id', '_rowid id'
+/* Index names are the table's own; a join's fields are named with their
+   table where two tables have them. */
+call ask 'create table q (id int, name char(5))'
+call ask 'create index p_name on p (name)'
+call ask 'create index p_name on q (name)'
+call ask 'create index p_name on p (tag)'
+call ask 'select name from p, q', 'name'
+call ask 'select tag from p, q', 'tag'
+call ask 'drop index p_name from q'
+call ask 'drop index p_name from q'
+call ask 'drop index p_name from p'
 call ask 'drop table nosuch'
 exit 0
