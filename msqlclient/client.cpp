@@ -270,19 +270,13 @@ m_result *msqlStoreResult(void) { return Local().pending.release(); }
 void msqlInterrupt(void) { msql::InterruptRunning(); }
 
 int msqlCommit(int sock) {
-    return WithConnection(sock, -1, [](msql::Engine &engine) {
-        if (engine.EndTransaction(true)) return 0;
-        SetEngineError(engine);
-        return -1;
-    });
+    return static_cast<int>(msql::WithEngine(
+        sock, [](msql::Engine &engine) { return engine.EndTransaction(true) ? 0LL : -1LL; }));
 }
 
 int msqlRollback(int sock) {
-    return WithConnection(sock, -1, [](msql::Engine &engine) {
-        if (engine.EndTransaction(false)) return 0;
-        SetEngineError(engine);
-        return -1;
-    });
+    return static_cast<int>(msql::WithEngine(
+        sock, [](msql::Engine &engine) { return engine.EndTransaction(false) ? 0LL : -1LL; }));
 }
 
 m_row msqlFetchRow(m_result *result) { return msql::FetchRow(result); }

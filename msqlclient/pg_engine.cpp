@@ -18,6 +18,7 @@
 #include "msqlclient/placemarkers.h"
 #include "msqlclient/pg_wait.h"
 #include "msqlclient/sql_filler.h"
+#include "support/ascii.h"
 
 namespace msql {
 namespace {
@@ -43,8 +44,7 @@ std::string HostInfo(PGconn *conn) {
 std::string FirstWord(const std::string &text) {
     const char *start = SkipFiller(text.c_str());
     std::string word;
-    while (std::isalpha(static_cast<unsigned char>(*start)))
-        word += static_cast<char>(std::toupper(static_cast<unsigned char>(*start++)));
+    while (IsAsciiLetter(*start)) word += ToAsciiUpper(*start++);
     return word;
 }
 

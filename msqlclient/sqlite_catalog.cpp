@@ -17,6 +17,7 @@
 #include "msqlclient/field_types.h"
 #include "msqlclient/msql.h"
 #include "msqlclient/msqlsql/sqlite_catalog.h"
+#include "msqlclient/msqlsql/tokens.h"
 #include "msqlclient/sqlite_engine.h"
 #include "msqlclient/sqlite_handles.h"
 
@@ -42,17 +43,6 @@ bool ListResult(const char *name, const std::vector<std::string> &values, Result
     }
     result.reset(builder.Finish({CatalogField(name)}));
     return result != nullptr;
-}
-
-// A name as SQLite text quotes it: between double quotes, each doubled.
-std::string QuotedIdentifier(std::string_view name) {
-    std::string quoted(1, '"');
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
 }
 
 int Clamp(sqlite3_int64 value) {
@@ -130,13 +120,13 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     // One scan measures every column whose type or length follows its values.
     std::string measure = "SELECT ";
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        std::string quoted = QuotedIdentifier(columns[i].name);
+        std::string quoted = lang::SqlIdentifier(columns[i].name);
         if (i > 0) measure += ", ";
         measure += "max(typeof(" + quoted + ") = 'integer'), max(typeof(" + quoted +
                    ") = 'real'), max(typeof(" + quoted +
                    ") IN ('text', 'blob')), max(length(CAST(" + quoted + " AS BLOB)))";
     }
-    measure += " FROM " + QuotedIdentifier(name);
+    measure += " FROM " + lang::SqlIdentifier(name);
     bool needed = false;
     for (const Column &column : columns)
         needed = needed || column.declared.fromValues || column.declared.lengthFromValues;
@@ -225,7 +215,8 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
     std::vector<std::string> rows;
     if (!fields.empty()) {
         code = sqlite3_prepare_v2(
-            db, ("SELECT count(*) FROM " + QuotedIdentifier(tableName)).c_str(), -1, &raw, nullptr);
+            db, ("SELECT count(*) FROM " + lang::SqlIdentifier(tableName)).c_str(), -1, &raw,
+            nullptr);
         SqliteStatement count(raw);
         if (code != SQLITE_OK) return FailWith(code);
         if ((code = sqlite3_step(raw)) != SQLITE_ROW) return FailWith(code);

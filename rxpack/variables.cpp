@@ -172,8 +172,9 @@ int VariableBatch::Set(bool *created) {
 
 int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
                     std::size_t valueLength) {
+    // Add joins only whole entries and Set empties the group first, so a
+    // group of one is never left half built.
     static VariableBatch single;
-    single.Clear();
     single.Add(name, nameLength, value, valueLength);
     return single.Set();
 }

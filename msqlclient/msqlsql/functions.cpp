@@ -16,6 +16,7 @@
 #include "msqlclient/msqlsql/sqlite_catalog.h"
 #include "msqlclient/msqlsql/translate.h"
 #include "msqlclient/msqlsql/values.h"
+#include "support/ascii.h"
 
 namespace msql::lang {
 namespace {
@@ -162,8 +163,9 @@ std::string Soundex(std::string_view text) {
     std::string code;
     char last = 0;
     for (char c : text) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) continue;
-        char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        // ASCII letters only: the table has no code for any other byte.
+        if (!IsAsciiLetter(c)) continue;
+        char upper = ToAsciiUpper(c);
         char digit = kCodes[upper - 'A'];
         if (code.empty()) {
             code += upper;

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "support/ascii.h"
+
 namespace msql::lang {
 namespace {
 
@@ -175,14 +177,28 @@ private:
 bool SameWord(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (ToAsciiLower(a[i]) != ToAsciiLower(b[i])) return false;
     return true;
+}
+
+std::string LowerWord(std::string_view word) {
+    std::string lower(word);
+    for (char &c : lower) c = ToAsciiLower(c);
+    return lower;
 }
 
 bool Token::IsWord(std::string_view word) const { return kind == Name && SameWord(text, word); }
 
 std::vector<Token> Tokenize(std::string_view text) { return Lexer(text).Run(); }
+
+std::string SqlIdentifier(std::string_view name) {
+    std::string quoted(1, '"');
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace msql::lang

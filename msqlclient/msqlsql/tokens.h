@@ -27,6 +27,13 @@ std::vector<Token> Tokenize(std::string_view text);
 // True when `a` and `b` are equal ignoring ASCII case.
 bool SameWord(std::string_view a, std::string_view b);
 
+// `word` with A..Z folded to a..z (in any locale).
+std::string LowerWord(std::string_view word);
+
+// `name` as SQLite text quotes a name: between double quotes, each one
+// inside doubled.
+std::string SqlIdentifier(std::string_view name);
+
 }  // namespace msql::lang
 
 #endif

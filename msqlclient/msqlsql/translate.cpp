@@ -34,15 +34,6 @@ bool Reserved(const Token &token) {
     return false;
 }
 
-std::string Quote(std::string_view name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 std::string TextLiteral(std::string_view text) {
     Stored stored;
     stored.text = text;
@@ -241,7 +232,7 @@ private:
         std::string name = TableName();
         ExpectSymbol("(");
         std::vector<std::string> names;
-        std::string sql = "CREATE TABLE " + Quote(name) + " (";
+        std::string sql = "CREATE TABLE " + SqlIdentifier(name) + " (";
         do {
             std::string field = Name();
             std::size_t typeAt = pos_;
@@ -273,7 +264,7 @@ private:
                 Fail("Duplicate field name '" + field + "'");
             names.push_back(field);
             if (names.size() > 1) sql += ", ";
-            sql += Quote(field) + " " + DeclaredText(*type) + (notNull ? " NOT NULL" : "");
+            sql += SqlIdentifier(field) + " " + DeclaredText(*type) + (notNull ? " NOT NULL" : "");
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
         if (catalog_.Table(name)) Fail("Table \"" + name + "\" exists");
@@ -287,7 +278,7 @@ private:
     void DropTable(std::vector<std::string> &steps) {
         std::string name = TableName();
         KnownTable(name);
-        steps.push_back("DROP TABLE " + Quote(name));
+        steps.push_back("DROP TABLE " + SqlIdentifier(name));
         if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
         ForgetRowids(steps, name);
         steps.push_back(ForgetStamps(name));
@@ -306,13 +297,13 @@ private:
         do {
             std::string field = Name();
             if (!info.Field(field)) Unknown("Unknown field \"" + table + "." + field + "\"");
-            fields += (fields.empty() ? "" : ", ") + Quote(field);
+            fields += (fields.empty() ? "" : ", ") + SqlIdentifier(field);
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
         if (catalog_.HasIndex(table, index)) Fail("Bad index name '" + index + "'");
         steps.push_back(std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                        Quote(IndexStoredName(table, index)) + " ON " + Quote(table) + " (" +
-                        fields + ")");
+                        SqlIdentifier(IndexStoredName(table, index)) + " ON " +
+                        SqlIdentifier(table) + " (" + fields + ")");
     }
 
     void DropIndex(std::vector<std::string> &steps) {
@@ -322,7 +313,7 @@ private:
         KnownTable(table);
         if (!catalog_.HasIndex(table, index))
             Fail("Unknown index '" + index + "' for '" + table + "'");
-        steps.push_back("DROP INDEX " + Quote(catalog_.StoredIndex(table, index)));
+        steps.push_back("DROP INDEX " + SqlIdentifier(catalog_.StoredIndex(table, index)));
     }
 
     long long SignedInteger() {
@@ -379,33 +370,27 @@ private:
     // The triggers that keep the time each row of `table` was written.
     // A table of its own keyed by the row number costs an insert least.
     static void Stamped(std::vector<std::string> &steps, const std::string &table) {
-        std::string stamps = Quote(StampTable(table));
+        std::string stamps = SqlIdentifier(StampTable(table));
         steps.push_back(ForgetStamps(table));  // one left by a table dropped by plain SQL
         steps.push_back("CREATE TABLE " + stamps +
                         " (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)");
         std::string write = "INSERT OR REPLACE INTO " + stamps +
                             " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
         for (std::string_view when : {"INSERT", "UPDATE"})
-            steps.push_back("CREATE TRIGGER " + Quote("_msql_stamp_" + Lower(when) + "_" + table) +
-                            " AFTER " + std::string(when) + " ON " + Quote(table) + " BEGIN " +
-                            write);
-        steps.push_back("CREATE TRIGGER " + Quote("_msql_stamp_delete_" + table) +
-                        " AFTER DELETE ON " + Quote(table) + " BEGIN DELETE FROM " + stamps +
-                        " WHERE row = old.rowid; END");
+            steps.push_back(
+                "CREATE TRIGGER " + SqlIdentifier("_msql_stamp_" + LowerWord(when) + "_" + table) +
+                " AFTER " + std::string(when) + " ON " + SqlIdentifier(table) + " BEGIN " + write);
+        steps.push_back("CREATE TRIGGER " + SqlIdentifier("_msql_stamp_delete_" + table) +
+                        " AFTER DELETE ON " + SqlIdentifier(table) + " BEGIN DELETE FROM " +
+                        stamps + " WHERE row = old.rowid; END");
     }
 
     static std::string StampTable(std::string_view table) {
         return std::string(kStampTable) + std::string(table);
     }
 
-    static std::string Lower(std::string_view word) {
-        std::string lower(word);
-        for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return lower;
-    }
-
     static std::string ForgetStamps(std::string_view table) {
-        return "DROP TABLE IF EXISTS " + Quote(StampTable(table));
+        return "DROP TABLE IF EXISTS " + SqlIdentifier(StampTable(table));
     }
 
     // The row numbers of a table made or dropped start again.
@@ -445,13 +430,13 @@ private:
                 Fail("Field \"" + field.name + "\" cannot be null");
         }
         scope_ = {{&info, ""}};
-        std::string sql = "INSERT INTO " + Quote(table) + " (";
+        std::string sql = "INSERT INTO " + SqlIdentifier(table) + " (";
         // After a delete, the first row is numbered past every row the
         // table had; the rows after it follow on from there by themselves.
         std::string rowid = info.keyed || !catalog_.Table(kRowidTable) ? "" : RowidName(info);
         if (!rowid.empty()) sql += rowid + (fields.empty() ? "" : ", ");
         for (std::size_t i = 0; i < fields.size(); ++i)
-            sql += (i ? ", " : "") + Quote(fields[i]->name);
+            sql += (i ? ", " : "") + SqlIdentifier(fields[i]->name);
         sql += ") VALUES ";
         Expect("values");
         bool firstRow = true;
@@ -459,11 +444,12 @@ private:
             ExpectSymbol("(");
             sql += firstRow ? "(" : ", (";
             if (!rowid.empty())
-                sql += (firstRow ? "(SELECT max(coalesce(max(" + rowid +
-                                       "), 0), coalesce((SELECT last FROM " +
-                                       std::string(kRowidTable) + " WHERE tbl = " +
-                                       TextLiteral(table) + "), 0)) + 1 FROM " + Quote(table) + ")"
-                                 : std::string("NULL")) +
+                sql += (firstRow
+                            ? "(SELECT max(coalesce(max(" + rowid +
+                                  "), 0), coalesce((SELECT last FROM " + std::string(kRowidTable) +
+                                  " WHERE tbl = " + TextLiteral(table) + "), 0)) + 1 FROM " +
+                                  SqlIdentifier(table) + ")"
+                            : std::string("NULL")) +
                        (fields.empty() ? "" : ", ");
             firstRow = false;
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -510,7 +496,7 @@ private:
         const TableInfo &info = KnownTable(table);
         scope_ = {{&info, ""}};
         Expect("set");
-        std::string sql = "UPDATE " + Quote(table) + " SET ";
+        std::string sql = "UPDATE " + SqlIdentifier(table) + " SET ";
         bool first = true;
         do {
             std::string name = Name();
@@ -520,7 +506,8 @@ private:
                 return "";
             }
             if (!AcceptSymbol("=")) Syntax();
-            sql += (first ? "" : ", ") + Quote(name) + " = " + StoredValue(*field, Expression());
+            sql += (first ? "" : ", ") + SqlIdentifier(name) + " = " +
+                   StoredValue(*field, Expression());
             first = false;
         } while (AcceptSymbol(","));
         sql += Where();
@@ -534,7 +521,7 @@ private:
         std::string table = TableName();
         const TableInfo &info = KnownTable(table);
         scope_ = {{&info, ""}};
-        std::string sql = "DELETE FROM " + Quote(table) + Where();
+        std::string sql = "DELETE FROM " + SqlIdentifier(table) + Where();
         // mSQL numbers a row after every row it ever had: the highest
         // number is noted before the rows that hold it may go.
         if (!info.keyed && !RowidName(info).empty()) {
@@ -543,7 +530,7 @@ private:
             std::string rowid = RowidName(info);
             before_.push_back("INSERT INTO " + std::string(kRowidTable) +
                               " SELECT tbl, last FROM (SELECT " + TextLiteral(table) +
-                              " AS tbl, max(" + rowid + ") AS last FROM " + Quote(table) +
+                              " AS tbl, max(" + rowid + ") AS last FROM " + SqlIdentifier(table) +
                               ") WHERE last IS NOT NULL ON CONFLICT (tbl) DO UPDATE SET last ="
                               " max(last, excluded.last)");
         }
@@ -592,8 +579,8 @@ private:
                          Peek().kind == Token::QuotedName)
                     alias = Name();
                 scope_.push_back({&info, alias});
-                from += (from.empty() ? " FROM " : ", ") + Quote(table) +
-                        (alias.empty() ? "" : " AS " + Quote(alias));
+                from += (from.empty() ? " FROM " : ", ") + SqlIdentifier(table) +
+                        (alias.empty() ? "" : " AS " + SqlIdentifier(alias));
             } while (AcceptSymbol(","));
         }
         std::string where = Where();
@@ -653,7 +640,7 @@ private:
             for (const std::string &alias : aliases_)
                 if (alias == token.text) {
                     Next();
-                    return Quote(alias);
+                    return SqlIdentifier(alias);
                 }
         }
         return Condition(Context::Order);
@@ -709,7 +696,7 @@ private:
             std::string table = Name();
             Next(), Next();
             columns_.resize(columns_.size() + ScopeOf(table).info->fields.size());
-            return Quote(table) + ".*";
+            return SqlIdentifier(table) + ".*";
         }
         std::size_t first = pos_;
         Operand value = Expression();
@@ -738,7 +725,7 @@ private:
         }
         if (!alias.empty()) {
             aliases_.push_back(alias);
-            sql += " AS " + Quote(alias);
+            sql += " AS " + SqlIdentifier(alias);
         }
         columns_.push_back(value.column);
         return sql;
@@ -1007,7 +994,7 @@ private:
         }
         ExpectSymbol(")");
         Operand operand;
-        std::string lower = Lower(name);
+        std::string lower = LowerWord(name);
         // mSQL counts substr's start from 0.
         if (lower == "substr" && arguments.size() >= 2) arguments[1] = "(" + arguments[1] + ") + 1";
         static constexpr std::string_view kOwn[] = {"upper", "lower", "length", "substr"};
@@ -1050,7 +1037,7 @@ private:
             // SQLite's own row number, which plain SQL statements may use.
             const ScopeTable &table = found ? *found : scope_[0];
             operand.sql = (scope_.size() > 1 || !qualifier.empty())
-                              ? Quote(table.Reference()) + ".rowid"
+                              ? SqlIdentifier(table.Reference()) + ".rowid"
                               : std::string("rowid");
             return operand;
         }
@@ -1062,8 +1049,8 @@ private:
         operand.type = field->type;
         operand.field = true;
         operand.sql = (scope_.size() > 1 || !qualifier.empty())
-                          ? Quote(found->Reference()) + "." + Quote(name)
-                          : Quote(name);
+                          ? SqlIdentifier(found->Reference()) + "." + SqlIdentifier(name)
+                          : SqlIdentifier(name);
         return operand;
     }
 
@@ -1102,7 +1089,7 @@ private:
         operand.name = name;
         operand.fieldName = name;
         std::string prefix = table && (scope_.size() > 1 || !qualifier.empty())
-                                 ? Quote(table->Reference()) + "."
+                                 ? SqlIdentifier(table->Reference()) + "."
                                  : "";
         if ((name == "_rowid" || name == "_seq" || name == "_timestamp") && !table) {
             UnknownField(qualifier, name);
@@ -1134,7 +1121,7 @@ private:
             // Rows of tables made before their times were kept have none.
             std::string stamps = StampTable(table->info->name);
             operand.sql = !catalog_.Table(stamps) ? std::string("NULL")
-                                                  : "(SELECT stamp FROM " + Quote(stamps) +
+                                                  : "(SELECT stamp FROM " + SqlIdentifier(stamps) +
                                                         " WHERE row = " + prefix + "rowid)";
             operand.type = {INT_TYPE, 4};
             operand.column = Reported(INT_TYPE, 4);

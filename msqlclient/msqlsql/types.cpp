@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/tokens.h"
+#include "support/ascii.h"
 
 namespace msql::lang {
 namespace {
@@ -62,12 +64,6 @@ constexpr std::string_view kUint64Declared = "UNSIGNED64 TEXT";
 // The length TEXT() and a TEXT without size stand for.
 constexpr int kDefaultTextLength = 100;
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 const Named *Find(std::string_view lower) {
     for (const Named &named : kNames)
         if (named.name == lower) return &named;
@@ -77,7 +73,7 @@ const Named *Find(std::string_view lower) {
 }  // namespace
 
 std::optional<ColumnType> TypeFromName(std::string_view name, long size) {
-    const Named *named = Find(Lower(name));
+    const Named *named = Find(LowerWord(name));
     if (!named) return std::nullopt;
     if (named->code == CHAR_TYPE) {
         if (size <= 0 || size > INT_MAX) return std::nullopt;
@@ -105,7 +101,7 @@ std::string DeclaredText(ColumnType type) {
     for (const Named &named : kNames) {
         if (named.code != type.code) continue;
         std::string upper(named.name);
-        for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char &c : upper) c = ToAsciiUpper(c);
         return upper;
     }
     return "";
@@ -128,12 +124,12 @@ DeclaredParts SplitDeclared(std::string_view declared) {
 
 ColumnType TypeFromDeclared(std::string_view declared) {
     while (!declared.empty() && declared.back() == ' ') declared.remove_suffix(1);
-    if (Lower(declared) == Lower(kUint64Declared)) return {UINT64_TYPE, 8};
+    if (LowerWord(declared) == LowerWord(kUint64Declared)) return {UINT64_TYPE, 8};
     DeclaredParts parts = SplitDeclared(declared);
     long size = !parts.sized ? -1 : parts.closed ? parts.size : 0;
     std::string_view base = parts.base;
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    std::string lower = Lower(base);
+    std::string lower = LowerWord(base);
     // A TEXT column of plain SQLite SQL holds texts of any length.
     if (lower == "text" && size < 0) return {TEXT_TYPE, 0};
     std::optional<ColumnType> type = TypeFromName(lower, size);

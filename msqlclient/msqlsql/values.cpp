@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "msqlclient/msql.h"
+#include "support/ascii.h"
 
 namespace msql::lang {
 namespace {
@@ -61,7 +62,7 @@ bool ReadTypedDate(std::string_view text, std::size_t &at, Date &date) {
     if (!Digits(text, at, 2, date.day) || !Take(text, at, '-')) return false;
     if (text.size() - at < 3) return false;
     std::string month(text.substr(at, 3));
-    month[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(month[0])));
+    month[0] = ToAsciiUpper(month[0]);
     date.month = 0;
     for (std::size_t i = 0; i < kMonths.size(); ++i)
         if (kMonths[i] == month) date.month = static_cast<int>(i) + 1;
