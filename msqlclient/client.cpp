@@ -29,8 +29,8 @@ namespace {
 // Longest server-info text, terminator included, as mSQL callers expect.
 constexpr std::size_t kServerInfoSize = 52;
 
-// One open connection: its engine and the lock that keeps two threads from
-// using it at once, with the texts msqlGetEngineInfo hands out.
+// One open connection: its engine (which holds the texts msqlGetEngineInfo
+// hands out) and the lock that keeps two threads from using it at once.
 struct Connection {
     explicit Connection(std::unique_ptr<msql::Engine> opened) : engine(std::move(opened)) {}
     std::mutex use;
