@@ -41,7 +41,8 @@ public:
                         {{"id", {INT_TYPE, 4}, true, false},
                          {"name", {CHAR_TYPE, 40}, false, false},
                          {"price", {MONEY_TYPE, 4}, false, false},
-                         {"day", {DATE_TYPE, 4}, false, false}}};
+                         {"day", {DATE_TYPE, 4}, false, false},
+                         {"weight", {REAL_TYPE, 8}, false, false}}};
     }
     bool HasTableInOtherCase(std::string_view) override { return false; }
     const msql::lang::TableInfo *Table(std::string_view name) override {
@@ -74,7 +75,7 @@ void Run(sqlite3 *db, const char *sql) {
 std::string Insert(const char *table, long i, bool msqlDate) {
     return std::string("INSERT INTO ") + table + " VALUES (" + std::to_string(i) + ", 'name " +
            std::to_string(i) + "', " + std::to_string(i % 1000) + ".25, " +
-           (msqlDate ? "'3-Mar-2001'" : "'2001-03-03'") + ")";
+           (msqlDate ? "'3-Mar-2001'" : "'2001-03-03'") + ", " + std::to_string(i % 100) + ".50)";
 }
 
 }  // namespace
@@ -89,7 +90,7 @@ int main(int argc, char **argv) {
 
     // The parser alone.
     const char *kinds[][2] = {
-        {"INSERT", "insert into t values (1, 'O\\'Neil', 12.345, '1-Jan-1997')"},
+        {"INSERT", "insert into t values (1, 'O\\'Neil', 12.345, '1-Jan-1997', 2.50)"},
         {"SELECT",
          "select id, name from t where day < '1-Feb-2000' and name clike 'a%'"
          " order by id desc limit 10"},
@@ -124,11 +125,11 @@ int main(int argc, char **argv) {
         std::string plainTable = "plain" + std::to_string(round);
         std::string table = "t" + std::to_string(round);
         Exec(db, "CREATE TABLE " + plainTable +
-                     " (id INT NOT NULL, name CHAR(40), price REAL, day TEXT)");
+                     " (id INT NOT NULL, name CHAR(40), price REAL, day TEXT, weight REAL)");
         msql::lang::Prepared made;
         if (!msql::lang::Prepare(db,
                                  "create table " + table +
-                                     " (id int not null, name char(40), price money, day date)",
+                                     " (id int not null, name char(40), price money, day date, weight real)",
                                  made, prepareError))
             Die(prepareError);
         std::vector<std::string> plain, msql;
