@@ -61,8 +61,8 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         column.declared = MapDeclaredType(sqlite3_column_decltype(statement, i));
         column.money = !column.declared.fromValues && column.declared.type == MONEY_TYPE;
         column.form = lang::StoredFormType(sqlite3_column_decltype(statement, i));
-        if (const lang::ResultColumn *mine =
-                lang::ResultColumnOf(db, sqlite3_sql(statement), count, i)) {
+        const lang::ResultColumn *mine = lang::ResultColumnOf(db, sqlite3_sql(statement), count, i);
+        if (mine && mine->code) {
             column.declared = {mine->code, mine->length, mine->length < 0, false};
             column.field.table = mine->table;
             if (mine->notNull) column.field.flags |= NOT_NULL_FLAG;
@@ -72,7 +72,8 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         const char *origin = sqlite3_column_origin_name(statement, i);
         const char *schema = sqlite3_column_database_name(statement, i);
         if (!table || !origin || !schema) continue;  // an expression
-        column.field.table = table;
+        // mSQL names a field read through an alias with the alias.
+        column.field.table = mine ? mine->table : table;
 
         int notNull = 0, primaryKey = 0;
         if (sqlite3_table_column_metadata(db, schema, table, origin, nullptr, nullptr, &notNull,

@@ -127,10 +127,11 @@ int main(int argc, char **argv) {
         Exec(db, "CREATE TABLE " + plainTable +
                      " (id INT NOT NULL, name CHAR(40), price REAL, day TEXT, weight REAL)");
         msql::lang::Prepared made;
-        if (!msql::lang::Prepare(db,
-                                 "create table " + table +
-                                     " (id int not null, name char(40), price money, day date, weight real)",
-                                 made, prepareError))
+        if (!msql::lang::Prepare(
+                db,
+                "create table " + table +
+                    " (id int not null, name char(40), price money, day date, weight real)",
+                made, prepareError))
             Die(prepareError);
         std::vector<std::string> plain, msql;
         for (long i = 0; i < rows; ++i) {

@@ -40,8 +40,9 @@ std::string EngineMessage(std::string message);
 bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out);
 
 // How mSQL reports column `index` of the `count` result columns of the
-// statement `sql` when SQLite cannot tell (a system variable, a function's
-// result): null when SQLite's own description holds.
+// statement `sql` where SQLite cannot tell (a system variable, a function's
+// result, a field read through a table's alias): null when SQLite's own
+// description holds.
 const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index);
 
 // The mSQL type code of a column declared as `declared` when its values are

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <optional>
 #include <utility>
 
@@ -687,15 +688,14 @@ private:
     std::string Item() {
         if (AcceptSymbol("*")) {
             if (scope_.empty()) Syntax();
-            for (const ScopeTable &table : scope_)
-                columns_.resize(columns_.size() + table.info->fields.size());
+            for (const ScopeTable &table : scope_) AllFields(table);
             return "*";
         }
         if ((Peek().kind == Token::Name || Peek().kind == Token::QuotedName) && Peek(1).Is(".") &&
             Peek(2).Is("*")) {
             std::string table = Name();
             Next(), Next();
-            columns_.resize(columns_.size() + ScopeOf(table).info->fields.size());
+            AllFields(ScopeOf(table));
             return SqlIdentifier(table) + ".*";
         }
         std::size_t first = pos_;
@@ -729,6 +729,13 @@ private:
         }
         columns_.push_back(value.column);
         return sql;
+    }
+
+    // The result columns of the fields of `table`, all of them.
+    void AllFields(const ScopeTable &table) {
+        ResultColumn column;
+        column.table = table.alias;
+        columns_.resize(columns_.size() + table.info->fields.size(), column);
     }
 
     const ScopeTable &ScopeOf(std::string_view reference) {
@@ -985,12 +992,16 @@ private:
         Next();  // "("
         std::vector<std::string> arguments;
         std::string prefix;
+        int textLength = -1;  // the first argument's, when it has one
         if (AcceptSymbol("*")) {
             arguments.push_back("*");
         } else if (!Peek().Is(")")) {
             if (Accept("distinct")) prefix = "DISTINCT ";
-            do arguments.push_back(Expression().sql);
-            while (AcceptSymbol(","));
+            do {
+                Operand argument = Expression();
+                if (arguments.empty()) textLength = TextLength(argument);
+                arguments.push_back(std::move(argument.sql));
+            } while (AcceptSymbol(","));
         }
         ExpectSymbol(")");
         Operand operand;
@@ -1002,15 +1013,28 @@ private:
             if (lower == own) {
                 operand.function = true;
                 operand.name = lower;
-                // mSQL's numeric function results are INT64s.
-                operand.column =
-                    lower == "length" ? Reported(INT64_TYPE, 8) : Reported(CHAR_TYPE, -1);
+                // mSQL's numeric function results are INT64s; a text
+                // result has room for twice its argument's declared length.
+                operand.column = lower == "length" ? Reported(INT64_TYPE, 8)
+                                 : textLength < 0  ? Reported(CHAR_TYPE, -1)
+                                                   : Reported(CHAR_TYPE, Twice(textLength));
             }
         operand.sql = name + "(" + prefix;
         for (std::size_t i = 0; i < arguments.size(); ++i)
             operand.sql += (i ? ", " : "") + arguments[i];
         operand.sql += ")";
         return operand;
+    }
+
+    static int Twice(int length) { return length > INT_MAX / 2 ? INT_MAX : 2 * length; }
+
+    // The declared length of a text field, or of a text function's result
+    // (-1 for other values, whose length follows what they hold).
+    static int TextLength(const Operand &operand) {
+        if (operand.field && (operand.type.code == CHAR_TYPE || operand.type.code == TEXT_TYPE))
+            return operand.type.length > 0 ? operand.type.length : -1;
+        if (operand.function && operand.column.code == CHAR_TYPE) return operand.column.length;
+        return -1;
     }
 
     Operand Field(const std::string &qualifier, const std::string &name) {
@@ -1048,6 +1072,7 @@ private:
         }
         operand.type = field->type;
         operand.field = true;
+        operand.column.table = found->alias;
         operand.sql = (scope_.size() > 1 || !qualifier.empty())
                           ? SqlIdentifier(found->Reference()) + "." + SqlIdentifier(name)
                           : SqlIdentifier(name);

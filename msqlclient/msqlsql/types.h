@@ -22,13 +22,14 @@ struct ColumnType {
     int length = 0;  // CHAR(n)/TEXT(n): n; else the fixed length
 };
 
-// What mSQL reports for a result column that SQLite cannot tell: a system
-// variable's or a function's. code 0: what SQLite and the values tell.
+// What mSQL reports for a result column where SQLite cannot tell: a system
+// variable's or a function's type, the alias of a table a field is read
+// from. code 0: the type, length and flags SQLite and the values tell.
 struct ResultColumn {
     int code = 0;
     int length = 0;  // -1: the longest value's
     bool notNull = false;
-    std::string table;  // the table (or alias) a system variable is read from
+    std::string table;  // the table (or alias) it is read from; "": SQLite's
 };
 
 // The type named in a CREATE TABLE field definition, `size` being the

@@ -180,7 +180,7 @@ TEST_F(FieldsTest, NamesAndTablesAsTheEngineReports) {
     const Case cases[] = {
         {"SELECT MixedCase FROM Items", "MixedCase", "Items"},
         {"SELECT MixedCase AS lower FROM Items", "lower", "Items"},
-        {"SELECT x.plain AS Label FROM Items AS x", "Label", "Items"},
+        {"SELECT x.plain AS Label FROM Items AS x", "Label", "x"},  // the alias, as mSQL says
         {"SELECT plain FROM item_view", "plain", "Items"},
         {"SELECT count(*) FROM Items", "count(*)", ""},
     };

@@ -73,8 +73,17 @@ TEST_F(LanguageTest, FieldTypesAndLengthsOfEachType) {
         {"nn", CHAR_TYPE, 5, "alltypes", NOT_NULL_FLAG},
     };
     check("select * from alltypes", columns);
+    // Read through an alias, the fields are the alias's.
+    std::vector<Expected> aliasedAll(std::begin(columns), std::end(columns));
+    for (Expected &e : aliasedAll) e.table = "a";
+    check("select * from alltypes a", aliasedAll);
+    const Expected joined[] = {{"i", INT_TYPE, 4, "a"},
+                               {"nn", CHAR_TYPE, 5, "b", NOT_NULL_FLAG},
+                               {"c", CHAR_TYPE, 10, "alltypes"}};
+    check("select a.i, b.nn, alltypes.c from alltypes a, alltypes b, alltypes", joined);
     // System variables and function results, as mSQL describes them; a
-    // function's text result is as long as its longest value.
+    // function's text result has room for twice its argument's declared
+    // length, or is as long as its longest value when the argument has none.
     const Expected computed[] = {
         {"_rowid", INT_TYPE, 4, "alltypes", NOT_NULL_FLAG},
         {"_timestamp", INT_TYPE, 4},
@@ -82,12 +91,15 @@ TEST_F(LanguageTest, FieldTypesAndLengthsOfEachType) {
         {"_systime", TIME_TYPE, 4},
         {"_user", CHAR_TYPE, 16},
         {"len", INT64_TYPE, 8, ""},
-        {"upper", CHAR_TYPE, 1, ""},
+        {"upper", CHAR_TYPE, 10, ""},
         {"i", INT_TYPE, 4},
+        {"lower", CHAR_TYPE, 40, ""},
+        {"substr", CHAR_TYPE, 200, ""},
+        {"upper", CHAR_TYPE, 2, ""},
     };
     check(
-        "select _rowid, _timestamp, _sysdate, _systime, _user, length(nn) 'len', upper(nn), i"
-        " from alltypes",
+        "select _rowid, _timestamp, _sysdate, _systime, _user, length(nn) 'len', upper(nn), i,"
+        " lower(t), substr(t0, 1, 2), upper('ab') from alltypes",
         computed);
     const Expected aliased[] = {{"_rowid", INT_TYPE, 4, "a", NOT_NULL_FLAG}};
     check("select a._rowid from alltypes a", aliased);
