@@ -1,9 +1,11 @@
 // sqlite_admin.cpp - administration through the embedded engine: its
 // databases are the files of the data directory (admin.h's functions do the
-// work), and an import is one SQLite transaction on the selected database.
+// work), and an import is one SQLite transaction on the selected database,
+// its rows bound to one INSERT of mSQL's language.
 #include <string>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sql_names.h"
 #include "msqlclient/sqlite_engine.h"
 #include "msqlclient/sqlite_handles.h"
@@ -71,8 +73,16 @@ long long SqliteEngine::ImportRows(std::string_view table, std::span<const std::
     ImportTransaction transaction(db);
     if (transaction.Begin() != SQLITE_OK) return FailFromEngine(sqlite3_extended_errcode(db));
     sqlite3_stmt *raw = nullptr;
+    // Through the front end, which checks and converts each value as it
+    // does a value bound to an INSERT of a script.
     const std::string insert = InsertStatement(table, columns, '"');
-    int code = sqlite3_prepare_v2(db, insert.c_str(), -1, &raw, nullptr);
+    lang::Prepared mine;
+    if (std::string refused; !lang::Prepare(db, insert, mine, refused)) {
+        Fail(refused);
+        return -1;
+    }
+    const std::string &sql = mine.sql.empty() ? insert : mine.sql;
+    int code = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
     // Finalized before the transaction ends, which is declared before it.
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);

@@ -108,14 +108,17 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<Column> columns;
+    bool any = false;  // a column, also one of the front end's own
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         std::string declared = lang::ColumnString(raw, 1);
+        any = true;
+        if (lang::IsDecimalsColumn(declared.c_str())) continue;  // kept beside a REAL
         columns.push_back({lang::ColumnString(raw, 0),
                            MapDeclaredType(declared.empty() ? nullptr : declared.c_str()),
                            sqlite3_column_int(raw, 2) != 0});
     }
     if (code != SQLITE_DONE) return FailWith(code);
-    if (columns.empty()) return Fail("Unknown table \"" + name + "\"");
+    if (!any) return Fail("Unknown table \"" + name + "\"");
 
     // One scan measures every column whose type or length follows its values.
     std::string measure = "SELECT ";

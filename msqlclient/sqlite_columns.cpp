@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/catalog.h"
 #include "msqlclient/msqlsql/front_end.h"
+#include "msqlclient/msqlsql/values.h"
 #include "msqlclient/real_text.h"
 #include "msqlclient/sqlite_handles.h"
 
@@ -62,6 +64,10 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         column.money = !column.declared.fromValues && column.declared.type == MONEY_TYPE;
         column.form = lang::StoredFormType(sqlite3_column_decltype(statement, i));
         const lang::ResultColumn *mine = lang::ResultColumnOf(db, sqlite3_sql(statement), count, i);
+        column.hidden =
+            (mine && mine->hidden) || lang::IsDecimalsColumn(sqlite3_column_decltype(statement, i));
+        if (column.hidden) continue;
+        if (mine && mine->decimalsAt < count) column.decimalsAt = mine->decimalsAt;
         if (mine && mine->code) {
             column.declared = {mine->code, mine->length, mine->length < 0, false};
             column.field.table = mine->table;
@@ -73,7 +79,7 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         const char *schema = sqlite3_column_database_name(statement, i);
         if (!table || !origin || !schema) continue;  // an expression
         // mSQL names a field read through an alias with the alias.
-        column.field.table = mine ? mine->table : table;
+        column.field.table = mine && !mine->table.empty() ? mine->table : table;
 
         int notNull = 0, primaryKey = 0;
         if (sqlite3_table_column_metadata(db, schema, table, origin, nullptr, nullptr, &notNull,
@@ -91,13 +97,35 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
 
 bool ColumnReader::StoreRow(ResultBuilder &builder) {
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (!StoreValue(static_cast<int>(i), columns_[i], builder)) return false;
+        if (!columns_[i].hidden && !StoreValue(static_cast<int>(i), columns_[i], builder))
+            return false;
     builder.EndRow();
+    return true;
+}
+
+bool ColumnReader::StoreDecimals(int index, int decimals, Column &column, ResultBuilder &builder) {
+    std::size_t room = kMoneyRoom + static_cast<std::size_t>(decimals);
+    char *place = builder.ReserveValue(room);
+    if (!place) return false;
+    char *end = std::to_chars(place, place + room, sqlite3_column_double(statement_, index),
+                              std::chars_format::fixed, decimals)
+                    .ptr;
+    std::size_t length = static_cast<std::size_t>(end - place);
+    builder.CommitValue(length);
+    column.values.sawReal = true;
+    if (length > column.values.longest) column.values.longest = length;
     return true;
 }
 
 bool ColumnReader::StoreValue(int index, Column &column, ResultBuilder &builder) {
     std::size_t length = 0;
+    if (column.decimalsAt >= 0 && sqlite3_column_type(statement_, index) == SQLITE_FLOAT &&
+        sqlite3_column_type(statement_, column.decimalsAt) == SQLITE_INTEGER) {
+        // As many decimals as the literal it was stored from.
+        sqlite3_int64 decimals = sqlite3_column_int64(statement_, column.decimalsAt);
+        if (decimals >= 0 && decimals <= lang::kMostDecimals)
+            return StoreDecimals(index, static_cast<int>(decimals), column, builder);
+    }
     if (column.form && lang::ColumnText(statement_, index, column.form, formed_)) {
         if (!builder.AppendValue(formed_.data(), formed_.size())) return false;
         if (formed_.size() > column.values.longest) column.values.longest = formed_.size();
@@ -157,6 +185,7 @@ std::vector<FieldSpec> ColumnReader::Fields() const {
     std::vector<FieldSpec> fields;
     fields.reserve(columns_.size());
     for (const Column &column : columns_) {
+        if (column.hidden) continue;
         FieldSpec field = column.field;
         if (column.declared.fromValues) {
             TypeFromValues(column.values, field.type, field.length);

@@ -20,8 +20,6 @@ public:
     // up NOT NULL and unique constraints of the tables they come from.
     ColumnReader(sqlite3 *db, sqlite3_stmt *statement);
 
-    int Count() const { return static_cast<int>(columns_.size()); }
-
     // Adds the current row of the statement to `builder`; false when out of
     // memory.
     bool StoreRow(ResultBuilder &builder);
@@ -34,10 +32,16 @@ private:
     struct Column {
         FieldSpec field;
         DeclaredType declared;
-        bool money;  // MONEY values are shown with two decimals
-        int form;    // mSQL type whose stored form differs from its text form, or 0
+        bool money;           // MONEY values are shown with two decimals
+        int form;             // mSQL type whose stored form differs from its text form, or 0
+        int decimalsAt = -1;  // a REAL's: the statement's column of its decimals, if kept
+        bool hidden = false;  // such decimals: not one of the fields
         ValueSummary values;
     };
+
+    // The REAL value at `index` of `column` with `decimals` decimals into
+    // `builder`; false when out of memory.
+    bool StoreDecimals(int index, int decimals, Column &column, ResultBuilder &builder);
 
     bool StoreValue(int index, Column &column, ResultBuilder &builder);
 

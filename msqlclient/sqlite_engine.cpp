@@ -300,14 +300,18 @@ bool SqliteEngine::StillTheFileOpened() {
 
 // Binds each value as text (the column's affinity makes a number of it
 // where the column holds numbers). Only `?` placemarkers, as many as there
-// are values: a placemarker left unbound would be NULL.
-long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue> values) {
+// are values: a placemarker left unbound would be NULL. `numbered`: the
+// statement is the front end's translation, whose placemarkers are "?N",
+// the N-th of those written.
+long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue> values,
+                             bool numbered) {
     int count = sqlite3_bind_parameter_count(statement);
     if (static_cast<std::size_t>(count) != values.size())
         return FailQuery("Placemarkers in the statement: " + std::to_string(count) +
                          ", values given: " + std::to_string(values.size()));
     for (int i = 1; i <= count; ++i) {
-        if (const char *named = sqlite3_bind_parameter_name(statement, i))
+        const char *named = sqlite3_bind_parameter_name(statement, i);
+        if (named && !(numbered && named[0] == '?'))
             return FailQuery(std::string("Named placemarker ") + named + " cannot be bound: use ?");
         const BindValue &value = values[static_cast<std::size_t>(i - 1)];
         int code = value.isNull ? sqlite3_bind_null(statement, i)
@@ -351,7 +355,8 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     if (std::string refused; !lang::Prepare(db, start, mine, refused))
         return FailQuery(std::move(refused));
     if (mine.done) return 1;
-    if (!mine.sql.empty()) start = mine.sql.c_str();
+    bool translated = !mine.sql.empty();
+    if (translated) start = mine.sql.c_str();
 
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
@@ -361,7 +366,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
     if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
-    if (Bind(statement.get(), values) < 0) return -1;
+    if (Bind(statement.get(), values, translated) < 0) return -1;
 
     long long count = 0;
     if (sqlite3_column_count(statement.get()) > 0) {

@@ -62,7 +62,7 @@ private:
     sqlite3 *Selected();
     // Fails with the engine's message for `code`; false.
     bool FailWith(int code);
-    long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values);
+    long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values, bool numbered);
     bool StillTheFileOpened();
 
     // Closes the database, if one is open, once no interrupt can reach it.

@@ -1,5 +1,8 @@
-// catalog.cpp - looking up fields by name.
+// catalog.cpp - looking up fields by name, and the names the front end
+// gives what it stores of its own.
 #include "msqlclient/msqlsql/catalog.h"
+
+#include "msqlclient/msqlsql/tokens.h"
 
 namespace msql::lang {
 
@@ -21,6 +24,16 @@ std::string_view IndexShownName(std::string_view table, std::string_view stored)
         stored[table.size()] == '.')
         stored.remove_prefix(table.size() + 1);
     return stored;
+}
+
+std::string DecimalsName(std::string_view field) {
+    std::string name(field);
+    name += ":decimals";
+    return name;
+}
+
+bool IsDecimalsColumn(const char *declared) {
+    return declared && SameWord(declared, kDecimalsDeclared);
 }
 
 }  // namespace msql::lang

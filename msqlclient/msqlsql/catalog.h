@@ -17,6 +17,7 @@ struct FieldInfo {
     ColumnType type;
     bool notNull = false;
     bool hasDefault = false;  // a default of plain SQLite SQL fills it when left out
+    bool decimals = false;    // a REAL whose literals' decimals are kept beside it
 };
 
 struct TableInfo {
@@ -34,6 +35,17 @@ struct TableInfo {
 std::string IndexStoredName(std::string_view table, std::string_view index);
 // mSQL's name of the index SQLite calls `stored` on `table`.
 std::string_view IndexShownName(std::string_view table, std::string_view stored);
+
+// mSQL shows a REAL with as many decimals as the literal it was stored
+// from, which a double does not keep. A REAL field made by CREATE TABLE
+// has beside it, right after it, a column DecimalsName(field) declared
+// kDecimalsDeclared holding that number (NULL for a value computed, shown
+// in its shortest form). mSQL's statements, the field lists and `*` do not
+// show it; tables made before it, or by plain SQL, have none.
+inline constexpr std::string_view kDecimalsDeclared = "MSQL_DECIMALS";
+std::string DecimalsName(std::string_view field);  // a ':' is in no name of mSQL's
+// Whether a column declared as `declared` (may be null) is such a column.
+bool IsDecimalsColumn(const char *declared);
 
 class Catalog {
 public:

@@ -162,7 +162,9 @@ const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int 
         cache->resultColumns.size() != static_cast<std::size_t>(count))
         return nullptr;
     const ResultColumn &column = cache->resultColumns[static_cast<std::size_t>(index)];
-    return column.code || !column.table.empty() ? &column : nullptr;
+    return column.code || !column.table.empty() || column.decimalsAt >= 0 || column.hidden
+               ? &column
+               : nullptr;
 }
 
 int StoredFormType(const char *declared) {

@@ -12,6 +12,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "msqlclient/msql.h"
 #include "msqlclient/msqlsql/catalog.h"
 #include "msqlclient/msqlsql/sqlite_catalog.h"
 #include "msqlclient/msqlsql/translate.h"
@@ -38,6 +39,10 @@ void ResultText(sqlite3_context *context, const std::string &text) {
 void Store(sqlite3_context *context, int, sqlite3_value **argv) {
     int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) return sqlite3_result_null(context);
+    // A number computed for a REAL is taken as it is: its text would keep
+    // only 15 digits.
+    if (sqlite3_value_int(argv[1]) == REAL_TYPE && (type == SQLITE_FLOAT || type == SQLITE_INTEGER))
+        return sqlite3_result_double(context, sqlite3_value_double(argv[0]));
     ValueKind kind = type == SQLITE_INTEGER ? ValueKind::Integer
                      : type == SQLITE_FLOAT ? ValueKind::Real
                                             : ValueKind::String;
@@ -55,6 +60,15 @@ void Store(sqlite3_context *context, int, sqlite3_value **argv) {
         case Stored::Text:
             return ResultText(context, stored.text);
     }
+}
+
+// msql_decimals(value): the decimals a REAL keeps of a value bound, which
+// arrives as text (NULL when it keeps none).
+void DecimalsOf(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_null(context);
+    int decimals = LiteralDecimals(TextOf(argv[0]));
+    if (decimals < 0) return sqlite3_result_null(context);
+    sqlite3_result_int(context, decimals);
 }
 
 // msql_text(value, code): the text form of a stored value.
@@ -194,7 +208,7 @@ CatalogCache *RegisterFunctions(sqlite3 *db) {
         {"msql_store", 5, Store, true},       {"msql_text", 2, TextFormOf, true},
         {"msql_like", 2, Like, true},         {"msql_rlike", 2, Rlike, true},
         {"msql_soundex", 1, SoundexOf, true}, {"msql_next_sequence", 1, NextSequence, false},
-        {"msql_user", 0, User, false},
+        {"msql_user", 0, User, false},        {"msql_decimals", 1, DecimalsOf, true},
     };
     for (const Function &function : kFunctions) {
         int flags = SQLITE_UTF8 | (function.pure ? SQLITE_DETERMINISTIC : 0);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "msqlclient/msql.h"
+
 namespace msql::lang {
 namespace {
 
@@ -68,7 +70,16 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
             }
             FieldInfo field;
             field.name = ColumnString(statement.get(), 0);
-            field.type = TypeFromDeclared(ColumnString(statement.get(), 1));
+            std::string declared = ColumnString(statement.get(), 1);
+            if (IsDecimalsColumn(declared.c_str())) {
+                // Not a field: the decimals of the REAL field before it.
+                if (!table->fields.empty() &&
+                    DecimalsName(table->fields.back().name) == field.name &&
+                    table->fields.back().type.code == REAL_TYPE)
+                    table->fields.back().decimals = true;
+                continue;
+            }
+            field.type = TypeFromDeclared(declared);
             field.notNull = sqlite3_column_int(statement.get(), 2) != 0;
             field.hasDefault = sqlite3_column_int(statement.get(), 3) != 0;
             if (sqlite3_column_int(statement.get(), 4) != 0) table->keyed = true;

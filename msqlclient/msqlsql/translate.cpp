@@ -62,7 +62,8 @@ struct Operand {
     bool param = false;     // a placemarker, whose value is bound when the statement runs
     bool function = false;  // a call of one of mSQL's functions: `name` heads its column
     std::string name;
-    ResultColumn column;  // how mSQL reports it as a result column
+    ResultColumn column;   // how mSQL reports it as a result column
+    std::string decimals;  // a REAL field's kept decimals, as `sql` names the field
 };
 
 struct ScopeTable {
@@ -156,6 +157,20 @@ private:
     void ExpectEnd() {
         AcceptSymbol(";");
         if (Peek().kind != Token::End) Syntax();
+    }
+
+    // The placemarker at the current token, numbered by its place in the
+    // text: the translation may use a bound value twice, or in another
+    // order than it was written.
+    std::string Placemarker() {
+        if (placemarkers_.empty()) {  // counted once, for the statements that have some
+            std::size_t count = 0;
+            for (const Token &token : tokens_) {
+                if (token.kind == Token::Param) ++count;
+                placemarkers_.push_back(count);
+            }
+        }
+        return "?" + std::to_string(placemarkers_[pos_]);
     }
 
     // mSQL's message for a syntax error at the current token.
@@ -266,6 +281,9 @@ private:
             names.push_back(field);
             if (names.size() > 1) sql += ", ";
             sql += SqlIdentifier(field) + " " + DeclaredText(*type) + (notNull ? " NOT NULL" : "");
+            if (type->code == REAL_TYPE)
+                sql += ", " + SqlIdentifier(DecimalsName(field)) + " " +
+                       std::string(kDecimalsDeclared);
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
         if (catalog_.Table(name)) Fail("Table \"" + name + "\" exists");
@@ -436,8 +454,10 @@ private:
         // table had; the rows after it follow on from there by themselves.
         std::string rowid = info.keyed || !catalog_.Table(kRowidTable) ? "" : RowidName(info);
         if (!rowid.empty()) sql += rowid + (fields.empty() ? "" : ", ");
-        for (std::size_t i = 0; i < fields.size(); ++i)
+        for (std::size_t i = 0; i < fields.size(); ++i) {
             sql += (i ? ", " : "") + SqlIdentifier(fields[i]->name);
+            if (fields[i]->decimals) sql += ", " + SqlIdentifier(DecimalsName(fields[i]->name));
+        }
         sql += ") VALUES ";
         Expect("values");
         bool firstRow = true;
@@ -456,7 +476,9 @@ private:
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i && Peek().Is(")")) Fail("Missing value for field '" + fields[i]->name + "'");
                 if (i) ExpectSymbol(",");
-                sql += (i ? ", " : "") + StoredValue(*fields[i], Expression());
+                Operand value = Expression();
+                sql += (i ? ", " : "") + StoredValue(*fields[i], value);
+                if (fields[i]->decimals) sql += ", " + Decimals(value);
             }
             if (Peek().Is(",")) Fail("Too many values for table \"" + table + "\"");
             ExpectSymbol(")");
@@ -484,6 +506,14 @@ private:
         return StoreCall(value, field.type, field.name);
     }
 
+    // The decimals kept of `value` going into a REAL field: those of a
+    // literal, of a value bound when the statement runs, none of any other.
+    static std::string Decimals(const Operand &value) {
+        if (value.param) return "msql_decimals(" + value.sql + ")";
+        int decimals = value.literal ? LiteralDecimals(value.value) : -1;
+        return decimals < 0 ? std::string("NULL") : std::to_string(decimals);
+    }
+
     // `value` converted by msql_store when the statement runs.
     static std::string StoreCall(const Operand &value, ColumnType type, std::string_view field) {
         return "msql_store(" + value.sql + ", " + std::to_string(type.code) + ", " +
@@ -507,8 +537,10 @@ private:
                 return "";
             }
             if (!AcceptSymbol("=")) Syntax();
-            sql += (first ? "" : ", ") + SqlIdentifier(name) + " = " +
-                   StoredValue(*field, Expression());
+            Operand value = Expression();
+            sql += (first ? "" : ", ") + SqlIdentifier(name) + " = " + StoredValue(*field, value);
+            if (field->decimals)
+                sql += ", " + SqlIdentifier(DecimalsName(name)) + " = " + Decimals(value);
             first = false;
         } while (AcceptSymbol(","));
         sql += Where();
@@ -557,6 +589,7 @@ private:
         Next();
         bool distinct = Accept("distinct");
         if (!distinct) Accept("all");
+        distinct_ = distinct;
         std::size_t itemsAt = pos_;
         // The tables come first: the select list is read knowing them.
         std::size_t fromAt = itemsAt;
@@ -658,8 +691,12 @@ private:
     }
 
     std::string Count() {
+        if (Peek().kind == Token::Param) {
+            std::string placemarker = Placemarker();
+            Next();
+            return placemarker;
+        }
         const Token &token = Next();
-        if (token.kind == Token::Param) return "?";
         if (token.kind != Token::Integer || token.text.size() > 18) {
             --pos_;
             Syntax();
@@ -682,12 +719,29 @@ private:
         context_ = saved;
         if (pos_ != fromAt) Syntax();
         if (sequenceSeen_ && count == 1) sequenceOnly_ = true;
+        // The decimals of the REAL fields selected come after the columns
+        // shown, which the engine does not show.
+        for (const auto &[at, decimals] : decimals_) {
+            columns_[at].decimalsAt = static_cast<int>(columns_.size());
+            ResultColumn hidden;
+            hidden.hidden = true;
+            columns_.push_back(hidden);
+            sql += ", " + decimals;
+        }
         return sql;
     }
 
     std::string Item() {
         if (AcceptSymbol("*")) {
             if (scope_.empty()) Syntax();
+            bool decimals = false;
+            for (const ScopeTable &table : scope_) decimals = decimals || HasDecimals(*table.info);
+            if (decimals) {
+                std::string sql;
+                for (const ScopeTable &table : scope_)
+                    sql += (sql.empty() ? "" : ", ") + EachField(table, scope_.size() > 1);
+                return sql;
+            }
             for (const ScopeTable &table : scope_) AllFields(table);
             return "*";
         }
@@ -695,7 +749,9 @@ private:
             Peek(2).Is("*")) {
             std::string table = Name();
             Next(), Next();
-            AllFields(ScopeOf(table));
+            const ScopeTable &scope = ScopeOf(table);
+            if (HasDecimals(*scope.info)) return EachField(scope, true);
+            AllFields(scope);
             return SqlIdentifier(table) + ".*";
         }
         std::size_t first = pos_;
@@ -728,7 +784,40 @@ private:
             sql += " AS " + SqlIdentifier(alias);
         }
         columns_.push_back(value.column);
+        if (value.field && !value.decimals.empty()) KeepDecimals(value.sql, value.decimals);
         return sql;
+    }
+
+    static bool HasDecimals(const TableInfo &table) {
+        for (const FieldInfo &field : table.fields)
+            if (field.decimals) return true;
+        return false;
+    }
+
+    // The fields of `table` one by one, in place of a `*`, which would
+    // also give the columns kept beside its REAL fields.
+    std::string EachField(const ScopeTable &table, bool qualified) {
+        std::string prefix = qualified ? SqlIdentifier(table.Reference()) + "." : "";
+        std::string sql;
+        for (const FieldInfo &field : table.info->fields) {
+            std::string name = prefix + SqlIdentifier(field.name);
+            sql += (sql.empty() ? "" : ", ") + name;
+            ResultColumn column;
+            column.table = table.alias;
+            columns_.push_back(column);
+            if (field.decimals)
+                KeepDecimals(name, prefix + SqlIdentifier(DecimalsName(field.name)));
+        }
+        return sql;
+    }
+
+    // Selects the decimals kept beside the REAL field `field` (the result
+    // column read last) as `decimals`. DISTINCT takes values equal as
+    // numbers as one, and the most decimals any of them has.
+    void KeepDecimals(const std::string &field, const std::string &decimals) {
+        decimals_.emplace_back(
+            columns_.size() - 1,
+            distinct_ ? "max(" + decimals + ") OVER (PARTITION BY " + field + ")" : decimals);
     }
 
     // The result columns of the fields of `table`, all of them.
@@ -959,7 +1048,7 @@ private:
                 return operand;
             case Token::Param:
                 operand.param = true;
-                operand.sql = "?";
+                operand.sql = Placemarker();
                 Next();
                 return operand;
             default:
@@ -1073,9 +1162,11 @@ private:
         operand.type = field->type;
         operand.field = true;
         operand.column.table = found->alias;
-        operand.sql = (scope_.size() > 1 || !qualifier.empty())
-                          ? SqlIdentifier(found->Reference()) + "." + SqlIdentifier(name)
-                          : SqlIdentifier(name);
+        std::string prefix = (scope_.size() > 1 || !qualifier.empty())
+                                 ? SqlIdentifier(found->Reference()) + "."
+                                 : std::string();
+        operand.sql = prefix + SqlIdentifier(name);
+        if (field->decimals) operand.decimals = prefix + SqlIdentifier(DecimalsName(name));
         return operand;
     }
 
@@ -1170,8 +1261,13 @@ private:
     Context context_ = Context::Condition;
     bool sequenceSeen_ = false;
     bool sequenceOnly_ = false;
-    std::vector<ResultColumn> columns_;  // of the select list, as read
-    std::vector<std::string> before_;    // made before the statement
+    std::vector<ResultColumn> columns_;      // of the select list, as read
+    std::vector<std::string> before_;        // made before the statement
+    std::vector<std::size_t> placemarkers_;  // per token: the placemarkers up to it
+    bool distinct_ = false;                  // a SELECT DISTINCT
+    // The result column of each REAL field selected with its decimals kept,
+    // and the SQL of those decimals.
+    std::vector<std::pair<std::size_t, std::string>> decimals_;
 };
 
 }  // namespace

@@ -29,7 +29,9 @@ struct ResultColumn {
     int code = 0;
     int length = 0;  // -1: the longest value's
     bool notNull = false;
-    std::string table;  // the table (or alias) it is read from; "": SQLite's
+    std::string table;    // the table (or alias) it is read from; "": SQLite's
+    int decimalsAt = -1;  // a REAL field's: the result column of its decimals, if kept
+    bool hidden = false;  // such decimals, which are not shown
 };
 
 // The type named in a CREATE TABLE field definition, `size` being the

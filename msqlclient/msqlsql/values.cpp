@@ -493,6 +493,20 @@ std::string MoneyText(double value) {
     return CentsText(cents);
 }
 
+int LiteralDecimals(std::string_view literal) {
+    std::size_t at = 0;
+    if (at < literal.size() && (literal[at] == '-' || literal[at] == '+')) ++at;
+    std::size_t digits = 0, decimals = 0;
+    while (at < literal.size() && IsDigit(literal[at])) ++at, ++digits;
+    if (at < literal.size() && literal[at] == '.') {
+        ++at;
+        while (at < literal.size() && IsDigit(literal[at])) ++at, ++decimals;
+    }
+    if (at != literal.size() || digits + decimals == 0) return -1;
+    return decimals > static_cast<std::size_t>(kMostDecimals) ? kMostDecimals
+                                                              : static_cast<int>(decimals);
+}
+
 bool TextForm(int code, std::string_view stored, std::string &out) {
     std::size_t at = 0;
     switch (code) {

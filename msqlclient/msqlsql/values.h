@@ -48,6 +48,15 @@ bool TextForm(int code, std::string_view stored, std::string &out);
 // MONEY's text form of `value`: two decimals, cut rather than rounded.
 std::string MoneyText(double value);
 
+// REAL values show as many decimals as the literal they were stored from:
+// the number of digits after the point of `literal` (a plain decimal, an
+// optional sign before it), or -1 when it is written otherwise (with an
+// exponent, or not a number), and is then shown in its shortest form.
+int LiteralDecimals(std::string_view literal);
+
+// The most decimals a REAL is shown with: a double has no digits further.
+inline constexpr int kMostDecimals = 1100;
+
 // Today's date and the current time (local) in their stored forms.
 std::string StoredToday();
 std::string StoredNow();

@@ -100,6 +100,16 @@ TEST_F(CatalogTest, FieldsAreColumnsThenIndexes) {
 
     EXPECT_EQ(msqlListFields(sock, "nosuch"), nullptr);
     EXPECT_EQ(ErrorText(), "Unknown table \"nosuch\"");
+
+    // What is kept beside a REAL field is not one of the fields.
+    Exec(sock, "create table reals (v real, w real not null)");
+    result = msqlListFields(sock, "reals");
+    ASSERT_NE(result, nullptr) << ErrorText();
+    EXPECT_EQ(FieldsOf(result), (std::vector<FieldInfo>{
+                                    {"v", "reals", REAL_TYPE, 8, 0},
+                                    {"w", "reals", REAL_TYPE, 8, NOT_NULL_FLAG},
+                                }));
+    msqlFreeResult(result);
 }
 
 TEST_F(CatalogTest, AdministrationOnAConnection) {

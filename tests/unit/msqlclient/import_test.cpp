@@ -82,6 +82,26 @@ TEST_F(ImportTest, EmbeddedAllOrNothing) {
     EXPECT_EQ(ErrorText(), "Unknown table \"nosuch\"");
 }
 
+// Imported values meet the checks and conversions of mSQL's types, as
+// values bound to an INSERT do: dates sort as dates, a REAL keeps its
+// decimals, and a value of the wrong form fails the import.
+TEST_F(ImportTest, EmbeddedValuesAsMsqlTypesTakeThem) {
+    int sock = Open();
+    Exec(sock, "create table typed (d date, v real)");
+    const std::vector<std::string> columns{"d", "v"};
+    long long failedRow = -1;
+    FixedRows rows(
+        {{{"10-Jan-2001", false}, {"2.50", false}}, {{"2-Feb-2001", false}, {"1e2", false}}});
+    EXPECT_EQ(msql::ImportRows(sock, "typed", columns, rows, failedRow), 2) << ErrorText();
+    EXPECT_EQ(Rows(sock, "select d, v from typed order by d"),
+              (std::vector<Row>{{"10-Jan-2001", "2.50"}, {"02-Feb-2001", "100"}}));
+    FixedRows bad({{{"3-Mar-2001", false}, {"1", false}}, {{"2001-03-04", false}, {"1", false}}});
+    EXPECT_EQ(msql::ImportRows(sock, "typed", columns, bad, failedRow), -1);
+    EXPECT_EQ(ErrorText(), "Invalid date format");
+    EXPECT_EQ(failedRow, 2);
+    EXPECT_EQ(Scalar(sock, "select count(*) from typed"), "2");
+}
+
 // Runs nothing: says what it was asked and fails the statement that
 // inserts `failOn`.
 class RecordingEngine final : public msql::Engine {

@@ -137,7 +137,8 @@ TEST_F(LanguageTest, SequenceInfo) {
 }
 
 // Values written by plain SQLite SQL before the front end: dates as typed,
-// money with more decimals. They read in mSQL's text forms all the same.
+// money with more decimals, reals without their literals' decimals. They
+// read in mSQL's text forms all the same (a real in its shortest form).
 TEST_F(LanguageTest, ValuesStoredAsTypedReadInTheirTextForms) {
     int sock = Open();
     msqlClose(sock);
@@ -145,20 +146,23 @@ TEST_F(LanguageTest, ValuesStoredAsTypedReadInTheirTextForms) {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open((DataDir() + "/test.db").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE old (d date, m money);"
-                           " INSERT INTO old VALUES ('3-Mar-2001', 12.345), ('1-Jan-99', 900),"
-                           " ('someday', '12.3x')",
+                           "CREATE TABLE old (d date, m money, r real);"
+                           " INSERT INTO old VALUES ('3-Mar-2001', 12.345, 1.0),"
+                           " ('1-Jan-99', 900, 2.50), ('someday', '12.3x', NULL)",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     sock = Open();
-    EXPECT_EQ(Rows(sock, "select d, m from old"),
-              (std::vector<Row>{
-                  {"03-Mar-2001", "12.34"}, {"01-Jan-2099", "900.00"}, {"someday", "12.3x"}}));
+    EXPECT_EQ(Rows(sock, "select d, m, r from old"),
+              (std::vector<Row>{{"03-Mar-2001", "12.34", "1"},
+                                {"01-Jan-2099", "900.00", "2.5"},
+                                {"someday", "12.3x", std::nullopt}}));
     // New rows go in the stored form beside them.
-    Exec(sock, "insert into old values ('4-Mar-2001', 1)");
-    EXPECT_EQ(Rows(sock, "select d from old where d = '4-Mar-2001'"),
-              std::vector<Row>{{"04-Mar-2001"}});
+    Exec(sock, "insert into old values ('4-Mar-2001', 1, 3.50)");
+    EXPECT_EQ(Rows(sock, "select d, r from old where d = '4-Mar-2001'"),
+              (std::vector<Row>{{"04-Mar-2001", "3.5"}}));
+    EXPECT_EQ(Rows(sock, "select * from old where r > 3"),
+              (std::vector<Row>{{"04-Mar-2001", "1.00", "3.5"}}));
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ public:
                                    {"ip", {IPV4_TYPE, 4}, false, false},
                                    {"plain", {}, false, false}}};
         tables_["emp"] = emp;
+        msql::lang::TableInfo meas{
+            "meas",
+            {{"id", {INT_TYPE, 4}, false, false}, {"v", {REAL_TYPE, 8}, false, false, true}}};
+        tables_["meas"] = meas;
         sequences_.insert("emp");
     }
     bool HasTableInOtherCase(std::string_view name) override { return name == "EMP"; }
@@ -77,12 +81,37 @@ TEST(Translate, StatementsForSqlite) {
         {"insert into emp (id, name) values (1, 'abcdefg'), (-2, 'O\\'N')",
          "INSERT INTO \"emp\" (\"id\", \"name\") VALUES (1, 'abcde'), (-2, 'O''N')"},
         {"insert into emp (id, hired, plain) values (?, ?, ?)",
-         "INSERT INTO \"emp\" (\"id\", \"hired\", \"plain\") VALUES (msql_store(?, 1, 4, 'id', 0), "
-         "msql_store(?, 7, 4, 'hired', 0), ?)"},
+         "INSERT INTO \"emp\" (\"id\", \"hired\", \"plain\") VALUES (msql_store(?1, 1, 4, 'id', "
+         "0), "
+         "msql_store(?2, 7, 4, 'hired', 0), ?3)"},
         {"update emp set hired = hired, id = id + 1 where hired < ? and id = ?",
          "UPDATE \"emp\" SET \"hired\" = msql_store(\"hired\", 7, 4, 'hired', 1), \"id\" = "
-         "msql_store(\"id\" + 1, 1, 4, 'id', 1) WHERE \"hired\" < msql_store(?, 7, 4, 'hired', 0) "
-         "AND \"id\" = ?"},
+         "msql_store(\"id\" + 1, 1, 4, 'id', 1) WHERE \"hired\" < msql_store(?1, 7, 4, 'hired', 0) "
+         "AND \"id\" = ?2"},
+        // Placemarkers are numbered as written, also where the select list
+        // is read after the tables.
+        {"select ?, id from emp where id = ? limit ?",
+         "SELECT ?1 AS \"?\", \"id\" FROM \"emp\" WHERE \"id\" = ?2 LIMIT ?3"},
+        // A REAL's literal keeps its decimals beside it, a bound value's
+        // when it is bound; a computed value has none. They are read
+        // after the columns shown.
+        {"insert into meas values (1, 2.50), (2, -3), (3, 1.5e3), (4, ?), (5, NULL)",
+         "INSERT INTO \"meas\" (\"id\", \"v\", \"v:decimals\") VALUES (1, 2.50, 2), (2, -3, 0), "
+         "(3, 1.5e3, NULL), (4, msql_store(?1, 3, 8, 'v', 0), msql_decimals(?1)), (5, NULL, NULL)"},
+        {"update meas set v = 0.125, id = 2 where v > 1.0",
+         "UPDATE \"meas\" SET \"v\" = 0.125, \"v:decimals\" = 3, \"id\" = 2 WHERE \"v\" > 1.0"},
+        {"update meas set v = v * 2",
+         "UPDATE \"meas\" SET \"v\" = msql_store(\"v\" * 2, 3, 8, 'v', 1), \"v:decimals\" = NULL"},
+        {"select * from meas", "SELECT \"id\", \"v\", \"v:decimals\" FROM \"meas\""},
+        {"select m.*, emp.id from meas m, emp",
+         "SELECT \"m\".\"id\", \"m\".\"v\", \"emp\".\"id\", \"m\".\"v:decimals\" FROM \"meas\" AS "
+         "\"m\", "
+         "\"emp\""},
+        {"select v + 1, v 'x' from meas order by x",
+         "SELECT \"v\" + 1 AS \"v + 1\", \"v\" AS \"x\", \"v:decimals\" FROM \"meas\" ORDER BY "
+         "\"x\""},
+        {"select distinct v from meas",
+         "SELECT DISTINCT \"v\", max(\"v:decimals\") OVER (PARTITION BY \"v\") FROM \"meas\""},
         {"update emp set hired = '29-Feb-2000' where id = 1",
          "UPDATE \"emp\" SET \"hired\" = '2000-02-29' WHERE \"id\" = 1"},
         {"delete from emp where ip = '1.2.3.4'",
@@ -113,6 +142,16 @@ TEST(Translate, DefinitionsAreSteps) {
           "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
           "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
           "\"_msql_stamps_t\" WHERE row = old.rowid; END"}},
+        {"create table r (v real not null)",
+         {"CREATE TABLE \"r\" (\"v\" REAL NOT NULL, \"v:decimals\" MSQL_DECIMALS)",
+          "DROP TABLE IF EXISTS \"_msql_stamps_r\"",
+          "CREATE TABLE \"_msql_stamps_r\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
+          "CREATE TRIGGER \"_msql_stamp_insert_r\" AFTER INSERT ON \"r\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_r\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_update_r\" AFTER UPDATE ON \"r\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_r\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_delete_r\" AFTER DELETE ON \"r\" BEGIN DELETE FROM "
+          "\"_msql_stamps_r\" WHERE row = old.rowid; END"}},
         {"create unique cpi index x on emp (id, name)",
          {"CREATE UNIQUE INDEX \"emp.x\" ON \"emp\" (\"id\", \"name\")"}},
         {"drop index i from emp", {"DROP INDEX \"emp.i\""}},
