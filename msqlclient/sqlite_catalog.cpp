@@ -16,6 +16,7 @@
 #include "msqlclient/admin.h"
 #include "msqlclient/field_types.h"
 #include "msqlclient/msql.h"
+#include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/msqlsql/sqlite_catalog.h"
 #include "msqlclient/msqlsql/tokens.h"
 #include "msqlclient/sqlite_engine.h"
@@ -90,7 +91,8 @@ bool SqliteEngine::ListTables(ResultPtr &result) {
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailWith(code);
     std::vector<std::string> names;
-    while ((code = sqlite3_step(raw)) == SQLITE_ROW) names.push_back(lang::ColumnString(raw, 0));
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW)
+        names.emplace_back(lang::ShownTableName(lang::ColumnString(raw, 0)));
     if (code != SQLITE_DONE) return FailWith(code);
     return ListResult("Table", names, result) || Fail("out of memory");
 }
@@ -100,13 +102,16 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     sqlite3 *db = Selected();
     if (!db) return false;
     const std::string name(table);
+    // Names are case-sensitive, as in mSQL's statements.
+    const std::string stored = lang::StoredTableName(db, name);
+    if (stored.empty()) return Fail("Unknown table \"" + name + "\"");
     // The columns, in table order.
     sqlite3_stmt *raw = nullptr;
     int code = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\" FROM pragma_table_info(?1)",
                                   -1, &raw, nullptr);
     SqliteStatement columnsQuery(raw);
     if (code != SQLITE_OK) return FailWith(code);
-    sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw, 1, stored.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<Column> columns;
     bool any = false;  // a column, also one of the front end's own
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -129,7 +134,7 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
                    ") = 'real'), max(typeof(" + quoted +
                    ") IN ('text', 'blob')), max(length(CAST(" + quoted + " AS BLOB)))";
     }
-    measure += " FROM " + lang::SqlIdentifier(name);
+    measure += " FROM " + lang::SqlIdentifier(stored);
     bool needed = false;
     for (const Column &column : columns)
         needed = needed || column.declared.fromValues || column.declared.lengthFromValues;
@@ -172,10 +177,10 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
         nullptr);
     SqliteStatement indexes(raw);
     if (code != SQLITE_OK) return FailWith(code);
-    sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(raw, 1, stored.c_str(), -1, SQLITE_TRANSIENT);
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         FieldSpec index;
-        index.name = lang::IndexShownName(name, lang::ColumnString(raw, 0));
+        index.name = lang::IndexShownName(stored, lang::ColumnString(raw, 0));
         index.table = name;
         index.type = IDX_TYPE;
         index.length = 0;
@@ -195,7 +200,10 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
     result.reset();
     sqlite3 *db = Selected();
     if (!db) return false;
-    const std::string tableName(table), indexName(index);
+    // SQLite's name of the table; an unknown one has no index.
+    const std::string tableName = lang::StoredTableName(db, table);
+    const std::string indexName(index);
+    if (tableName.empty()) return ListResult("Index", {}, result) || Fail("out of memory");
     sqlite3_stmt *raw = nullptr;
     int code = sqlite3_prepare_v2(
         db,
@@ -206,7 +214,7 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
     if (code != SQLITE_OK) return FailWith(code);
     sqlite3_bind_text(raw, 1, tableName.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(raw, 2, indexName.c_str(), -1, SQLITE_TRANSIENT);
-    const std::string stored = lang::IndexStoredName(table, index);
+    const std::string stored = lang::IndexStoredName(tableName, index);
     sqlite3_bind_text(raw, 3, stored.c_str(), -1, SQLITE_TRANSIENT);
     std::vector<std::string> fields;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {

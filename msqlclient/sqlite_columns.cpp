@@ -79,7 +79,9 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         const char *schema = sqlite3_column_database_name(statement, i);
         if (!table || !origin || !schema) continue;  // an expression
         // mSQL names a field read through an alias with the alias.
-        column.field.table = mine && !mine->table.empty() ? mine->table : table;
+        column.field.table = mine && !mine->table.empty()
+                                 ? std::string(mine->table)
+                                 : std::string(lang::ShownTableName(table));
 
         int notNull = 0, primaryKey = 0;
         if (sqlite3_table_column_metadata(db, schema, table, origin, nullptr, nullptr, &notNull,

@@ -26,6 +26,22 @@ std::string_view IndexShownName(std::string_view table, std::string_view stored)
     return stored;
 }
 
+std::string CaseStoredName(std::string_view name) {
+    std::string stored(name);
+    stored += ':';
+    for (char c : name) stored += c >= 'A' && c <= 'Z' ? '1' : '0';
+    return stored;
+}
+
+std::string_view ShownTableName(std::string_view stored) {
+    std::size_t colon = stored.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || stored.size() - colon - 1 != colon)
+        return stored;
+    std::string_view name = stored.substr(0, colon);
+    if (CaseStoredName(name) != stored) return stored;
+    return name;
+}
+
 std::string DecimalsName(std::string_view field) {
     std::string name(field);
     name += ":decimals";

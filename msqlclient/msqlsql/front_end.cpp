@@ -121,6 +121,14 @@ bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, st
     return found;
 }
 
+std::string StoredTableName(sqlite3 *db, std::string_view name) {
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache) return "";
+    SqliteCatalog catalog(db, *cache);
+    const TableInfo *table = catalog.Table(name);
+    return table ? table->Stored() : std::string();
+}
+
 std::string EngineMessage(std::string message) {
     if (StartsWith(message, "no such table: "))
         return "Unknown table \"" + After(message, "no such table: ") + "\"";

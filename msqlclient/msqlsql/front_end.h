@@ -31,6 +31,10 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
 // message when the table has none.
 bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, std::string &error);
 
+// SQLite's name of the table mSQL names `name` (case-sensitively) in `db`;
+// "" when there is none.
+std::string StoredTableName(sqlite3 *db, std::string_view name);
+
 // mSQL's words for an SQLite failure message, where mSQL has them.
 std::string EngineMessage(std::string message);
 

@@ -61,12 +61,18 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
         " pragma_table_info(s.name) AS p WHERE s.type IN ('table', 'view') AND s.name = ?1"
         " ORDER BY p.cid");
     std::unique_ptr<TableInfo> table;
-    if (statement) {
-        Bind(statement.get(), 1, name);
+    // Its own name first, then the one it is stored under beside another
+    // case of it.
+    std::string mapped = CaseStoredName(name);
+    for (std::string_view stored : {name, std::string_view(mapped)}) {
+        if (!statement || table) break;
+        sqlite3_reset(statement.get());
+        Bind(statement.get(), 1, stored);
         while (sqlite3_step(statement.get()) == SQLITE_ROW) {
             if (!table) {
                 table = std::make_unique<TableInfo>();
                 table->name = name;
+                if (stored != name) table->stored = stored;
             }
             FieldInfo field;
             field.name = ColumnString(statement.get(), 0);

@@ -70,7 +70,13 @@ struct ScopeTable {
     const TableInfo *info;
     std::string alias;  // "" when none
 
+    // The name the statement calls it by, and the one SQLite knows it by.
     std::string_view Reference() const { return alias.empty() ? info->name : alias; }
+    std::string_view SqlReference() const { return alias.empty() ? info->Stored() : alias; }
+    // The table a field read from it reports: "" when SQLite tells it.
+    std::string ReportedTable() const {
+        return !alias.empty() ? alias : info->stored.empty() ? std::string() : info->name;
+    }
 };
 
 // What a refused name stands for while the parse unwinds.
@@ -248,7 +254,7 @@ private:
         std::string name = TableName();
         ExpectSymbol("(");
         std::vector<std::string> names;
-        std::string sql = "CREATE TABLE " + SqlIdentifier(name) + " (";
+        std::string sql;
         do {
             std::string field = Name();
             std::size_t typeAt = pos_;
@@ -287,8 +293,10 @@ private:
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
         if (catalog_.Table(name)) Fail("Table \"" + name + "\" exists");
-        steps.push_back(sql + ")");
-        Stamped(steps, name);
+        // SQLite would take the name for one differing in case only.
+        std::string stored = catalog_.HasTableInOtherCase(name) ? CaseStoredName(name) : name;
+        steps.push_back("CREATE TABLE " + SqlIdentifier(stored) + " (" + sql + ")");
+        Stamped(steps, stored);
         // A sequence left from a table of that name dropped by plain SQL.
         if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
         ForgetRowids(steps, name);
@@ -296,11 +304,11 @@ private:
 
     void DropTable(std::vector<std::string> &steps) {
         std::string name = TableName();
-        KnownTable(name);
-        steps.push_back("DROP TABLE " + SqlIdentifier(name));
+        const std::string &stored = KnownTable(name).Stored();
+        steps.push_back("DROP TABLE " + SqlIdentifier(stored));
         if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
         ForgetRowids(steps, name);
-        steps.push_back(ForgetStamps(name));
+        steps.push_back(ForgetStamps(stored));
     }
 
     void CreateIndex(std::vector<std::string> &steps) {
@@ -319,20 +327,20 @@ private:
             fields += (fields.empty() ? "" : ", ") + SqlIdentifier(field);
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
-        if (catalog_.HasIndex(table, index)) Fail("Bad index name '" + index + "'");
+        if (catalog_.HasIndex(info.Stored(), index)) Fail("Bad index name '" + index + "'");
         steps.push_back(std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                        SqlIdentifier(IndexStoredName(table, index)) + " ON " +
-                        SqlIdentifier(table) + " (" + fields + ")");
+                        SqlIdentifier(IndexStoredName(info.Stored(), index)) + " ON " +
+                        SqlIdentifier(info.Stored()) + " (" + fields + ")");
     }
 
     void DropIndex(std::vector<std::string> &steps) {
         std::string index = Name();
         Expect("from");
         std::string table = TableName();
-        KnownTable(table);
-        if (!catalog_.HasIndex(table, index))
+        const std::string &stored = KnownTable(table).Stored();
+        if (!catalog_.HasIndex(stored, index))
             Fail("Unknown index '" + index + "' for '" + table + "'");
-        steps.push_back("DROP INDEX " + SqlIdentifier(catalog_.StoredIndex(table, index)));
+        steps.push_back("DROP INDEX " + SqlIdentifier(catalog_.StoredIndex(stored, index)));
     }
 
     long long SignedInteger() {
@@ -449,7 +457,7 @@ private:
                 Fail("Field \"" + field.name + "\" cannot be null");
         }
         scope_ = {{&info, ""}};
-        std::string sql = "INSERT INTO " + SqlIdentifier(table) + " (";
+        std::string sql = "INSERT INTO " + SqlIdentifier(info.Stored()) + " (";
         // After a delete, the first row is numbered past every row the
         // table had; the rows after it follow on from there by themselves.
         std::string rowid = info.keyed || !catalog_.Table(kRowidTable) ? "" : RowidName(info);
@@ -469,7 +477,7 @@ private:
                             ? "(SELECT max(coalesce(max(" + rowid +
                                   "), 0), coalesce((SELECT last FROM " + std::string(kRowidTable) +
                                   " WHERE tbl = " + TextLiteral(table) + "), 0)) + 1 FROM " +
-                                  SqlIdentifier(table) + ")"
+                                  SqlIdentifier(info.Stored()) + ")"
                             : std::string("NULL")) +
                        (fields.empty() ? "" : ", ");
             firstRow = false;
@@ -527,7 +535,7 @@ private:
         const TableInfo &info = KnownTable(table);
         scope_ = {{&info, ""}};
         Expect("set");
-        std::string sql = "UPDATE " + SqlIdentifier(table) + " SET ";
+        std::string sql = "UPDATE " + SqlIdentifier(info.Stored()) + " SET ";
         bool first = true;
         do {
             std::string name = Name();
@@ -554,7 +562,7 @@ private:
         std::string table = TableName();
         const TableInfo &info = KnownTable(table);
         scope_ = {{&info, ""}};
-        std::string sql = "DELETE FROM " + SqlIdentifier(table) + Where();
+        std::string sql = "DELETE FROM " + SqlIdentifier(info.Stored()) + Where();
         // mSQL numbers a row after every row it ever had: the highest
         // number is noted before the rows that hold it may go.
         if (!info.keyed && !RowidName(info).empty()) {
@@ -563,7 +571,8 @@ private:
             std::string rowid = RowidName(info);
             before_.push_back("INSERT INTO " + std::string(kRowidTable) +
                               " SELECT tbl, last FROM (SELECT " + TextLiteral(table) +
-                              " AS tbl, max(" + rowid + ") AS last FROM " + SqlIdentifier(table) +
+                              " AS tbl, max(" + rowid + ") AS last FROM " +
+                              SqlIdentifier(info.Stored()) +
                               ") WHERE last IS NOT NULL ON CONFLICT (tbl) DO UPDATE SET last ="
                               " max(last, excluded.last)");
         }
@@ -613,7 +622,7 @@ private:
                          Peek().kind == Token::QuotedName)
                     alias = Name();
                 scope_.push_back({&info, alias});
-                from += (from.empty() ? " FROM " : ", ") + SqlIdentifier(table) +
+                from += (from.empty() ? " FROM " : ", ") + SqlIdentifier(info.Stored()) +
                         (alias.empty() ? "" : " AS " + SqlIdentifier(alias));
             } while (AcceptSymbol(","));
         }
@@ -752,7 +761,7 @@ private:
             const ScopeTable &scope = ScopeOf(table);
             if (HasDecimals(*scope.info)) return EachField(scope, true);
             AllFields(scope);
-            return SqlIdentifier(table) + ".*";
+            return SqlIdentifier(scope.SqlReference()) + ".*";
         }
         std::size_t first = pos_;
         Operand value = Expression();
@@ -797,13 +806,13 @@ private:
     // The fields of `table` one by one, in place of a `*`, which would
     // also give the columns kept beside its REAL fields.
     std::string EachField(const ScopeTable &table, bool qualified) {
-        std::string prefix = qualified ? SqlIdentifier(table.Reference()) + "." : "";
+        std::string prefix = qualified ? SqlIdentifier(table.SqlReference()) + "." : "";
         std::string sql;
         for (const FieldInfo &field : table.info->fields) {
             std::string name = prefix + SqlIdentifier(field.name);
             sql += (sql.empty() ? "" : ", ") + name;
             ResultColumn column;
-            column.table = table.alias;
+            column.table = table.ReportedTable();
             columns_.push_back(column);
             if (field.decimals)
                 KeepDecimals(name, prefix + SqlIdentifier(DecimalsName(field.name)));
@@ -823,7 +832,7 @@ private:
     // The result columns of the fields of `table`, all of them.
     void AllFields(const ScopeTable &table) {
         ResultColumn column;
-        column.table = table.alias;
+        column.table = table.ReportedTable();
         columns_.resize(columns_.size() + table.info->fields.size(), column);
     }
 
@@ -1150,7 +1159,7 @@ private:
             // SQLite's own row number, which plain SQL statements may use.
             const ScopeTable &table = found ? *found : scope_[0];
             operand.sql = (scope_.size() > 1 || !qualifier.empty())
-                              ? SqlIdentifier(table.Reference()) + ".rowid"
+                              ? SqlIdentifier(table.SqlReference()) + ".rowid"
                               : std::string("rowid");
             return operand;
         }
@@ -1161,9 +1170,9 @@ private:
         }
         operand.type = field->type;
         operand.field = true;
-        operand.column.table = found->alias;
+        operand.column.table = found->ReportedTable();
         std::string prefix = (scope_.size() > 1 || !qualifier.empty())
-                                 ? SqlIdentifier(found->Reference()) + "."
+                                 ? SqlIdentifier(found->SqlReference()) + "."
                                  : std::string();
         operand.sql = prefix + SqlIdentifier(name);
         if (field->decimals) operand.decimals = prefix + SqlIdentifier(DecimalsName(name));
@@ -1205,7 +1214,7 @@ private:
         operand.name = name;
         operand.fieldName = name;
         std::string prefix = table && (scope_.size() > 1 || !qualifier.empty())
-                                 ? SqlIdentifier(table->Reference()) + "."
+                                 ? SqlIdentifier(table->SqlReference()) + "."
                                  : "";
         if ((name == "_rowid" || name == "_seq" || name == "_timestamp") && !table) {
             UnknownField(qualifier, name);
@@ -1235,7 +1244,7 @@ private:
             operand.column = Reported(CHAR_TYPE, 16);
         } else if (name == "_timestamp") {
             // Rows of tables made before their times were kept have none.
-            std::string stamps = StampTable(table->info->name);
+            std::string stamps = StampTable(table->info->Stored());
             operand.sql = !catalog_.Table(stamps) ? std::string("NULL")
                                                   : "(SELECT stamp FROM " + SqlIdentifier(stamps) +
                                                         " WHERE row = " + prefix + "rowid)";

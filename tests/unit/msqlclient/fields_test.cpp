@@ -200,6 +200,41 @@ TEST_F(FieldsTest, NamesAreCaseSensitive) {
     EXPECT_EQ(Query(sock, "SELECT MixedCase FROM items").error, "Unknown table \"items\"");
     EXPECT_EQ(Query(sock, "SELECT mixedcase FROM Items").error,
               "Unknown field \"Items.mixedcase\"");
+    EXPECT_EQ(msqlListFields(sock, "items"), nullptr);
+    EXPECT_EQ(ErrorText(), "Unknown table \"items\"");
+
+    // Another table may have the name in another case; each lists and
+    // describes as itself.
+    Exec(sock, "create table items (low char(3))");
+    Exec(sock, "create index i on items (low)");
+    Exec(sock, "insert into items values ('abc')");
+    std::vector<FieldInfo> fields = Fields(sock, "select * from items");
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0].table, "items");
+    fields = Fields(sock, "select low from items, Items where MixedCase = 1");
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0].table, "items");
+    m_result *tables = msqlListTables(sock);
+    ASSERT_NE(tables, nullptr);
+    std::vector<std::string> names;
+    while (m_row row = msqlFetchRow(tables)) names.push_back(row[0]);
+    msqlFreeResult(tables);
+    EXPECT_EQ(names, (std::vector<std::string>{"Items", "items"}));
+    m_result *listed = msqlListFields(sock, "items");
+    ASSERT_NE(listed, nullptr) << ErrorText();
+    std::vector<std::string> listedNames;
+    while (m_field *field = msqlFetchField(listed))
+        listedNames.push_back(std::string(field->table) + "." + field->name);
+    msqlFreeResult(listed);
+    EXPECT_EQ(listedNames, (std::vector<std::string>{"items.low", "items.i"}));
+    m_result *index = msqlListIndex(sock, "items", "i");
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(msqlNumRows(index), 4);  // btree, 1 entry, 1 key, low
+    msqlFreeResult(index);
+    index = msqlListIndex(sock, "ITEMS", "i");
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(msqlNumRows(index), 0);
+    msqlFreeResult(index);
 }
 
 TEST_F(FieldsTest, FieldCursor) {

@@ -26,6 +26,9 @@ public:
             "meas",
             {{"id", {INT_TYPE, 4}, false, false}, {"v", {REAL_TYPE, 8}, false, false, true}}};
         tables_["meas"] = meas;
+        // Stored beside "emp" under its name with its case.
+        msql::lang::TableInfo other{"Emp", {{"id", {INT_TYPE, 4}, false, false}}, false, "Emp:100"};
+        tables_["Emp"] = other;
         sequences_.insert("emp");
     }
     bool HasTableInOtherCase(std::string_view name) override { return name == "EMP"; }
@@ -110,6 +113,11 @@ TEST(Translate, StatementsForSqlite) {
         {"select v + 1, v 'x' from meas order by x",
          "SELECT \"v\" + 1 AS \"v + 1\", \"v\" AS \"x\", \"v:decimals\" FROM \"meas\" ORDER BY "
          "\"x\""},
+        {"select Emp.id, e._rowid from Emp, Emp e where Emp.id = 1",
+         "SELECT \"Emp:100\".\"id\", (\"e\".rowid - 1) AS \"_rowid\" FROM \"Emp:100\", \"Emp:100\" "
+         "AS "
+         "\"e\" WHERE \"Emp:100\".\"id\" = 1"},
+        {"delete from Emp where id = 2", "DELETE FROM \"Emp:100\" WHERE \"id\" = 2"},
         {"select distinct v from meas",
          "SELECT DISTINCT \"v\", max(\"v:decimals\") OVER (PARTITION BY \"v\") FROM \"meas\""},
         {"update emp set hired = '29-Feb-2000' where id = 1",
@@ -159,6 +167,9 @@ TEST(Translate, DefinitionsAreSteps) {
          {"DROP TABLE \"emp\"", "DELETE FROM _msql_sequence WHERE tbl = 'emp'",
           "DROP TABLE IF EXISTS \"_msql_stamps_emp\""}},
         {"drop sequence from emp", {"DELETE FROM _msql_sequence WHERE tbl = 'emp'"}},
+        {"drop table Emp",
+         {"DROP TABLE \"Emp:100\"", "DROP TABLE IF EXISTS \"_msql_stamps_Emp:100\""}},
+        {"create index j on Emp (id)", {"CREATE INDEX \"Emp:100.j\" ON \"Emp:100\" (\"id\")"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -237,3 +248,20 @@ TEST(Translate, OtherStatementsPassOn) {
 }
 
 }  // namespace
+
+// A table whose name another has in another case is stored under its name
+// with its case, and so are the names made from it.
+TEST(Translate, NamesInAnotherCaseAreStoredApart) {
+    Translation translation = Translate("create table EMP (a int)");
+    ASSERT_EQ(translation.outcome, Translation::Define) << translation.error;
+    ASSERT_GE(translation.steps.size(), 3u);
+    EXPECT_EQ(translation.steps[0], "CREATE TABLE \"EMP:111\" (\"a\" INT)");
+    EXPECT_EQ(translation.steps[2],
+              "CREATE TABLE \"_msql_stamps_EMP:111\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT "
+              "NULL)");
+    EXPECT_EQ(msql::lang::CaseStoredName("e_Mp9"), "e_Mp9:00100");
+    EXPECT_EQ(msql::lang::ShownTableName("e_Mp9:00100"), "e_Mp9");
+    EXPECT_EQ(msql::lang::ShownTableName("emp:000"), "emp");
+    for (std::string_view other : {"emp", "emp:0000", "emp:100", "a:b:0", ":", "x:"})
+        EXPECT_EQ(msql::lang::ShownTableName(other), other);
+}
