@@ -92,7 +92,7 @@ bool SqliteEngine::ListTables(ResultPtr &result) {
     if (code != SQLITE_OK) return FailWith(code);
     std::vector<std::string> names;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW)
-        names.emplace_back(lang::ShownTableName(lang::ColumnString(raw, 0)));
+        names.emplace_back(lang::ShownName(lang::ColumnString(raw, 0)));
     if (code != SQLITE_DONE) return FailWith(code);
     return ListResult("Table", names, result) || Fail("out of memory");
 }
@@ -150,7 +150,7 @@ bool SqliteEngine::ListFields(std::string_view table, ResultPtr &result) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Column &column = columns[i];
         FieldSpec field;
-        field.name = column.name;
+        field.name = lang::ShownName(column.name);  // SQLite's name beside another case
         field.table = name;
         field.flags = column.notNull ? NOT_NULL_FLAG : 0;
         field.type = column.declared.type;
@@ -219,8 +219,9 @@ bool SqliteEngine::ListIndex(std::string_view table, std::string_view index, Res
     std::vector<std::string> fields;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         // An expression in the key has no column name.
-        fields.push_back(sqlite3_column_type(raw, 0) == SQLITE_NULL ? "(expression)"
-                                                                    : lang::ColumnString(raw, 0));
+        fields.emplace_back(sqlite3_column_type(raw, 0) == SQLITE_NULL
+                                ? "(expression)"
+                                : lang::ShownName(lang::ColumnString(raw, 0)));
     }
     if (code != SQLITE_DONE) return FailWith(code);
     std::vector<std::string> rows;

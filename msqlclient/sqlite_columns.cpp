@@ -78,10 +78,12 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         const char *origin = sqlite3_column_origin_name(statement, i);
         const char *schema = sqlite3_column_database_name(statement, i);
         if (!table || !origin || !schema) continue;  // an expression
+        // A field stored beside another case of its name, read by SQL that
+        // did not name it.
+        if (column.field.name == origin) column.field.name = lang::ShownName(origin);
         // mSQL names a field read through an alias with the alias.
-        column.field.table = mine && !mine->table.empty()
-                                 ? std::string(mine->table)
-                                 : std::string(lang::ShownTableName(table));
+        column.field.table = mine && !mine->table.empty() ? std::string(mine->table)
+                                                          : std::string(lang::ShownName(table));
 
         int notNull = 0, primaryKey = 0;
         if (sqlite3_table_column_metadata(db, schema, table, origin, nullptr, nullptr, &notNull,

@@ -33,7 +33,7 @@ std::string CaseStoredName(std::string_view name) {
     return stored;
 }
 
-std::string_view ShownTableName(std::string_view stored) {
+std::string_view ShownName(std::string_view stored) {
     std::size_t colon = stored.rfind(':');
     if (colon == std::string_view::npos || colon == 0 || stored.size() - colon - 1 != colon)
         return stored;

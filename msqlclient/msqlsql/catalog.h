@@ -18,13 +18,16 @@ struct FieldInfo {
     bool notNull = false;
     bool hasDefault = false;  // a default of plain SQLite SQL fills it when left out
     bool decimals = false;    // a REAL whose literals' decimals are kept beside it
+    std::string stored = {};  // SQLite's name of it, when not `name` (see CaseStoredName)
+
+    const std::string &Stored() const { return stored.empty() ? name : stored; }
 };
 
 struct TableInfo {
     std::string name;
     std::vector<FieldInfo> fields;
     bool keyed = false;  // a primary key of its own (plain SQLite SQL), maybe the rowid's alias
-    std::string stored;  // SQLite's name of it, when not `name` (see CaseStoredName)
+    std::string stored = {};  // SQLite's name of it, when not `name` (see CaseStoredName)
 
     const std::string &Stored() const { return stored.empty() ? name : stored; }
 
@@ -33,13 +36,14 @@ struct TableInfo {
 };
 
 // mSQL's names are case-sensitive, SQLite's are not. A table made while the
-// database has one whose name differs from it in case only is stored as
+// database has one whose name differs from it in case only, and a field
+// defined after one of its table's that does, is stored as
 // CaseStoredName(name): the name, ':' and per character 1 for a capital
 // letter, 0 for anything else ("Emp" is "Emp:100"), which no other case of
 // the name shares. Others keep their names, as before the front end.
 std::string CaseStoredName(std::string_view name);
-// mSQL's name of the table SQLite calls `stored`.
-std::string_view ShownTableName(std::string_view stored);
+// mSQL's name of the table or field SQLite calls `stored`.
+std::string_view ShownName(std::string_view stored);
 
 // mSQL names indexes per table, SQLite per database: the index `index` of
 // `table` is "table.index" in SQLite (a dot being in no name of mSQL's).

@@ -142,7 +142,7 @@ std::string EngineMessage(std::string message) {
     if (StartsWith(message, "NOT NULL constraint failed: ")) {
         std::string field = After(message, "NOT NULL constraint failed: ");
         if (std::size_t dot = field.rfind('.'); dot != std::string::npos) field.erase(0, dot + 1);
-        return "Field \"" + field + "\" cannot be null";
+        return "Field \"" + std::string(ShownName(field)) + "\" cannot be null";
     }
     if (StartsWith(message, "table ") && message.size() > 21 &&
         message.compare(message.size() - 15, 15, " already exists") == 0)

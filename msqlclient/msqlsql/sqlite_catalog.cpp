@@ -80,10 +80,14 @@ const TableInfo *SqliteCatalog::Table(std::string_view name) {
             if (IsDecimalsColumn(declared.c_str())) {
                 // Not a field: the decimals of the REAL field before it.
                 if (!table->fields.empty() &&
-                    DecimalsName(table->fields.back().name) == field.name &&
+                    DecimalsName(table->fields.back().Stored()) == field.name &&
                     table->fields.back().type.code == REAL_TYPE)
                     table->fields.back().decimals = true;
                 continue;
+            }
+            if (ShownName(field.name).size() != field.name.size()) {  // beside another case
+                field.stored = std::move(field.name);
+                field.name = ShownName(field.stored);
             }
             field.type = TypeFromDeclared(declared);
             field.notNull = sqlite3_column_int(statement.get(), 2) != 0;

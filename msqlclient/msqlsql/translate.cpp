@@ -64,6 +64,7 @@ struct Operand {
     std::string name;
     ResultColumn column;   // how mSQL reports it as a result column
     std::string decimals;  // a REAL field's kept decimals, as `sql` names the field
+    bool renamed = false;  // a field stored under another name (CaseStoredName)
 };
 
 struct ScopeTable {
@@ -282,13 +283,18 @@ private:
                 Refuse("Primary keys are obsolete.  Use CREATE INDEX", Translation::SyntaxError);
                 return;
             }
-            if (std::find(names.begin(), names.end(), field) != names.end())
-                Fail("Duplicate field name '" + field + "'");
+            // SQLite would take the name for one differing in case only.
+            bool otherCase = false;
+            for (const std::string &name : names) {
+                if (name == field) Fail("Duplicate field name '" + field + "'");
+                otherCase = otherCase || SameWord(name, field);
+            }
             names.push_back(field);
+            std::string stored = otherCase ? CaseStoredName(field) : field;
             if (names.size() > 1) sql += ", ";
-            sql += SqlIdentifier(field) + " " + DeclaredText(*type) + (notNull ? " NOT NULL" : "");
+            sql += SqlIdentifier(stored) + " " + DeclaredText(*type) + (notNull ? " NOT NULL" : "");
             if (type->code == REAL_TYPE)
-                sql += ", " + SqlIdentifier(DecimalsName(field)) + " " +
+                sql += ", " + SqlIdentifier(DecimalsName(stored)) + " " +
                        std::string(kDecimalsDeclared);
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
@@ -323,8 +329,9 @@ private:
         std::string fields;
         do {
             std::string field = Name();
-            if (!info.Field(field)) Unknown("Unknown field \"" + table + "." + field + "\"");
-            fields += (fields.empty() ? "" : ", ") + SqlIdentifier(field);
+            const FieldInfo *known = info.Field(field);
+            if (!known) Unknown("Unknown field \"" + table + "." + field + "\"");
+            fields += (fields.empty() ? "" : ", ") + SqlIdentifier(known ? known->Stored() : field);
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
         if (catalog_.HasIndex(info.Stored(), index)) Fail("Bad index name '" + index + "'");
@@ -463,8 +470,8 @@ private:
         std::string rowid = info.keyed || !catalog_.Table(kRowidTable) ? "" : RowidName(info);
         if (!rowid.empty()) sql += rowid + (fields.empty() ? "" : ", ");
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            sql += (i ? ", " : "") + SqlIdentifier(fields[i]->name);
-            if (fields[i]->decimals) sql += ", " + SqlIdentifier(DecimalsName(fields[i]->name));
+            sql += (i ? ", " : "") + SqlIdentifier(fields[i]->Stored());
+            if (fields[i]->decimals) sql += ", " + SqlIdentifier(DecimalsName(fields[i]->Stored()));
         }
         sql += ") VALUES ";
         Expect("values");
@@ -546,9 +553,11 @@ private:
             }
             if (!AcceptSymbol("=")) Syntax();
             Operand value = Expression();
-            sql += (first ? "" : ", ") + SqlIdentifier(name) + " = " + StoredValue(*field, value);
+            sql += (first ? "" : ", ") + SqlIdentifier(field->Stored()) + " = " +
+                   StoredValue(*field, value);
             if (field->decimals)
-                sql += ", " + SqlIdentifier(DecimalsName(name)) + " = " + Decimals(value);
+                sql +=
+                    ", " + SqlIdentifier(DecimalsName(field->Stored())) + " = " + Decimals(value);
             first = false;
         } while (AcceptSymbol(","));
         sql += Where();
@@ -744,7 +753,7 @@ private:
         if (AcceptSymbol("*")) {
             if (scope_.empty()) Syntax();
             bool decimals = false;
-            for (const ScopeTable &table : scope_) decimals = decimals || HasDecimals(*table.info);
+            for (const ScopeTable &table : scope_) decimals = decimals || FieldByField(*table.info);
             if (decimals) {
                 std::string sql;
                 for (const ScopeTable &table : scope_)
@@ -759,7 +768,7 @@ private:
             std::string table = Name();
             Next(), Next();
             const ScopeTable &scope = ScopeOf(table);
-            if (HasDecimals(*scope.info)) return EachField(scope, true);
+            if (FieldByField(*scope.info)) return EachField(scope, true);
             AllFields(scope);
             return SqlIdentifier(scope.SqlReference()) + ".*";
         }
@@ -779,7 +788,8 @@ private:
         // without a declared type: its text form is made here.
         if (!value.field && StoredDiffers(value.type.code))
             sql = "msql_text(" + sql + ", " + std::to_string(value.type.code) + ")";
-        if (alias.empty() && !value.name.empty() && (value.function || !value.field))
+        if (alias.empty() && !value.name.empty() &&
+            (value.function || !value.field || value.renamed))
             alias = value.name;
         // Any other expression is named by its text as written, as SQLite
         // names it, not by the text written for SQLite.
@@ -797,25 +807,28 @@ private:
         return sql;
     }
 
-    static bool HasDecimals(const TableInfo &table) {
+    // Whether a `*` of `table` is written out field by field.
+    static bool FieldByField(const TableInfo &table) {
         for (const FieldInfo &field : table.fields)
-            if (field.decimals) return true;
+            if (field.decimals || !field.stored.empty()) return true;
         return false;
     }
 
     // The fields of `table` one by one, in place of a `*`, which would
-    // also give the columns kept beside its REAL fields.
+    // also give the columns kept beside its REAL fields, and name a field
+    // stored under another name by that one.
     std::string EachField(const ScopeTable &table, bool qualified) {
         std::string prefix = qualified ? SqlIdentifier(table.SqlReference()) + "." : "";
         std::string sql;
         for (const FieldInfo &field : table.info->fields) {
-            std::string name = prefix + SqlIdentifier(field.name);
+            std::string name = prefix + SqlIdentifier(field.Stored());
             sql += (sql.empty() ? "" : ", ") + name;
+            if (!field.stored.empty()) sql += " AS " + SqlIdentifier(field.name);
             ResultColumn column;
             column.table = table.ReportedTable();
             columns_.push_back(column);
             if (field.decimals)
-                KeepDecimals(name, prefix + SqlIdentifier(DecimalsName(field.name)));
+                KeepDecimals(name, prefix + SqlIdentifier(DecimalsName(field.Stored())));
         }
         return sql;
     }
@@ -1174,8 +1187,10 @@ private:
         std::string prefix = (scope_.size() > 1 || !qualifier.empty())
                                  ? SqlIdentifier(found->SqlReference()) + "."
                                  : std::string();
-        operand.sql = prefix + SqlIdentifier(name);
-        if (field->decimals) operand.decimals = prefix + SqlIdentifier(DecimalsName(name));
+        operand.sql = prefix + SqlIdentifier(field->Stored());
+        operand.renamed = !field->stored.empty();
+        if (field->decimals)
+            operand.decimals = prefix + SqlIdentifier(DecimalsName(field->Stored()));
         return operand;
     }
 

@@ -237,6 +237,41 @@ TEST_F(FieldsTest, NamesAreCaseSensitive) {
     msqlFreeResult(index);
 }
 
+// Fields whose names differ in case only are fields of their own.
+TEST_F(FieldsTest, FieldsInAnotherCaseAreFieldsOfTheirOwn) {
+    int sock = Open();
+    Exec(sock, "create table f (a int, A char(3) not null, aA real)");
+    Exec(sock, "insert into f values (1, 'one', 1.50)");
+    Exec(sock, "insert into f (A, a, aA) values ('two', 2, 2)");
+    Exec(sock, "create index i on f (A)");
+    std::vector<FieldInfo> fields = Fields(sock, "select * from f");
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0].name, "a");
+    EXPECT_EQ(fields[1].name, "A");
+    EXPECT_EQ(fields[1].flags, NOT_NULL_FLAG);
+    EXPECT_EQ(fields[2].name, "aA");
+    EXPECT_EQ(Rows(sock, "select * from f order by A desc"),
+              (std::vector<Row>{{"2", "two", "2"}, {"1", "one", "1.50"}}));
+    EXPECT_EQ(Rows(sock, "select A, a from f where A = 'two'"), (std::vector<Row>{{"two", "2"}}));
+    EXPECT_EQ(Exec(sock, "update f set A = 'six', a = 6 where A = 'two'"), 1);
+    EXPECT_EQ(Rows(sock, "select f.A from f where a = 6"), (std::vector<Row>{{"six"}}));
+    EXPECT_EQ(Query(sock, "update f set A = NULL").error, "Field \"A\" cannot be null");
+    EXPECT_EQ(Query(sock, "select AA from f").error, "Unknown field \"f.AA\"");
+    m_result *listed = msqlListFields(sock, "f");
+    ASSERT_NE(listed, nullptr) << ErrorText();
+    std::vector<std::string> names;
+    while (m_field *field = msqlFetchField(listed)) names.push_back(field->name);
+    msqlFreeResult(listed);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "A", "aA", "i"}));
+    m_result *index = msqlListIndex(sock, "f", "i");
+    ASSERT_NE(index, nullptr);
+    std::vector<std::string> rows;
+    while (m_row row = msqlFetchRow(index)) rows.push_back(row[0]);
+    msqlFreeResult(index);
+    EXPECT_EQ(rows, (std::vector<std::string>{"btree", "2", "1", "A"}));
+    EXPECT_EQ(Query(sock, "create table g (b int, b char(3))").error, "Duplicate field name 'b'");
+}
+
 TEST_F(FieldsTest, FieldCursor) {
     int sock = Open();
     Exec(sock, "SELECT 1 AS a, 2 AS b, 3 AS c");

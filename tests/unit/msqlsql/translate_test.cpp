@@ -27,7 +27,11 @@ public:
             {{"id", {INT_TYPE, 4}, false, false}, {"v", {REAL_TYPE, 8}, false, false, true}}};
         tables_["meas"] = meas;
         // Stored beside "emp" under its name with its case.
-        msql::lang::TableInfo other{"Emp", {{"id", {INT_TYPE, 4}, false, false}}, false, "Emp:100"};
+        msql::lang::TableInfo other{"Emp",
+                                    {{"id", {INT_TYPE, 4}, false, false},
+                                     {"ID", {INT_TYPE, 4}, false, false, false, "ID:11"}},
+                                    false,
+                                    "Emp:100"};
         tables_["Emp"] = other;
         sequences_.insert("emp");
     }
@@ -118,6 +122,10 @@ TEST(Translate, StatementsForSqlite) {
          "AS "
          "\"e\" WHERE \"Emp:100\".\"id\" = 1"},
         {"delete from Emp where id = 2", "DELETE FROM \"Emp:100\" WHERE \"id\" = 2"},
+        {"select * from Emp where ID > 1 order by ID",
+         "SELECT \"id\", \"ID:11\" AS \"ID\" FROM \"Emp:100\" WHERE \"ID:11\" > 1 ORDER BY "
+         "\"ID:11\""},
+        {"update Emp set ID = 2", "UPDATE \"Emp:100\" SET \"ID:11\" = 2"},
         {"select distinct v from meas",
          "SELECT DISTINCT \"v\", max(\"v:decimals\") OVER (PARTITION BY \"v\") FROM \"meas\""},
         {"update emp set hired = '29-Feb-2000' where id = 1",
@@ -259,9 +267,14 @@ TEST(Translate, NamesInAnotherCaseAreStoredApart) {
     EXPECT_EQ(translation.steps[2],
               "CREATE TABLE \"_msql_stamps_EMP:111\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT "
               "NULL)");
+    translation = Translate("create table c (a int, A real, b int)");
+    ASSERT_EQ(translation.outcome, Translation::Define) << translation.error;
+    EXPECT_EQ(translation.steps[0],
+              "CREATE TABLE \"c\" (\"a\" INT, \"A:1\" REAL, \"A:1:decimals\" MSQL_DECIMALS, \"b\" "
+              "INT)");
     EXPECT_EQ(msql::lang::CaseStoredName("e_Mp9"), "e_Mp9:00100");
-    EXPECT_EQ(msql::lang::ShownTableName("e_Mp9:00100"), "e_Mp9");
-    EXPECT_EQ(msql::lang::ShownTableName("emp:000"), "emp");
+    EXPECT_EQ(msql::lang::ShownName("e_Mp9:00100"), "e_Mp9");
+    EXPECT_EQ(msql::lang::ShownName("emp:000"), "emp");
     for (std::string_view other : {"emp", "emp:0000", "emp:100", "a:b:0", ":", "x:"})
-        EXPECT_EQ(msql::lang::ShownTableName(other), other);
+        EXPECT_EQ(msql::lang::ShownName(other), other);
 }
