@@ -26,20 +26,23 @@ constexpr int kCodes[] = {
     DATETIME_TYPE, MILLITIME_TYPE, MILLIDATETIME_TYPE, IPV4_TYPE,  CIDR4_TYPE, IPV6_TYPE,
     CIDR6_TYPE,    CHAR_TYPE,      TEXT_TYPE};
 
-// Tables t and u with one field of every type, named after it (f1, f2, ...),
-// and a sequence on t.
+// Tables t and u with one field of every type, named after it (f1, f2, ...;
+// the REAL keeps its decimals), and a sequence on t; T, stored beside t, has
+// them too, and F3 stored beside f3.
 class FuzzCatalog : public msql::lang::Catalog {
 public:
     FuzzCatalog() {
-        for (const char *name : {"t", "u"}) {
+        for (const char *name : {"t", "u", "T"}) {
             msql::lang::TableInfo table{name, {}};
             for (int code : kCodes)
-                table.fields.push_back(
-                    {"f" + std::to_string(code), {code, 8}, code == INT_TYPE, false});
+                table.fields.push_back({"f" + std::to_string(code), {code, 8}, code == INT_TYPE,
+                                        false, code == REAL_TYPE});
             tables_[name] = table;
         }
+        tables_["T"].stored = "T:1";
+        tables_["T"].fields.push_back({"F3", {REAL_TYPE, 8}, false, false, true, "F3:10"});
     }
-    bool HasTableInOtherCase(std::string_view) override { return false; }
+    bool HasTableInOtherCase(std::string_view name) override { return name == "U"; }
     const msql::lang::TableInfo *Table(std::string_view name) override {
         auto found = tables_.find(std::string(name));
         return found == tables_.end() ? nullptr : &found->second;
@@ -76,6 +79,8 @@ void CheckTranslation(std::string_view text) {
 
 void CheckValue(int code, msql::lang::ValueKind kind, std::string_view value) {
     msql::lang::ColumnType type{code, 8};
+    int decimals = msql::lang::LiteralDecimals(value);
+    Check(decimals >= -1 && decimals <= msql::lang::kMostDecimals);
     msql::lang::Stored stored;
     std::string error;
     if (!msql::lang::ToStored(type, kind, value, "f", true, stored, error)) {

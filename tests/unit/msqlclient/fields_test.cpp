@@ -27,6 +27,28 @@ std::vector<FieldInfo> Fields(int sock, const std::string &text) {
     return fields;
 }
 
+// The first value of each row of a catalogue result; the result is freed.
+std::vector<std::string> Listed(m_result *result) {
+    std::vector<std::string> values;
+    EXPECT_NE(result, nullptr) << ErrorText();
+    if (!result) return values;
+    while (m_row row = msqlFetchRow(result)) values.push_back(row[0] ? row[0] : "(null)");
+    msqlFreeResult(result);
+    return values;
+}
+
+// "table.name" of each field msqlListFields gives for `table`.
+std::vector<std::string> ListedFields(int sock, const char *table) {
+    std::vector<std::string> names;
+    m_result *result = msqlListFields(sock, table);
+    EXPECT_NE(result, nullptr) << ErrorText();
+    if (!result) return names;
+    while (m_field *field = msqlFetchField(result))
+        names.push_back(std::string(field->table) + "." + field->name);
+    msqlFreeResult(result);
+    return names;
+}
+
 TEST_F(FieldsTest, DeclaredTypes) {
     struct Case {
         const char *declared;
@@ -214,27 +236,11 @@ TEST_F(FieldsTest, NamesAreCaseSensitive) {
     fields = Fields(sock, "select low from items, Items where MixedCase = 1");
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_EQ(fields[0].table, "items");
-    m_result *tables = msqlListTables(sock);
-    ASSERT_NE(tables, nullptr);
-    std::vector<std::string> names;
-    while (m_row row = msqlFetchRow(tables)) names.push_back(row[0]);
-    msqlFreeResult(tables);
-    EXPECT_EQ(names, (std::vector<std::string>{"Items", "items"}));
-    m_result *listed = msqlListFields(sock, "items");
-    ASSERT_NE(listed, nullptr) << ErrorText();
-    std::vector<std::string> listedNames;
-    while (m_field *field = msqlFetchField(listed))
-        listedNames.push_back(std::string(field->table) + "." + field->name);
-    msqlFreeResult(listed);
-    EXPECT_EQ(listedNames, (std::vector<std::string>{"items.low", "items.i"}));
-    m_result *index = msqlListIndex(sock, "items", "i");
-    ASSERT_NE(index, nullptr);
-    EXPECT_EQ(msqlNumRows(index), 4);  // btree, 1 entry, 1 key, low
-    msqlFreeResult(index);
-    index = msqlListIndex(sock, "ITEMS", "i");
-    ASSERT_NE(index, nullptr);
-    EXPECT_EQ(msqlNumRows(index), 0);
-    msqlFreeResult(index);
+    EXPECT_EQ(Listed(msqlListTables(sock)), (std::vector<std::string>{"Items", "items"}));
+    EXPECT_EQ(ListedFields(sock, "items"), (std::vector<std::string>{"items.low", "items.i"}));
+    EXPECT_EQ(Listed(msqlListIndex(sock, "items", "i")),
+              (std::vector<std::string>{"btree", "1", "1", "low"}));
+    EXPECT_EQ(Listed(msqlListIndex(sock, "ITEMS", "i")), std::vector<std::string>{});
 }
 
 // Fields whose names differ in case only are fields of their own.
@@ -257,18 +263,9 @@ TEST_F(FieldsTest, FieldsInAnotherCaseAreFieldsOfTheirOwn) {
     EXPECT_EQ(Rows(sock, "select f.A from f where a = 6"), (std::vector<Row>{{"six"}}));
     EXPECT_EQ(Query(sock, "update f set A = NULL").error, "Field \"A\" cannot be null");
     EXPECT_EQ(Query(sock, "select AA from f").error, "Unknown field \"f.AA\"");
-    m_result *listed = msqlListFields(sock, "f");
-    ASSERT_NE(listed, nullptr) << ErrorText();
-    std::vector<std::string> names;
-    while (m_field *field = msqlFetchField(listed)) names.push_back(field->name);
-    msqlFreeResult(listed);
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "A", "aA", "i"}));
-    m_result *index = msqlListIndex(sock, "f", "i");
-    ASSERT_NE(index, nullptr);
-    std::vector<std::string> rows;
-    while (m_row row = msqlFetchRow(index)) rows.push_back(row[0]);
-    msqlFreeResult(index);
-    EXPECT_EQ(rows, (std::vector<std::string>{"btree", "2", "1", "A"}));
+    EXPECT_EQ(ListedFields(sock, "f"), (std::vector<std::string>{"f.a", "f.A", "f.aA", "f.i"}));
+    EXPECT_EQ(Listed(msqlListIndex(sock, "f", "i")),
+              (std::vector<std::string>{"btree", "2", "1", "A"}));
     EXPECT_EQ(Query(sock, "create table g (b int, b char(3))").error, "Duplicate field name 'b'");
 }
 

@@ -20,11 +20,11 @@ call ask 'select v, w from r where id = 1', 'v w'
 call ask 'update r set w = 0.1 + 0.2 where id = 2'
 call ask 'select w from r where id = 2', 'w'
 /* Bound values keep theirs as literals do. */
-call bound "SQLCOMMAND('s', 'insert into r values (?, ?, ?)', '7', '12.300', '4')"
-call bound "SQLCOMMAND('s', 'update r set v = ? where id = ?', '-0.50', '6')"
-call bound "SQLCOMMAND('q', 'select id, v, w from r where v > ? order by id', '3')"
+call try "SQLCOMMAND('s', 'insert into r values (?, ?, ?)', '7', '12.300', '4')"
+call try "SQLCOMMAND('s', 'update r set v = ? where id = ?', '-0.50', '6')"
+call try "SQLCOMMAND('q', 'select id, v, w from r where v > ? order by id', '3')"
 do i = 1 to q.id.0; say '  ' q.id.i q.v.i q.w.i; end
-call bound "SQLCOMMAND('s', 'insert into r values (?, ?, ?)', '8', 'x', '4')"
+call try "SQLCOMMAND('s', 'insert into r values (?, ?, ?)', '8', 'x', '4')"
 /* An index orders them as numbers; a unique one takes 2.5 and 2.50 as one. */
 call ask 'create unique index r_v on r (v)'
 call ask "insert into r values (9, 2.500, 1)"
@@ -37,9 +37,3 @@ line = '  '
 do i = 1 to p.column.name.0; line = line p.column.name.i || '/' || p.column.type.i; end
 say 'select * from r =>' line
 exit 0
-
-bound:
-  interpret 'res =' arg(1)
-  say arg(1) '=>' res
-  if res < 0 then say '   |' || sqlca.sqlerrm || '|'
-  return
