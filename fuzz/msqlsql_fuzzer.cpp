@@ -35,8 +35,11 @@ public:
         for (const char *name : {"t", "u", "T"}) {
             msql::lang::TableInfo table{name, {}};
             for (int code : kCodes)
-                table.fields.push_back({"f" + std::to_string(code), {code, 8}, code == INT_TYPE,
-                                        false, code == REAL_TYPE});
+                table.fields.push_back({"f" + std::to_string(code),
+                                        {code, 8},
+                                        code == INT_TYPE,
+                                        false,
+                                        code == REAL_TYPE});
             tables_[name] = table;
         }
         tables_["T"].stored = "T:1";

@@ -8,6 +8,7 @@
 #include "msqlclient/msqlsql/catalog.h"
 #include "msqlclient/msqlsql/functions.h"
 #include "msqlclient/msqlsql/sqlite_catalog.h"
+#include "msqlclient/msqlsql/tokens.h"
 #include "msqlclient/msqlsql/translate.h"
 #include "msqlclient/msqlsql/values.h"
 
@@ -28,6 +29,33 @@ bool SqliteReads(sqlite3 *db, std::string_view text, bool names) {
     };
     if (names && (says("no such table") || says("no such column"))) return false;
     return !says("syntax error") && !says("incomplete input") && !says("unrecognized token");
+}
+
+// Whether `text`, which SQLite is to read as written, names a table or a
+// field that is stored apart from another case of its name: SQLite, whose
+// names are not case-sensitive, would take the other one.
+bool NamesStoredApart(std::string_view text, Catalog &catalog) {
+    std::vector<Token> tokens = Tokenize(text);
+    auto nameOf = [](const Token &token) {
+        return token.kind == Token::QuotedName ? token.value : std::string(token.text);
+    };
+    std::vector<const TableInfo *> tables;
+    for (const Token &token : tokens) {
+        if (token.kind != Token::Name && token.kind != Token::QuotedName) continue;
+        if (const TableInfo *table = catalog.Table(nameOf(token))) {
+            if (!table->stored.empty()) return true;
+            tables.push_back(table);
+        }
+    }
+    for (const TableInfo *table : tables)
+        for (const FieldInfo &field : table->fields) {
+            if (field.stored.empty()) continue;
+            for (const Token &token : tokens)
+                if ((token.kind == Token::Name || token.kind == Token::QuotedName) &&
+                    SameWord(nameOf(token), field.name))
+                    return true;
+        }
+    return false;
 }
 
 bool Exec(sqlite3 *db, const std::string &sql) {
@@ -77,8 +105,11 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
         case Translation::PassOn:
         case Translation::SyntaxError:
         case Translation::UnknownName:
-            // What mSQL does not read but SQLite gives a meaning keeps it.
-            if (SqliteReads(db, text, translation.outcome == Translation::UnknownName)) return true;
+            // What mSQL does not read but SQLite gives a meaning keeps it,
+            // unless SQLite would read another table or field than named.
+            if (!NamesStoredApart(text, catalog) &&
+                SqliteReads(db, text, translation.outcome == Translation::UnknownName))
+                return true;
             error = translation.error;
             return false;
         case Translation::Run:

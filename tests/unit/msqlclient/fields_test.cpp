@@ -263,6 +263,11 @@ TEST_F(FieldsTest, FieldsInAnotherCaseAreFieldsOfTheirOwn) {
     EXPECT_EQ(Rows(sock, "select f.A from f where a = 6"), (std::vector<Row>{{"six"}}));
     EXPECT_EQ(Query(sock, "update f set A = NULL").error, "Field \"A\" cannot be null");
     EXPECT_EQ(Query(sock, "select AA from f").error, "Unknown field \"f.AA\"");
+    // SQL beyond mSQL's is refused where SQLite would take the other field.
+    EXPECT_EQ(Query(sock, "select A from f union select A from f").error,
+              "syntax error. Line 1 near 'select'");
+    EXPECT_EQ(Rows(sock, "select aA from f union select aA from f"),
+              (std::vector<Row>{{"1.5"}, {"2"}}));
     EXPECT_EQ(ListedFields(sock, "f"), (std::vector<std::string>{"f.a", "f.A", "f.aA", "f.i"}));
     EXPECT_EQ(Listed(msqlListIndex(sock, "f", "i")),
               (std::vector<std::string>{"btree", "2", "1", "A"}));

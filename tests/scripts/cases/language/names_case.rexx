@@ -16,6 +16,9 @@ call ask 'select * from EMP', 'code'
 call ask 'select * from eMP', 'code'
 call ask 'select e.id, f.name, g.code from emp e, Emp f, EMP g where f.id = 2', 'id name code'
 call ask "select Emp.id 'a', emp.id 'b' from emp, Emp where Emp.id = emp.id + 1", 'a b'
+/* SQL beyond mSQL's is refused where SQLite would take the other table. */
+call ask 'select id from Emp union select id from emp', 'id'
+call ask 'select id from emp union select id from emp', 'id'
 call ask "update Emp set name = 'deux' where id = 2"
 call ask 'delete from Emp where id = 3'
 call ask 'select _rowid, id, name from Emp', '_rowid id name'
