@@ -752,9 +752,9 @@ private:
     std::string Item() {
         if (AcceptSymbol("*")) {
             if (scope_.empty()) Syntax();
-            bool decimals = false;
-            for (const ScopeTable &table : scope_) decimals = decimals || FieldByField(*table.info);
-            if (decimals) {
+            bool written = false;
+            for (const ScopeTable &table : scope_) written = written || FieldByField(*table.info);
+            if (written) {
                 std::string sql;
                 for (const ScopeTable &table : scope_)
                     sql += (sql.empty() ? "" : ", ") + EachField(table, scope_.size() > 1);
