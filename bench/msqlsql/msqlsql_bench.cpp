@@ -42,7 +42,7 @@ public:
                          {"name", {CHAR_TYPE, 40}, false, false},
                          {"price", {MONEY_TYPE, 4}, false, false},
                          {"day", {DATE_TYPE, 4}, false, false},
-                         {"weight", {REAL_TYPE, 8}, false, false}}};
+                         {"weight", {REAL_TYPE, 8}, false, false, true}}};
     }
     bool HasTableInOtherCase(std::string_view) override { return false; }
     const msql::lang::TableInfo *Table(std::string_view name) override {
