@@ -19,7 +19,8 @@
 namespace msql::lang {
 
 struct Prepared {
-    std::string sql;    // the statement SQLite runs, when not `done`
+    std::string sql;    // the statement SQLite runs, when not `done` ("": the text as
+                        // written); its placemarkers are "?N", the N-th written
     bool done = false;  // a definition, already made: mSQL counts it as one row
 };
 
