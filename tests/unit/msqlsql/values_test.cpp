@@ -174,6 +174,26 @@ TEST(Values, IntegersAndTexts) {
     }
 }
 
+// A REAL shows as many decimals as the literal it was stored from; one
+// with an exponent, or not a plain decimal, keeps none.
+TEST(Values, RealLiteralDecimals) {
+    struct Case {
+        const char *literal;
+        int decimals;
+    };
+    const Case cases[] = {
+        {"3.25", 2},  {"1.0", 1}, {"2.50", 2},   {"2", 0},       {"0.1234567", 7}, {"-0.10", 2},
+        {"+12.5", 1}, {".5", 1},  {"100.", 0},   {"-1.5e3", -1}, {"1E2", -1},      {"", -1},
+        {".", -1},    {"-", -1},  {"1.2.3", -1}, {"12a", -1},    {" 1", -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.literal);
+        EXPECT_EQ(msql::lang::LiteralDecimals(c.literal), c.decimals);
+    }
+    std::string many = "0." + std::string(2000, '1');
+    EXPECT_EQ(msql::lang::LiteralDecimals(many), msql::lang::kMostDecimals);
+}
+
 TEST(Values, SoundexAndLikePatterns) {
     struct Pair {
         const char *text, *code;
