@@ -64,8 +64,19 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         column.money = !column.declared.fromValues && column.declared.type == MONEY_TYPE;
         column.form = lang::StoredFormType(sqlite3_column_decltype(statement, i));
         const lang::ResultColumn *mine = lang::ResultColumnOf(db, sqlite3_sql(statement), count, i);
-        column.hidden =
-            (mine && mine->hidden) || lang::IsDecimalsColumn(sqlite3_column_decltype(statement, i));
+        bool decimals = lang::IsDecimalsColumn(sqlite3_column_decltype(statement, i));
+        column.hidden = (mine && mine->hidden) || decimals;
+        if (decimals && !mine && i > 0) {
+            // Right after its REAL, as a `*` of SQL beyond mSQL's gives it.
+            const char *real = sqlite3_column_origin_name(statement, i - 1);
+            const char *origin = sqlite3_column_origin_name(statement, i);
+            const char *table = sqlite3_column_table_name(statement, i - 1);
+            const char *same = sqlite3_column_table_name(statement, i);
+            if (real && origin && table && same && std::strcmp(table, same) == 0 &&
+                lang::DecimalsName(real) == origin &&
+                columns_[static_cast<std::size_t>(i - 1)].decimalsAt < 0)
+                columns_[static_cast<std::size_t>(i - 1)].decimalsAt = i;
+        }
         if (column.hidden) continue;
         if (mine && mine->decimalsAt < count) column.decimalsAt = mine->decimalsAt;
         if (mine && mine->code) {

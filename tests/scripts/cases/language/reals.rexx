@@ -29,6 +29,8 @@ call try "SQLCOMMAND('s', 'insert into r values (?, ?, ?)', '8', 'x', '4')"
 call ask 'create unique index r_v on r (v)'
 call ask "insert into r values (9, 2.500, 1)"
 call ask 'select id from r where v > 2.4 and v < 4 order by v', 'id'
+/* SQL beyond mSQL's reads them too. */
+call ask 'select * from r where id = 2 union select * from r where id = 1', 'id v w'
 /* The decimals are kept out of sight: the fields are the table's. */
 call SQLPREPARE 'p', 'select * from r'
 call SQLDESCRIBE 'p'
