@@ -78,7 +78,10 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
         case Translation::SyntaxError:
         case Translation::UnknownName:
             // What mSQL does not read but SQLite gives a meaning keeps it.
-            if (SqliteReads(db, text, translation.outcome == Translation::UnknownName)) return true;
+            if (SqliteReads(db, text, translation.outcome == Translation::UnknownName)) {
+                prepared.repeatable = true;
+                return true;
+            }
             error = translation.error;
             return false;
         case Translation::Run:
@@ -92,6 +95,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
                 cache->resultColumns = std::move(translation.columns);
             }
             prepared.sql = std::move(translation.sql);
+            prepared.repeatable = translation.repeatable && translation.before.empty();
             return true;
         case Translation::Define:
             if (!Define(db, translation.steps, error)) return false;

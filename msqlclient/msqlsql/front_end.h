@@ -21,6 +21,10 @@ namespace msql::lang {
 struct Prepared {
     std::string sql;    // the statement SQLite runs, when not `done`
     bool done = false;  // a definition, already made: mSQL counts it as one row
+    // Whether the statement `sql` (or the text itself) may be kept and run
+    // again for the same text while the schema stays the same: not a
+    // definition, nothing made before it, nothing read at translation time.
+    bool repeatable = false;
 };
 
 // Prepares the statement `text` for `db`. False, with mSQL's message in
