@@ -281,6 +281,7 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
         return false;
     }
     db_ = std::move(db);
+    sqlite3_commit_hook(db_.get(), OnCommit, this);
     open_.store(db_.get());
     name_ = name;
     path_ = std::move(path);
@@ -291,6 +292,15 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
 
 // A database dropped (or dropped and made again) under an open connection
 // would take statements into a deleted file: they must fail instead.
+int SqliteEngine::OnCommit(void *engine) {
+    auto *self = static_cast<SqliteEngine *>(engine);
+    if (self->StillTheFileOpened()) return 0;
+    // The commit becomes a rollback, failing with this.
+    self->refusal_ = self->error_;
+    if (self->transactionOpen_) self->refusal_ += " (the open transaction was rolled back)";
+    return 1;
+}
+
 bool SqliteEngine::StillTheFileOpened() {
     struct stat info {};
     if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
@@ -332,6 +342,8 @@ void SqliteEngine::Interrupt() {
 void SqliteEngine::CloseDatabase() {
     open_.store(nullptr);
     WaitForInterrupts();
+    statements_.Clear();
+    schemaVersion_.reset();
     db_.reset();
     lock_.Release();
     name_.clear();
@@ -343,18 +355,32 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
                                 ResultPtr &result) {
     result.reset();
     if (!db_) return FailQuery("No database selected");
-    if (!StillTheFileOpened()) return -1;
+    sqlite3 *db = db_.get();
+    transactionOpen_ = !sqlite3_get_autocommit(db);
+    // Inside a transaction the file is checked as it commits (OnCommit): a
+    // statement's changes only reach the file then.
+    if (!transactionOpen_ && !StillTheFileOpened()) return -1;
+    long long version = SchemaVersion();
+    if (version >= 0)
+        if (const SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
+            long long count = RunChanges(kept->statement.get(), values, kept->translated);
+            sqlite3_reset(kept->statement.get());
+            sqlite3_clear_bindings(kept->statement.get());  // they point into the caller's values
+            return count;
+        }
+
     const std::string owned(query);  // the parser wants a terminated text
     const char *start = SkipFiller(owned.c_str());
     if (!*start) return FailQuery("Query is empty");
 
-    sqlite3 *db = db_.get();
-    transactionOpen_ = !sqlite3_get_autocommit(db);
     // mSQL's language, made ready for SQLite (a definition is made by then).
     lang::Prepared mine;
     if (std::string refused; !lang::Prepare(db, start, mine, refused))
         return FailQuery(std::move(refused));
-    if (mine.done) return 1;
+    if (mine.done) {
+        statements_.Clear();  // a sequence is no part of the schema's version
+        return 1;
+    }
     bool translated = !mine.sql.empty();
     if (translated) start = mine.sql.c_str();
 
@@ -366,21 +392,44 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
     if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
-    if (Bind(statement.get(), values, translated) < 0) return -1;
 
-    long long count = 0;
     if (sqlite3_column_count(statement.get()) > 0) {
-        count = StoreRows(statement.get(), result);
-        if (count < 0) return -1;
-    } else {
-        // Counted by total changes: sqlite3_changes keeps the figure of the
-        // last INSERT/UPDATE/DELETE across other statements.
-        sqlite3_int64 before = sqlite3_total_changes64(db);
-        code = sqlite3_step(statement.get());
-        if (code != SQLITE_DONE && code != SQLITE_ROW) return FailFromEngine(code);
-        if (sqlite3_total_changes64(db) != before) count = sqlite3_changes64(db);
+        if (Bind(statement.get(), values, translated) < 0) return -1;
+        return StoreRows(statement.get(), result);
     }
+    long long count = RunChanges(statement.get(), values, translated);
+    // Kept only when it ran, and only a text that changes rows: a query's
+    // columns are described afresh for every run.
+    if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
+        !sqlite3_stmt_readonly(statement.get()))
+        statements_.Keep(query, version, std::move(statement), translated);
     return count;
+}
+
+long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
+                                   bool translated) {
+    if (Bind(statement, values, translated) < 0) return -1;
+    sqlite3 *db = db_.get();
+    // Counted by total changes: sqlite3_changes keeps the figure of the
+    // last INSERT/UPDATE/DELETE across other statements.
+    sqlite3_int64 before = sqlite3_total_changes64(db);
+    int code = sqlite3_step(statement);
+    if (code != SQLITE_DONE && code != SQLITE_ROW) return FailFromEngine(code);
+    return sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
+}
+
+long long SqliteEngine::SchemaVersion() {
+    if (!schemaVersion_) {
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db_.get(), "PRAGMA schema_version", -1, &raw, nullptr) != SQLITE_OK)
+            return -1;
+        schemaVersion_.reset(raw);
+    }
+    long long version = sqlite3_step(schemaVersion_.get()) == SQLITE_ROW
+                            ? sqlite3_column_int64(schemaVersion_.get(), 0)
+                            : -1;
+    sqlite3_reset(schemaVersion_.get());
+    return version;
 }
 
 bool SqliteEngine::EndTransaction(bool commit) {

@@ -14,6 +14,7 @@
 #include "msqlclient/data_dir.h"
 #include "msqlclient/engine.h"
 #include "msqlclient/sqlite_handles.h"
+#include "msqlclient/sqlite_statement_cache.h"
 
 namespace msql {
 
@@ -64,6 +65,18 @@ private:
     bool FailWith(int code);
     long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values, bool numbered);
     bool StillTheFileOpened();
+    // The commit hook: a transaction that would commit into a file dropped
+    // since it was opened is rolled back instead.
+    static int OnCommit(void *engine);
+    // Binds the values and runs a statement without result columns: the rows
+    // it changed, or -1 having failed.
+    // `translated` as for Bind.
+    long long RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
+                         bool translated);
+    // The schema's version now, or -1 when it cannot be read.
+    long long SchemaVersion();
+    // Longer texts are compiled afresh each time: a long text is rarely run twice.
+    static constexpr std::size_t kLongestKeptText = 8192;
 
     // Closes the database, if one is open, once no interrupt can reach it.
     void CloseDatabase();
@@ -78,6 +91,8 @@ private:
     ino_t inode_ = 0;
     bool transactionOpen_ = false;  // when the statement now running began
     EngineIdentity identity_;
+    SqliteStatementCache statements_;  // closed before db_, by CloseDatabase
+    SqliteStatement schemaVersion_;
     std::string refusal_;  // why the authorizer refused the statement being prepared
 };
 

@@ -55,6 +55,7 @@ struct StemCounts {
     std::string stemZero;  // STEM.0, the variable fetched
     std::vector<std::uint32_t> flat;
     LargeCounts large;
+    std::uint32_t firsts = 0;  // tails set that were the first of their hash
 
     std::uint32_t &CountOf(std::uint32_t hash) {
         if (hash >= kFlatHashes) return large[hash];
@@ -66,6 +67,7 @@ struct StemCounts {
         stemZero.clear();
         flat.clear();
         large.clear();
+        firsts = 0;
     }
 };
 
@@ -105,7 +107,8 @@ void TailHash::Read(std::string_view characters) {
 TailFetches PrepareTailSet(std::string_view stem, std::uint32_t tailHash) {
     StemCounts &counts = CountsFor(stem);
     std::uint32_t &alreadySet = counts.CountOf(tailHash);
-    TailFetches fetches{alreadySet == 0 ? 0 : alreadySet / 2 + 1, &counts.stemZero};
+    std::uint32_t count = alreadySet != 0 ? alreadySet / 2 + 1 : ++counts.firsts % 2 == 0 ? 1 : 0;
+    TailFetches fetches{count, &counts.stemZero};
     ++alreadySet;
     return fetches;
 }

@@ -10,9 +10,13 @@
  * columns, against milliseconds in plain REXX). A fetch through the variable
  * pool does count as an access. Before each set the package therefore
  * fetches STEM.0 (never creating or changing anything) as often as the set
- * is expected to collide: none for the first tail of its hash, then half
- * the tails already set under that stem with the same hash, plus one (a
- * third of them is already too few: the fill turns quadratic again).
+ * is expected to collide: half the tails already set under that stem with
+ * the same hash, plus one (a third of them is already too few: the fill
+ * turns quadratic again). A tail first of its hash still meets the tails
+ * that the table's size puts in its chain; with no fetch for those, a wide
+ * result of distinct hashes (C1 .. C500) had its table rebuilt at the same
+ * size 140 times in 250,000 sets, which costs it half its time. One fetch
+ * for every second such tail keeps the rebuilds to the table's growth.
  *
  * The hash, as measured on Regina 3.6 (which of several tail families stay
  * linear with exactly one fetch per set, and which need more): the sum of

@@ -225,6 +225,16 @@ call time 'R'
 do i = 1 to {n}
   if sqlcommand({text}) <> 0 then say 'insert failed' sqlca.sqlerrm
 end""")
+        # One transaction, the statement prepared once and run with bound
+        # values, as the Python loop does it.
+        bound = self.dorvak("insert.bound", f"""call sqlcommand 'DELETE FROM ins'
+call time 'R'
+if sqlprepare('P', 'INSERT INTO ins VALUES (?, ?, ?, ?)') <> 0 then say 'prepare failed' sqlca.sqlerrm
+call sqlcommand 'BEGIN'
+do i = 1 to {n}
+  if sqlexecute('P', i, 'name' i, i + 0.25, 'd-' || 10000000 + i) <> 0 then say 'insert failed' sqlca.sqlerrm
+end
+if sqlcommit() <> 0 then say 'commit failed' sqlca.sqlerrm""")
         sql = "'INSERT INTO ins VALUES (?, ?, ?, ?)'"
         loop = f"""for i in range(1, {n} + 1):
     con.execute({sql}, (i, f'name {{i}}', i + 0.25, f'd-{{10000000 + i}}'))"""
@@ -232,7 +242,7 @@ end""")
                            f"t0 = time.perf_counter()\n{loop}")
         one = self.python("insert.python1", f"con.execute('DELETE FROM ins')\ncon.commit()\n"
                           f"t0 = time.perf_counter()\n{loop}\ncon.commit()")
-        return d, auto, one
+        return d, auto, bound, one
 
 
 def ratio(a, b):
@@ -300,9 +310,11 @@ def main():
             r = plain_digits  # against plain REXX with the digit names
         print(f"{label:<38} {fs(d):>7} {fs(r):>7} {fx(ratio(d, r)):>6} {fs(py):>7} "
               f"{fx(ratio(d, py)):>6} {fs(pl):>7} {fx(ratio(d, pl)):>6}")
-    d, auto, one = inserts
+    d, auto, bound, one = inserts
     print(f"{f'SQLCOMMAND {a.inserts:,} INSERTs':<38} {fs(d):>7} {'':>7} {'':>6} {fs(auto):>7} "
-          f"{fx(ratio(d, auto)):>6}   (python in one transaction: {fs(one)})")
+          f"{fx(ratio(d, auto)):>6}")
+    print(f"{f'SQLEXECUTE {a.inserts:,} bound, 1 transaction':<38} {fs(bound):>7} {'':>7} {'':>6} "
+          f"{fs(one):>7} {fx(ratio(bound, one)):>6}")
     print("(x 20 rows: REXX is plain REXX with the digit names, which do not collide)")
     if wall:
         print(f"{a.large:,}-row run: wall {wall[0]:.3f} s start to exit, {wall[1]:.3f} s inside the "
@@ -320,6 +332,7 @@ def main():
     target(f"SQLFETCH {a.fetch:,} rows vs python fetchone", ratio(fetch[0], fetch[2]), 1.5)
     if wall:
         target(f"{a.large:,}-row run, wall vs inside", ratio(wall[0], wall[1]), 1.2)
+    target(f"{a.inserts:,} INSERTs in 1 transaction vs python", ratio(bound, one), 1.2)
     for c in b.checks:
         print("CHECK", c)
     return 1 if b.checks else 0

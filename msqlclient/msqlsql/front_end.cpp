@@ -108,8 +108,10 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             // What mSQL does not read but SQLite gives a meaning keeps it,
             // unless SQLite would read another table or field than named.
             if (!NamesStoredApart(text, catalog) &&
-                SqliteReads(db, text, translation.outcome == Translation::UnknownName))
+                SqliteReads(db, text, translation.outcome == Translation::UnknownName)) {
+                prepared.repeatable = true;
                 return true;
+            }
             error = translation.error;
             return false;
         case Translation::Run:
@@ -123,6 +125,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
                 cache->resultColumns = std::move(translation.columns);
             }
             prepared.sql = std::move(translation.sql);
+            prepared.repeatable = translation.repeatable && translation.before.empty();
             return true;
         case Translation::Define:
             if (!Define(db, translation.steps, error)) return false;

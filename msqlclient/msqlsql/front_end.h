@@ -22,6 +22,10 @@ struct Prepared {
     std::string sql;    // the statement SQLite runs, when not `done` ("": the text as
                         // written); its placemarkers are "?N", the N-th written
     bool done = false;  // a definition, already made: mSQL counts it as one row
+    // Whether the statement `sql` (or the text itself) may be kept and run
+    // again for the same text while the schema stays the same: not a
+    // definition, nothing made before it, nothing read at translation time.
+    bool repeatable = false;
 };
 
 // Prepares the statement `text` for `db`. False, with mSQL's message in

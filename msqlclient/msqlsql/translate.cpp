@@ -126,6 +126,7 @@ public:
 private:
     // The translation, or the refusal when there was one.
     Translation Finished(Translation translation) const {
+        translation.repeatable = !timeBound_;
         if (!failed_) return translation;
         Translation refused;
         refused.outcome = refusal_;
@@ -1246,11 +1247,14 @@ private:
             operand.sql = "msql_next_sequence(" + TextLiteral(table->info->name) + ")";
             operand.column = Reported(UINT_TYPE, 4);
             sequenceSeen_ = true;
+            timeBound_ = true;
         } else if (name == "_sysdate") {
+            timeBound_ = true;
             operand.sql = TextLiteral(StoredToday());
             operand.type = {DATE_TYPE, 4};
             operand.column = Reported(DATE_TYPE, 4);
         } else if (name == "_systime") {
+            timeBound_ = true;
             operand.sql = TextLiteral(StoredNow());
             operand.type = {TIME_TYPE, 4};
             operand.column = Reported(TIME_TYPE, 4);
@@ -1285,8 +1289,9 @@ private:
     Context context_ = Context::Condition;
     bool sequenceSeen_ = false;
     bool sequenceOnly_ = false;
-    std::vector<ResultColumn> columns_;      // of the select list, as read
-    std::vector<std::string> before_;        // made before the statement
+    bool timeBound_ = false;             // the translation holds what the clock or a sequence said
+    std::vector<ResultColumn> columns_;  // of the select list, as read
+    std::vector<std::string> before_;    // made before the statement
     std::vector<std::size_t> placemarkers_;  // per token: the placemarkers up to it
     bool distinct_ = false;                  // a SELECT DISTINCT
     // The result column of each REAL field selected with its decimals kept,

@@ -1,0 +1,35 @@
+// Compiled statements kept by their text; see sqlite_statement_cache.h.
+#include "msqlclient/sqlite_statement_cache.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace msql {
+
+void SqliteStatementCache::Forget(long long schemaVersion) {
+    if (schemaVersion == version_) return;
+    entries_.clear();
+    version_ = schemaVersion;
+}
+
+const SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view text,
+                                                             long long schemaVersion) {
+    Forget(schemaVersion);
+    auto found = std::find_if(entries_.rbegin(), entries_.rend(),
+                              [&](const Kept &entry) { return entry.text == text; });
+    if (found == entries_.rend()) return nullptr;
+    // Moved to the end, as the one used last.
+    std::rotate(found.base() - 1, found.base(), entries_.end());
+    return &entries_.back();
+}
+
+void SqliteStatementCache::Keep(std::string_view text, long long schemaVersion,
+                                SqliteStatement statement, bool translated) {
+    Forget(schemaVersion);
+    sqlite3_reset(statement.get());
+    sqlite3_clear_bindings(statement.get());
+    if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
+    entries_.push_back(Kept{std::string(text), std::move(statement), translated});
+}
+
+}  // namespace msql

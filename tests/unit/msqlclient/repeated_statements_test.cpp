@@ -1,0 +1,77 @@
+// repeated_statements_test.cpp - one statement text run again and again
+// with other bound values, as a batch job's INSERT is: each run binds its
+// own values, and a change of the schema between runs is seen.
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace msqltest {
+namespace {
+
+using RepeatedStatementTest = ClientTest;
+
+// Runs `text` with `values` bound; msqlQueryParams's value.
+int RunWith(int sock, const std::string &text, const std::vector<std::string> &values) {
+    std::vector<const char *> pointers;
+    std::vector<std::size_t> lengths;
+    for (const std::string &value : values) {
+        pointers.push_back(value.data());
+        lengths.push_back(value.size());
+    }
+    return msqlQueryParams(sock, text.data(), text.size(), static_cast<int>(values.size()),
+                           pointers.data(), lengths.data());
+}
+
+TEST_F(RepeatedStatementTest, EachRunBindsItsOwnValues) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT, v CHAR(10))");
+    const std::string insert = "INSERT INTO t VALUES (?, ?)";
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(RunWith(sock, insert, {std::to_string(k), "v" + std::to_string(k)}), 1);
+    // A run that fails leaves the statement fit for the next one.
+    EXPECT_EQ(RunWith(sock, insert, {"four", "x"}), -1);
+    EXPECT_EQ(RunWith(sock, insert, {"4", "v4"}), 1);
+    EXPECT_EQ(RunWith(sock, "UPDATE t SET v = ? WHERE k = ?", {"w", "2"}), 1);
+    EXPECT_EQ(RunWith(sock, "UPDATE t SET v = ? WHERE k = ?", {"w", "9"}), 0);
+    EXPECT_EQ(Rows(sock, "SELECT k, v FROM t ORDER BY k"),
+              (std::vector<Row>{{"1", "v1"}, {"2", "w"}, {"3", "v3"}, {"4", "v4"}}));
+}
+
+TEST_F(RepeatedStatementTest, SchemaChangedBetweenRunsIsSeen) {
+    int sock = Open();
+    const std::string insert = "INSERT INTO t (d) VALUES (?)";
+    Exec(sock, "CREATE TABLE t (d CHAR(12))");
+    EXPECT_EQ(RunWith(sock, insert, {"1-Jan-2000"}), 1);
+    EXPECT_EQ(RunWith(sock, insert, {"1-Jan-2000"}), 1);
+    // The same text into a DATE now, made by another connection: checked
+    // and stored as a date.
+    int other = Open();
+    Exec(other, "DROP TABLE t");
+    Exec(other, "CREATE TABLE t (d DATE NOT NULL)");
+    EXPECT_EQ(RunWith(sock, insert, {"2-Feb-2001"}), 1);
+    EXPECT_EQ(RunWith(sock, insert, {"31-Feb-2001"}), -1);
+    EXPECT_EQ(ErrorText(), "Invalid date format");
+    EXPECT_EQ(Rows(sock, "SELECT d FROM t"), (std::vector<Row>{{"02-Feb-2001"}}));
+    // And a table gone is unknown, not written through an old statement.
+    Exec(other, "DROP TABLE t");
+    EXPECT_EQ(RunWith(sock, insert, {"2-Feb-2001"}), -1);
+    EXPECT_EQ(ErrorText(), "Unknown table \"t\"");
+}
+
+TEST_F(RepeatedStatementTest, ManyTextsInTurn) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT, c INT)");
+    // More texts than are kept, each run several times over.
+    for (int round = 0; round < 3; ++round)
+        for (int c = 0; c < 40; ++c)
+            EXPECT_EQ(RunWith(sock, "INSERT INTO t VALUES (?, " + std::to_string(c) + ")",
+                              {std::to_string(round)}),
+                      1);
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM t WHERE k = 2 AND c = 39"), Value("1"));
+    EXPECT_EQ(Scalar(sock, "SELECT sum(k) + sum(c) FROM t"),
+              Value(std::to_string(40 * 3 + 3 * 780)));
+}
+
+}  // namespace
+}  // namespace msqltest
