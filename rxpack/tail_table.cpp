@@ -107,7 +107,7 @@ void TailHash::Read(std::string_view characters) {
 TailFetches PrepareTailSet(std::string_view stem, std::uint32_t tailHash) {
     StemCounts &counts = CountsFor(stem);
     std::uint32_t &alreadySet = counts.CountOf(tailHash);
-    std::uint32_t count = alreadySet != 0 ? alreadySet / 2 + 1 : ++counts.firsts % 2 == 0 ? 1 : 0;
+    std::uint32_t count = alreadySet != 0 ? alreadySet / 2 + 1 : ++counts.firsts % 8 == 0 ? 1 : 0;
     TailFetches fetches{count, &counts.stemZero};
     ++alreadySet;
     return fetches;

@@ -15,8 +15,10 @@
  * turns quadratic again). A tail first of its hash still meets the tails
  * that the table's size puts in its chain; with no fetch for those, a wide
  * result of distinct hashes (C1 .. C500) had its table rebuilt at the same
- * size 140 times in 250,000 sets, which costs it half its time. One fetch
- * for every second such tail keeps the rebuilds to the table's growth.
+ * size 140 times in 250,000 sets, which cost it half its time. One fetch
+ * for every eighth such tail keeps the rebuilds near the table's growth
+ * (measured from 20,000 x 20 to 1,000 x 1,000; every second one costs more
+ * than the rebuilds it saves on long fills, every 32nd is too few).
  *
  * The hash, as measured on Regina 3.6 (which of several tail families stay
  * linear with exactly one fetch per set, and which need more): the sum of

@@ -142,12 +142,12 @@ TEST(StemFill, FetchesFollowTheCollisions) {
         return fetches / (rows * static_cast<double>(columns.size()));
     };
     std::vector<Family> families = Families();
-    // C1.5 is C15, C5.1 is C51: few collide, and every second tail first of
-    // its hash gets the fetch for the chain the table's size gives it.
-    EXPECT_LT(fetchesPerSet(families[0].columns, 20000), 0.75);
+    // C1.5 is C15, C5.1 is C51: few collide, and every eighth tail first of
+    // its hash gets a fetch for the chain the table's size gives it.
+    EXPECT_LT(fetchesPerSet(families[0].columns, 20000), 0.5);
     std::vector<std::string> wide;
     for (int k = 1; k <= 500; ++k) wide.push_back("C" + std::to_string(k));
-    EXPECT_GT(fetchesPerSet(wide, 500), 0.45);
+    EXPECT_GT(fetchesPerSet(wide, 500), 0.1);
     for (std::size_t f = 1; f < families.size(); ++f)
         EXPECT_GT(fetchesPerSet(families[f].columns, 2000), 4) << families[f].label;
     EXPECT_EQ(PrepareTailSet("SIMPLE").count, 0u);
