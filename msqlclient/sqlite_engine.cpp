@@ -290,8 +290,6 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
     return true;
 }
 
-// A database dropped (or dropped and made again) under an open connection
-// would take statements into a deleted file: they must fail instead.
 int SqliteEngine::OnCommit(void *engine) {
     auto *self = static_cast<SqliteEngine *>(engine);
     if (self->StillTheFileOpened()) return 0;
@@ -301,6 +299,8 @@ int SqliteEngine::OnCommit(void *engine) {
     return 1;
 }
 
+// A database dropped (or dropped and made again) under an open connection
+// would take statements into a deleted file: they must fail instead.
 bool SqliteEngine::StillTheFileOpened() {
     struct stat info {};
     if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
@@ -360,14 +360,11 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     // Inside a transaction the file is checked as it commits (OnCommit): a
     // statement's changes only reach the file then.
     if (!transactionOpen_ && !StillTheFileOpened()) return -1;
+    // Read once a statement, for the statements kept and the front end's catalog.
     long long version = SchemaVersion();
     if (version >= 0)
-        if (const SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
-            long long count = RunChanges(kept->statement.get(), values, kept->translated);
-            sqlite3_reset(kept->statement.get());
-            sqlite3_clear_bindings(kept->statement.get());  // they point into the caller's values
-            return count;
-        }
+        if (const SqliteStatementCache::Kept *kept = statements_.Find(query, version))
+            return RunChanges(kept->statement.get(), values, kept->translated);
 
     const std::string owned(query);  // the parser wants a terminated text
     const char *start = SkipFiller(owned.c_str());
@@ -375,7 +372,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
 
     // mSQL's language, made ready for SQLite (a definition is made by then).
     lang::Prepared mine;
-    if (std::string refused; !lang::Prepare(db, start, mine, refused))
+    if (std::string refused; !lang::Prepare(db, start, mine, refused, version))
         return FailQuery(std::move(refused));
     if (mine.done) {
         statements_.Clear();  // a sequence is no part of the schema's version
@@ -408,14 +405,22 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
 
 long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
                                    bool translated) {
-    if (Bind(statement, values, translated) < 0) return -1;
-    sqlite3 *db = db_.get();
-    // Counted by total changes: sqlite3_changes keeps the figure of the
-    // last INSERT/UPDATE/DELETE across other statements.
-    sqlite3_int64 before = sqlite3_total_changes64(db);
-    int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE && code != SQLITE_ROW) return FailFromEngine(code);
-    return sqlite3_total_changes64(db) != before ? sqlite3_changes64(db) : 0;
+    long long count = Bind(statement, values, translated);
+    if (count == 0) {
+        sqlite3 *db = db_.get();
+        // Counted by total changes: sqlite3_changes keeps the figure of the
+        // last INSERT/UPDATE/DELETE across other statements.
+        sqlite3_int64 before = sqlite3_total_changes64(db);
+        int code = sqlite3_step(statement);
+        if (code != SQLITE_DONE && code != SQLITE_ROW)
+            count = FailFromEngine(code);
+        else if (sqlite3_total_changes64(db) != before)
+            count = sqlite3_changes64(db);
+    }
+    // Ready to run again, and holding no pointer into the caller's values.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return count;
 }
 
 long long SqliteEngine::SchemaVersion() {

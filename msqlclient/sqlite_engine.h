@@ -68,9 +68,9 @@ private:
     // The commit hook: a transaction that would commit into a file dropped
     // since it was opened is rolled back instead.
     static int OnCommit(void *engine);
-    // Binds the values and runs a statement without result columns: the rows
-    // it changed, or -1 having failed.
-    // `translated` as for Bind.
+    // Binds the values (`translated` as Bind's `numbered`) and runs a
+    // statement without result columns, leaving it reset: the rows it
+    // changed, or -1 having failed.
     long long RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
                          bool translated);
     // The schema's version now, or -1 when it cannot be read.

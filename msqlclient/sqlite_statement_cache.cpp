@@ -26,8 +26,6 @@ const SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view te
 void SqliteStatementCache::Keep(std::string_view text, long long schemaVersion,
                                 SqliteStatement statement, bool translated) {
     Forget(schemaVersion);
-    sqlite3_reset(statement.get());
-    sqlite3_clear_bindings(statement.get());
     if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
     entries_.push_back(Kept{std::string(text), std::move(statement), translated});
 }

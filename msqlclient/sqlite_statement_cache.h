@@ -35,7 +35,7 @@ public:
     // here, valid until the next call.
     const Kept *Find(std::string_view text, long long schemaVersion);
 
-    // Keeps `statement` (reset here) for `text`, compiled at
+    // Keeps `statement`, reset and without bindings, for `text`, compiled at
     // `schemaVersion`, in place of the one used least recently when full.
     void Keep(std::string_view text, long long schemaVersion, SqliteStatement statement,
               bool translated);

@@ -63,6 +63,10 @@ std::string DecimalsName(std::string_view field);  // a ':' is in no name of mSQ
 // Whether a column declared as `declared` (may be null) is such a column.
 bool IsDecimalsColumn(const char *declared);
 
+// A version of a database's schema no one has read (a read one is never
+// negative).
+inline constexpr long long kSchemaVersionUnread = -1;
+
 class Catalog {
 public:
     virtual ~Catalog() = default;

@@ -90,14 +90,15 @@ std::string After(std::string_view text, std::string_view start) {
 
 }  // namespace
 
-bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error) {
+bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
+             long long schemaVersion) {
     prepared = Prepared{};
     CatalogCache *cache = RegisterFunctions(db);
     if (!cache) {
         error = EngineMessage(sqlite3_errmsg(db));
         return false;
     }
-    SqliteCatalog catalog(db, *cache);
+    SqliteCatalog catalog(db, *cache, schemaVersion);
     Translation translation = Translate(text, catalog);
     cache->resultSql.clear();
     cache->resultColumns.clear();

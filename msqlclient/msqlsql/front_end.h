@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "msqlclient/msqlsql/catalog.h"
 #include "msqlclient/msqlsql/types.h"
 
 namespace msql::lang {
@@ -30,7 +31,10 @@ struct Prepared {
 
 // Prepares the statement `text` for `db`. False, with mSQL's message in
 // `error`, when the statement is refused; nothing has changed then.
-bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error);
+// `schemaVersion`: the schema's version as the caller has just read it, if
+// it has (see SqliteCatalog).
+bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
+             long long schemaVersion = kSchemaVersionUnread);
 
 // The step and next value of the sequence on `table`. False with mSQL's
 // message when the table has none.

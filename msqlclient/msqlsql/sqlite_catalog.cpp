@@ -40,11 +40,15 @@ std::string ColumnString(sqlite3_stmt *statement, int column) {
                 : std::string();
 }
 
-SqliteCatalog::SqliteCatalog(sqlite3 *db, CatalogCache &cache) : db_(db), cache_(cache) {
-    long long version = -2;  // unknown: nothing kept is trusted
-    if (Statement statement = PrepareQuery(db, "PRAGMA schema_version"))
-        if (sqlite3_step(statement.get()) == SQLITE_ROW)
-            version = sqlite3_column_int64(statement.get(), 0);
+SqliteCatalog::SqliteCatalog(sqlite3 *db, CatalogCache &cache, long long schemaVersion)
+    : db_(db), cache_(cache) {
+    long long version = schemaVersion;
+    if (version == kSchemaVersionUnread) {
+        version = -2;  // unknown: nothing kept is trusted
+        if (Statement statement = PrepareQuery(db, "PRAGMA schema_version"))
+            if (sqlite3_step(statement.get()) == SQLITE_ROW)
+                version = sqlite3_column_int64(statement.get(), 0);
+    }
     if (version != cache.schemaVersion || version == -2) cache.tables.clear();
     cache.schemaVersion = version;
 }

@@ -31,7 +31,9 @@ class SqliteCatalog final : public Catalog {
 public:
     // A catalog using and filling `cache`, which it first empties when the
     // schema has changed since (by this connection or another process).
-    SqliteCatalog(sqlite3 *db, CatalogCache &cache);
+    // `schemaVersion` is the schema's version when the caller has just read
+    // it, so that a statement reads it once; else the catalog reads it.
+    SqliteCatalog(sqlite3 *db, CatalogCache &cache, long long schemaVersion = kSchemaVersionUnread);
 
     const TableInfo *Table(std::string_view name) override;
     bool HasTableInOtherCase(std::string_view name) override;
