@@ -1264,9 +1264,13 @@ private:
         } else if (name == "_timestamp") {
             // Rows of tables made before their times were kept have none.
             std::string stamps = StampTable(table->info->Stored());
-            operand.sql = !catalog_.Table(stamps) ? std::string("NULL")
-                                                  : "(SELECT stamp FROM " + SqlIdentifier(stamps) +
-                                                        " WHERE row = " + prefix + "rowid)";
+            // The row is named by its table: a bare rowid in the subquery
+            // would be the number of the time's own row.
+            operand.sql = !catalog_.Table(stamps)
+                              ? std::string("NULL")
+                              : "(SELECT stamp FROM " + SqlIdentifier(stamps) +
+                                    " WHERE row = " + SqlIdentifier(table->SqlReference()) +
+                                    ".rowid)";
             operand.type = {INT_TYPE, 4};
             operand.column = Reported(INT_TYPE, 4);
         } else {
