@@ -90,14 +90,7 @@ long long SqliteEngine::ImportRows(std::string_view table, std::span<const std::
         if (row.size() != columns.size())
             return Fail("a row has " + std::to_string(row.size()) + " values for " +
                         std::to_string(columns.size()) + " columns");
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            int at = static_cast<int>(i) + 1;
-            code = row[i].isNull
-                       ? sqlite3_bind_null(raw, at)
-                       : sqlite3_bind_text64(raw, at, row[i].text.data(), row[i].text.size(),
-                                             SQLITE_STATIC, SQLITE_UTF8);
-            if (code != SQLITE_OK) return FailWith(code);
-        }
+        if (Bind(raw, row, !mine.sql.empty(), mine.bound) < 0) return false;
         code = sqlite3_step(raw);
         if (code != SQLITE_DONE) return FailWith(sqlite3_extended_errcode(db));
         sqlite3_reset(raw);

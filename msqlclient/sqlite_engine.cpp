@@ -25,6 +25,7 @@
 
 #include "msqlclient/data_dir.h"
 #include "msqlclient/interrupt.h"
+#include "msqlclient/msqlsql/bound_values.h"
 #include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sqlite_columns.h"
 #include "msqlclient/sqlite_handles.h"
@@ -189,6 +190,18 @@ long long SqliteEngine::FailQuery(std::string message) {
     return -1;
 }
 
+// mSQL's words for a failure the engine reports with `message`.
+std::string SqliteEngine::EngineText(std::string message) {
+    std::string text = lang::EngineMessage(std::move(message));
+    // The engine quotes offending tokens whole, which for a runaway literal
+    // can be megabytes; the start says enough.
+    if (text.size() > kMaxErrorLength) {
+        text.resize(kMaxErrorLength - 3);
+        text += "...";
+    }
+    return text;
+}
+
 long long SqliteEngine::FailFromEngine(int code) {
     std::string refusal = std::move(refusal_);
     refusal_.clear();
@@ -203,13 +216,7 @@ long long SqliteEngine::FailFromEngine(int code) {
     // (a pragma table such as pragma_journal_mode('OFF')).
     if (!refusal.empty()) return FailQuery(std::move(refusal));
     const char *message = sqlite3_errmsg(db_.get());
-    std::string text = lang::EngineMessage(message && *message ? message : sqlite3_errstr(code));
-    // The engine quotes offending tokens whole, which for a runaway literal
-    // can be megabytes; the start says enough.
-    if (text.size() > kMaxErrorLength) {
-        text.resize(kMaxErrorLength - 3);
-        text += "...";
-    }
+    std::string text = EngineText(message && *message ? message : sqlite3_errstr(code));
     // Some failures (a full disk, say) make SQLite roll back the open
     // transaction; the script must know that its earlier statements are gone.
     if (transactionOpen_ && sqlite3_get_autocommit(db_.get()))
@@ -312,10 +319,13 @@ bool SqliteEngine::StillTheFileOpened() {
 // where the column holds numbers). Only `?` placemarkers, as many as there
 // are values: a placemarker left unbound would be NULL. `numbered`: the
 // statement is the front end's translation, whose placemarkers are "?N",
-// the N-th of those written.
+// the N-th of those written; the values of `bound` then go in converted for
+// their fields, and the decimals of some of them to placemarkers of their
+// own after those written.
 long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue> values,
-                             bool numbered) {
+                             bool numbered, std::span<const lang::BoundField> bound) {
     int count = sqlite3_bind_parameter_count(statement);
+    for (const lang::BoundField &field : bound) count -= field.decimalsAt != 0;
     if (static_cast<std::size_t>(count) != values.size())
         return FailQuery("Placemarkers in the statement: " + std::to_string(count) +
                          ", values given: " + std::to_string(values.size()));
@@ -328,6 +338,16 @@ long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue>
                                 : sqlite3_bind_text64(
                                       statement, i, value.text.data() ? value.text.data() : "",
                                       value.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (code != SQLITE_OK) return FailFromEngine(code);
+    }
+    for (const lang::BoundField &field : bound) {
+        const BindValue &value = values[static_cast<std::size_t>(field.placemarker - 1)];
+        std::string refused;
+        int code = value.isNull ? (field.decimalsAt ? sqlite3_bind_null(statement, field.decimalsAt)
+                                                    : SQLITE_OK)
+                                : lang::BindStored(statement, field, value.text, refused);
+        // In the words the engine would have failed in when the row was written.
+        if (!refused.empty()) return FailQuery(EngineText(std::move(refused)));
         if (code != SQLITE_OK) return FailFromEngine(code);
     }
     return 0;
@@ -364,7 +384,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     long long version = SchemaVersion();
     if (version >= 0)
         if (const SqliteStatementCache::Kept *kept = statements_.Find(query, version))
-            return RunChanges(kept->statement.get(), values, kept->translated);
+            return RunChanges(kept->statement.get(), values, kept->translated, kept->bound);
 
     const std::string owned(query);  // the parser wants a terminated text
     const char *start = SkipFiller(owned.c_str());
@@ -391,21 +411,21 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
 
     if (sqlite3_column_count(statement.get()) > 0) {
-        if (Bind(statement.get(), values, translated) < 0) return -1;
+        if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
         return StoreRows(statement.get(), result);
     }
-    long long count = RunChanges(statement.get(), values, translated);
+    long long count = RunChanges(statement.get(), values, translated, mine.bound);
     // Kept only when it ran, and only a text that changes rows: a query's
     // columns are described afresh for every run.
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
         !sqlite3_stmt_readonly(statement.get()))
-        statements_.Keep(query, version, std::move(statement), translated);
+        statements_.Keep(query, version, std::move(statement), translated, std::move(mine.bound));
     return count;
 }
 
 long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
-                                   bool translated) {
-    long long count = Bind(statement, values, translated);
+                                   bool translated, std::span<const lang::BoundField> bound) {
+    long long count = Bind(statement, values, translated, bound);
     if (count == 0) {
         sqlite3 *db = db_.get();
         // Counted by total changes: sqlite3_changes keeps the figure of the

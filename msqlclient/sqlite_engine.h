@@ -58,21 +58,23 @@ public:
 private:
     long long FailQuery(std::string message);
     long long FailFromEngine(int code);
+    static std::string EngineText(std::string message);
     long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
     // The selected database, or null having failed with "No database selected".
     sqlite3 *Selected();
     // Fails with the engine's message for `code`; false.
     bool FailWith(int code);
-    long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values, bool numbered);
+    long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values, bool numbered,
+                   std::span<const lang::BoundField> bound = {});
     bool StillTheFileOpened();
     // The commit hook: a transaction that would commit into a file dropped
     // since it was opened is rolled back instead.
     static int OnCommit(void *engine);
-    // Binds the values (`translated` as Bind's `numbered`) and runs a
-    // statement without result columns, leaving it reset: the rows it
-    // changed, or -1 having failed.
+    // Binds the values (`translated` and `bound` as Bind's `numbered` and
+    // `bound`) and runs a statement without result columns, leaving it
+    // reset: the rows it changed, or -1 having failed.
     long long RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
-                         bool translated);
+                         bool translated, std::span<const lang::BoundField> bound);
     // The schema's version now, or -1 when it cannot be read.
     long long SchemaVersion();
     // Longer texts are compiled afresh each time: a long text is rarely run twice.

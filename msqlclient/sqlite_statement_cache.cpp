@@ -24,10 +24,11 @@ const SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view te
 }
 
 void SqliteStatementCache::Keep(std::string_view text, long long schemaVersion,
-                                SqliteStatement statement, bool translated) {
+                                SqliteStatement statement, bool translated,
+                                std::vector<lang::BoundField> bound) {
     Forget(schemaVersion);
     if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
-    entries_.push_back(Kept{std::string(text), std::move(statement), translated});
+    entries_.push_back(Kept{std::string(text), std::move(statement), translated, std::move(bound)});
 }
 
 }  // namespace msql

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "msqlclient/msqlsql/types.h"
 #include "msqlclient/sqlite_handles.h"
 
 namespace msql {
@@ -27,6 +28,7 @@ public:
         std::string text;
         SqliteStatement statement;
         bool translated = false;  // compiled from the front end's translation of the text
+        std::vector<lang::BoundField> bound = {};  // the translation's (Prepared::bound)
     };
 
     // What is kept for `text`, the statement reset and without bindings,
@@ -38,7 +40,7 @@ public:
     // Keeps `statement`, reset and without bindings, for `text`, compiled at
     // `schemaVersion`, in place of the one used least recently when full.
     void Keep(std::string_view text, long long schemaVersion, SqliteStatement statement,
-              bool translated);
+              bool translated, std::vector<lang::BoundField> bound);
 
     // Drops every statement: before the database closes, and after a
     // definition that the schema's version does not show (a sequence).

@@ -126,6 +126,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
                 cache->resultColumns = std::move(translation.columns);
             }
             prepared.sql = std::move(translation.sql);
+            prepared.bound = std::move(translation.bound);
             prepared.repeatable = translation.repeatable && translation.before.empty();
             return true;
         case Translation::Define:

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "msqlclient/msqlsql/catalog.h"
 #include "msqlclient/msqlsql/types.h"
@@ -27,6 +28,9 @@ struct Prepared {
     // again for the same text while the schema stays the same: not a
     // definition, nothing made before it, nothing read at translation time.
     bool repeatable = false;
+    // The values bound to `sql` that are checked and converted as they are
+    // bound (BindStored); the other placemarkers take the values as texts.
+    std::vector<BoundField> bound;
 };
 
 // Prepares the statement `text` for `db`. False, with mSQL's message in

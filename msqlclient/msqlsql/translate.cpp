@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -102,6 +103,7 @@ public:
             translation.columns = std::move(columns_);
         } else if (first.IsWord("insert")) {
             translation.sql = Insert();
+            translation.bound = std::move(bound_);
         } else if (first.IsWord("update")) {
             translation.sql = Update();
         } else if (first.IsWord("delete")) {
@@ -488,11 +490,19 @@ private:
                                   SqlIdentifier(info.Stored()) + ")"
                             : std::string("NULL")) +
                        (fields.empty() ? "" : ", ");
+            // The values of the first row are computed before anything of
+            // the statement can fail, so those bound are as well checked
+            // when they are bound.
+            bool leading = firstRow;
             firstRow = false;
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (i && Peek().Is(")")) Fail("Missing value for field '" + fields[i]->name + "'");
                 if (i) ExpectSymbol(",");
                 Operand value = Expression();
+                if (leading && value.param && fields[i]->type.code != 0) {
+                    sql += (i ? ", " : "") + BoundValue(*fields[i], value);
+                    continue;
+                }
                 sql += (i ? ", " : "") + StoredValue(*fields[i], value);
                 if (fields[i]->decimals) sql += ", " + Decimals(value);
             }
@@ -520,6 +530,20 @@ private:
         }
         if (field.type.code == 0) return value.sql;
         return StoreCall(value, field.type, field.name);
+    }
+
+    // The SQL for the placemarker `value` going into `field`, whose value is
+    // checked and converted when it is bound; a REAL's decimals are bound
+    // to a placemarker after those written.
+    std::string BoundValue(const FieldInfo &field, const Operand &value) {
+        BoundField bound{std::atoi(value.sql.c_str() + 1), field.type, field.name};  // "?N"
+        std::string sql = value.sql;
+        if (field.decimals) {
+            bound.decimalsAt = static_cast<int>(placemarkers_.back()) + ++decimalsBound_;
+            sql += ", ?" + std::to_string(bound.decimalsAt);
+        }
+        bound_.push_back(std::move(bound));
+        return sql;
     }
 
     // The decimals kept of `value` going into a REAL field: those of a
@@ -1298,6 +1322,8 @@ private:
     std::vector<std::string> before_;    // made before the statement
     std::vector<std::size_t> placemarkers_;  // per token: the placemarkers up to it
     bool distinct_ = false;                  // a SELECT DISTINCT
+    std::vector<BoundField> bound_;          // of an INSERT, checked as they are bound
+    int decimalsBound_ = 0;                  // placemarkers of theirs after those written
     // The result column of each REAL field selected with its decimals kept,
     // and the SQL of those decimals.
     std::vector<std::pair<std::size_t, std::string>> decimals_;

@@ -36,6 +36,10 @@ struct Translation {
     // Run: statements made before `sql` (the note of the highest row number
     // a DELETE may take).
     std::vector<std::string> before;
+    // Run: the values bound to an INSERT that are checked and converted
+    // before they are bound, whose "?N" the SQL uses bare. The placemarkers
+    // of their decimals follow those written.
+    std::vector<BoundField> bound;
     // Run: whether the same text would translate to the same `sql` for as
     // long as the schema stays as it is. A read of the clock or of a
     // sequence is made at translation time, so such a text is not.

@@ -34,6 +34,16 @@ struct ResultColumn {
     bool hidden = false;  // such decimals, which are not shown
 };
 
+// A value bound to the first row of an INSERT that goes into a field as it
+// is: checked and converted for the field when it is bound (BindStored),
+// not by msql_store each time the row is written.
+struct BoundField {
+    int placemarker = 0;  // the "?N" it is bound to
+    ColumnType type;
+    std::string field;   // for messages
+    int decimalsAt = 0;  // a REAL's with its decimals kept: the "?N" they are bound to
+};
+
 // The type named in a CREATE TABLE field definition, `size` being the
 // number in parentheses (-1 for none, 0 for an empty pair "()"). Nothing for
 // a name mSQL does not know or a size it does not allow.

@@ -87,10 +87,6 @@ TEST(Translate, StatementsForSqlite) {
          "\"f\".\"id\""},
         {"insert into emp (id, name) values (1, 'abcdefg'), (-2, 'O\\'N')",
          "INSERT INTO \"emp\" (\"id\", \"name\") VALUES (1, 'abcde'), (-2, 'O''N')"},
-        {"insert into emp (id, hired, plain) values (?, ?, ?)",
-         "INSERT INTO \"emp\" (\"id\", \"hired\", \"plain\") VALUES (msql_store(?1, 1, 4, 'id', "
-         "0), "
-         "msql_store(?2, 7, 4, 'hired', 0), ?3)"},
         {"update emp set hired = hired, id = id + 1 where hired < ? and id = ?",
          "UPDATE \"emp\" SET \"hired\" = msql_store(\"hired\", 7, 4, 'hired', 1), \"id\" = "
          "msql_store(\"id\" + 1, 1, 4, 'id', 1) WHERE \"hired\" < msql_store(?1, 7, 4, 'hired', 0) "
@@ -138,6 +134,49 @@ TEST(Translate, StatementsForSqlite) {
         Translation translation = Translate(c.text);
         EXPECT_EQ(translation.outcome, Translation::Run) << translation.error;
         EXPECT_EQ(translation.sql, c.sql);
+    }
+}
+
+// The values bound to the first row of an INSERT are checked and
+// converted as they are bound, the decimals of a REAL's bound after the
+// placemarkers written; any other goes through msql_store.
+TEST(Translate, BoundValuesOfTheFirstRow) {
+    using msql::lang::BoundField;
+    struct Case {
+        const char *text, *sql;
+        std::vector<BoundField> bound;
+    };
+    const Case cases[] = {
+        {"insert into emp (id, hired, plain) values (?, ?, ?)",
+         "INSERT INTO \"emp\" (\"id\", \"hired\", \"plain\") VALUES (?1, ?2, ?3)",
+         {{1, {INT_TYPE, 4}, "id"}, {2, {DATE_TYPE, 4}, "hired"}}},
+        {"insert into meas values (?, ?), (?, ?)",
+         "INSERT INTO \"meas\" (\"id\", \"v\", \"v:decimals\") VALUES (?1, ?2, ?5), "
+         "(msql_store(?3, 1, 4, 'id', 0), msql_store(?4, 3, 8, 'v', 0), msql_decimals(?4))",
+         {{1, {INT_TYPE, 4}, "id"}, {2, {REAL_TYPE, 8}, "v", 5}}},
+        {"insert into meas (v, id) values (? + 1, ?)",
+         "INSERT INTO \"meas\" (\"v\", \"v:decimals\", \"id\") VALUES "
+         "(msql_store(?1 + 1, 3, 8, 'v', 1), NULL, ?2)",
+         {{2, {INT_TYPE, 4}, "id"}}},
+        {"update meas set v = ? where id = ?",
+         "UPDATE \"meas\" SET \"v\" = msql_store(?1, 3, 8, 'v', 0), \"v:decimals\" = "
+         "msql_decimals(?1) WHERE \"id\" = ?2",
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        Translation translation = Translate(c.text);
+        EXPECT_EQ(translation.outcome, Translation::Run) << translation.error;
+        EXPECT_EQ(translation.sql, c.sql);
+        ASSERT_EQ(translation.bound.size(), c.bound.size());
+        for (std::size_t i = 0; i < c.bound.size(); ++i) {
+            const BoundField &got = translation.bound[i], &want = c.bound[i];
+            EXPECT_EQ(got.placemarker, want.placemarker);
+            EXPECT_EQ(got.type.code, want.type.code);
+            EXPECT_EQ(got.type.length, want.type.length);
+            EXPECT_EQ(got.field, want.field);
+            EXPECT_EQ(got.decimalsAt, want.decimalsAt);
+        }
     }
 }
 
