@@ -70,6 +70,7 @@ long long SqliteEngine::ImportRows(std::string_view table, std::span<const std::
     failedRow = 0;
     sqlite3 *db = Selected();
     if (!db || !CheckImportNames(table, columns)) return -1;
+    numberedAfter_ = 0;
     ImportTransaction transaction(db);
     if (transaction.Begin() != SQLITE_OK) return FailFromEngine(sqlite3_extended_errcode(db));
     sqlite3_stmt *raw = nullptr;

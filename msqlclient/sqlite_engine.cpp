@@ -363,6 +363,7 @@ void SqliteEngine::CloseDatabase() {
     open_.store(nullptr);
     WaitForInterrupts();
     statements_.Clear();
+    numberedAfter_ = 0;
     schemaVersion_.reset();
     db_.reset();
     lock_.Release();
@@ -383,8 +384,9 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     // Read once a statement, for the statements kept and the front end's catalog.
     long long version = SchemaVersion();
     if (version >= 0)
-        if (const SqliteStatementCache::Kept *kept = statements_.Find(query, version))
-            return RunChanges(kept->statement.get(), values, kept->translated, kept->bound);
+        if (SqliteStatementCache::Kept *kept = statements_.Find(query, version))
+            return RunKept(*kept, values);
+    numberedAfter_ = 0;
 
     const std::string owned(query);  // the parser wants a terminated text
     const char *start = SkipFiller(owned.c_str());
@@ -419,7 +421,8 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     // columns are described afresh for every run.
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
         !sqlite3_stmt_readonly(statement.get()))
-        statements_.Keep(query, version, std::move(statement), translated, std::move(mine.bound));
+        statements_.Keep(version, {std::string(query), std::move(statement), translated,
+                                   std::move(mine.bound), std::move(mine.numbered)});
     return count;
 }
 
@@ -443,6 +446,31 @@ long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const Bind
     return count;
 }
 
+// An INSERT kept runs as its twin that leaves the row numbers to SQLite
+// (lang::Prepared::numbered) when its run just before, in the same write
+// transaction, numbered a row past every row its table ever had: nothing
+// has run since, and no other process writes while the transaction holds
+// the lock, so the highest number is still that row's.
+long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept,
+                                std::span<const BindValue> values) {
+    sqlite3_stmt *statement = kept.statement.get();
+    if (transactionOpen_ && numberedAfter_ == kept.serial) {
+        if (!kept.numberedStatement) {
+            sqlite3_stmt *raw = nullptr;
+            if (sqlite3_prepare_v2(db_.get(), kept.numbered.c_str(), -1, &raw, nullptr) ==
+                SQLITE_OK)
+                kept.numberedStatement.reset(raw);
+            else
+                sqlite3_finalize(raw);  // the statement kept still serves
+        }
+        if (kept.numberedStatement) statement = kept.numberedStatement.get();
+    }
+    long long count = RunChanges(statement, values, kept.translated, kept.bound);
+    numberedAfter_ =
+        count > 0 && !kept.numbered.empty() && !sqlite3_get_autocommit(db_.get()) ? kept.serial : 0;
+    return count;
+}
+
 long long SqliteEngine::SchemaVersion() {
     if (!schemaVersion_) {
         sqlite3_stmt *raw = nullptr;
@@ -458,6 +486,7 @@ long long SqliteEngine::SchemaVersion() {
 }
 
 bool SqliteEngine::EndTransaction(bool commit) {
+    numberedAfter_ = 0;
     if (!db_ || sqlite3_get_autocommit(db_.get())) return true;  // none open
     if (commit && !StillTheFileOpened()) return false;
     transactionOpen_ = true;

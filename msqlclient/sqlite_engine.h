@@ -75,6 +75,8 @@ private:
     // reset: the rows it changed, or -1 having failed.
     long long RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
                          bool translated, std::span<const lang::BoundField> bound);
+    // Runs a statement kept, as RunChanges does, or its twin (RunKept).
+    long long RunKept(SqliteStatementCache::Kept &kept, std::span<const BindValue> values);
     // The schema's version now, or -1 when it cannot be read.
     long long SchemaVersion();
     // Longer texts are compiled afresh each time: a long text is rarely run twice.
@@ -95,6 +97,10 @@ private:
     EngineIdentity identity_;
     SqliteStatementCache statements_;  // closed before db_, by CloseDatabase
     SqliteStatement schemaVersion_;
+    // The serial of the statement kept whose run, the last thing run, numbered
+    // a row past the highest its table had in the write transaction still
+    // open (see RunKept); 0 when none.
+    unsigned long long numberedAfter_ = 0;
     std::string refusal_;  // why the authorizer refused the statement being prepared
 };
 

@@ -12,8 +12,8 @@ void SqliteStatementCache::Forget(long long schemaVersion) {
     version_ = schemaVersion;
 }
 
-const SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view text,
-                                                             long long schemaVersion) {
+SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view text,
+                                                       long long schemaVersion) {
     Forget(schemaVersion);
     auto found = std::find_if(entries_.rbegin(), entries_.rend(),
                               [&](const Kept &entry) { return entry.text == text; });
@@ -23,12 +23,11 @@ const SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view te
     return &entries_.back();
 }
 
-void SqliteStatementCache::Keep(std::string_view text, long long schemaVersion,
-                                SqliteStatement statement, bool translated,
-                                std::vector<lang::BoundField> bound) {
+void SqliteStatementCache::Keep(long long schemaVersion, Kept kept) {
     Forget(schemaVersion);
     if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
-    entries_.push_back(Kept{std::string(text), std::move(statement), translated, std::move(bound)});
+    kept.serial = ++serials_;
+    entries_.push_back(std::move(kept));
 }
 
 }  // namespace msql

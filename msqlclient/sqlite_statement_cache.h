@@ -29,18 +29,20 @@ public:
         SqliteStatement statement;
         bool translated = false;  // compiled from the front end's translation of the text
         std::vector<lang::BoundField> bound = {};  // the translation's (Prepared::bound)
+        std::string numbered = {};                 // its twin's text (Prepared::numbered)
+        SqliteStatement numberedStatement = {};    // compiled when first run
+        unsigned long long serial = 0;             // no two kept have the same
     };
 
     // What is kept for `text`, the statement reset and without bindings,
     // when the schema is still at `schemaVersion` (every statement kept
     // under an older version is dropped); null otherwise. It stays owned
     // here, valid until the next call.
-    const Kept *Find(std::string_view text, long long schemaVersion);
+    Kept *Find(std::string_view text, long long schemaVersion);
 
-    // Keeps `statement`, reset and without bindings, for `text`, compiled at
+    // Keeps `kept` (its statement reset and without bindings), compiled at
     // `schemaVersion`, in place of the one used least recently when full.
-    void Keep(std::string_view text, long long schemaVersion, SqliteStatement statement,
-              bool translated, std::vector<lang::BoundField> bound);
+    void Keep(long long schemaVersion, Kept kept);
 
     // Drops every statement: before the database closes, and after a
     // definition that the schema's version does not show (a sequence).
@@ -50,6 +52,7 @@ private:
     void Forget(long long schemaVersion);
     std::vector<Kept> entries_;  // the most recently used last
     long long version_ = -1;
+    unsigned long long serials_ = 0;
 };
 
 }  // namespace msql

@@ -82,6 +82,8 @@ public:
         return IndexStoredName(table, index);
     }
     virtual bool HasSequence(std::string_view table) = 0;
+    // Whether the database has triggers other than the front end's own.
+    virtual bool HasPlainTriggers() { return false; }
 };
 
 // The table that keeps the sequences: one row per table that has one.

@@ -127,6 +127,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             }
             prepared.sql = std::move(translation.sql);
             prepared.bound = std::move(translation.bound);
+            prepared.numbered = std::move(translation.numbered);
             prepared.repeatable = translation.repeatable && translation.before.empty();
             return true;
         case Translation::Define:

@@ -31,6 +31,9 @@ struct Prepared {
     // The values bound to `sql` that are checked and converted as they are
     // bound (BindStored); the other placemarkers take the values as texts.
     std::vector<BoundField> bound;
+    // The twin of an INSERT `sql` that leaves its rows' numbers to SQLite
+    // (Translation::numbered), or "".
+    std::string numbered;
 };
 
 // Prepares the statement `text` for `db`. False, with mSQL's message in

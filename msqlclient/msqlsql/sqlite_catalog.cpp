@@ -128,6 +128,14 @@ std::string SqliteCatalog::StoredIndex(std::string_view table, std::string_view 
     return "";
 }
 
+bool SqliteCatalog::HasPlainTriggers() {
+    Statement statement = PrepareQuery(db_,
+                                       "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND"
+                                       " name NOT LIKE '\\_msql\\_stamp\\_%' ESCAPE '\\'");
+    // Taken to have some when it cannot tell.
+    return !statement || sqlite3_step(statement.get()) != SQLITE_DONE;
+}
+
 bool SqliteCatalog::HasSequence(std::string_view table) {
     return HasRow(db_, "SELECT 1 FROM _msql_sequence WHERE tbl = ?1", table);
 }

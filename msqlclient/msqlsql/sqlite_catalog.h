@@ -40,6 +40,7 @@ public:
     bool HasIndex(std::string_view table, std::string_view index) override;
     std::string StoredIndex(std::string_view table, std::string_view index) override;
     bool HasSequence(std::string_view table) override;
+    bool HasPlainTriggers() override;
 
 private:
     sqlite3 *db_;

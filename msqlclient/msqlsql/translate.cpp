@@ -104,6 +104,7 @@ public:
         } else if (first.IsWord("insert")) {
             translation.sql = Insert();
             translation.bound = std::move(bound_);
+            translation.numbered = std::move(numbered_);
         } else if (first.IsWord("update")) {
             translation.sql = Update();
         } else if (first.IsWord("delete")) {
@@ -467,21 +468,27 @@ private:
                 Fail("Field \"" + field.name + "\" cannot be null");
         }
         scope_ = {{&info, ""}};
-        std::string sql = "INSERT INTO " + SqlIdentifier(info.Stored()) + " (";
         // After a delete, the first row is numbered past every row the
         // table had; the rows after it follow on from there by themselves.
+        // `numbered` is the statement that leaves the first to SQLite too.
         std::string rowid = info.keyed || !catalog_.Table(kRowidTable) ? "" : RowidName(info);
+        std::string sql, numbered;
+        auto both = [&](const std::string &text) {
+            sql += text;
+            numbered += text;
+        };
+        both("INSERT INTO " + SqlIdentifier(info.Stored()) + " (");
         if (!rowid.empty()) sql += rowid + (fields.empty() ? "" : ", ");
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            sql += (i ? ", " : "") + SqlIdentifier(fields[i]->Stored());
-            if (fields[i]->decimals) sql += ", " + SqlIdentifier(DecimalsName(fields[i]->Stored()));
+            both((i ? ", " : "") + SqlIdentifier(fields[i]->Stored()));
+            if (fields[i]->decimals) both(", " + SqlIdentifier(DecimalsName(fields[i]->Stored())));
         }
-        sql += ") VALUES ";
+        both(") VALUES ");
         Expect("values");
         bool firstRow = true;
         do {
             ExpectSymbol("(");
-            sql += firstRow ? "(" : ", (";
+            both(firstRow ? "(" : ", (");
             if (!rowid.empty())
                 sql += (firstRow
                             ? "(SELECT max(coalesce(max(" + rowid +
@@ -500,16 +507,18 @@ private:
                 if (i) ExpectSymbol(",");
                 Operand value = Expression();
                 if (leading && value.param && fields[i]->type.code != 0) {
-                    sql += (i ? ", " : "") + BoundValue(*fields[i], value);
+                    both((i ? ", " : "") + BoundValue(*fields[i], value));
                     continue;
                 }
-                sql += (i ? ", " : "") + StoredValue(*fields[i], value);
-                if (fields[i]->decimals) sql += ", " + Decimals(value);
+                both((i ? ", " : "") + StoredValue(*fields[i], value));
+                if (fields[i]->decimals) both(", " + Decimals(value));
             }
             if (Peek().Is(",")) Fail("Too many values for table \"" + table + "\"");
             ExpectSymbol(")");
-            sql += ")";
+            both(")");
         } while (AcceptSymbol(","));
+        // A trigger of plain SQL might delete the row numbered last.
+        if (!rowid.empty() && !catalog_.HasPlainTriggers()) numbered_ = std::move(numbered);
         ExpectEnd();
         return sql;
     }
@@ -1324,6 +1333,7 @@ private:
     bool distinct_ = false;                  // a SELECT DISTINCT
     std::vector<BoundField> bound_;          // of an INSERT, checked as they are bound
     int decimalsBound_ = 0;                  // placemarkers of theirs after those written
+    std::string numbered_;                   // Translation::numbered
     // The result column of each REAL field selected with its decimals kept,
     // and the SQL of those decimals.
     std::vector<std::pair<std::size_t, std::string>> decimals_;

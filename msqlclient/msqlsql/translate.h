@@ -40,6 +40,12 @@ struct Translation {
     // before they are bound, whose "?N" the SQL uses bare. The placemarkers
     // of their decimals follow those written.
     std::vector<BoundField> bound;
+    // Run: an INSERT whose first row `sql` numbers past every row ever
+    // deleted from its table may have a twin here that leaves the number to
+    // SQLite, as for its other rows. Once a run has numbered a row past
+    // them, the twin numbers alike for as long as nothing else changes the
+    // table: within the same write transaction, with only it run since.
+    std::string numbered;
     // Run: whether the same text would translate to the same `sql` for as
     // long as the schema stays as it is. A read of the clock or of a
     // sequence is made at translation time, so such a text is not.
