@@ -71,6 +71,7 @@ long long SqliteEngine::ImportRows(std::string_view table, std::span<const std::
     sqlite3 *db = Selected();
     if (!db || !CheckImportNames(table, columns)) return -1;
     numberedAfter_ = 0;
+    versionHeld_ = -1;
     ImportTransaction transaction(db);
     if (transaction.Begin() != SQLITE_OK) return FailFromEngine(sqlite3_extended_errcode(db));
     sqlite3_stmt *raw = nullptr;

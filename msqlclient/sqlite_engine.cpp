@@ -364,6 +364,7 @@ void SqliteEngine::CloseDatabase() {
     WaitForInterrupts();
     statements_.Clear();
     numberedAfter_ = 0;
+    versionHeld_ = -1;
     schemaVersion_.reset();
     db_.reset();
     lock_.Release();
@@ -381,11 +382,18 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     // Inside a transaction the file is checked as it commits (OnCommit): a
     // statement's changes only reach the file then.
     if (!transactionOpen_ && !StillTheFileOpened()) return -1;
-    // Read once a statement, for the statements kept and the front end's catalog.
-    long long version = SchemaVersion();
+    // Read once a statement, for the statements kept and the front end's
+    // catalog. Within a transaction its snapshot keeps the schema as it was
+    // read, but for changes of the connection's own, which none of mSQL's
+    // INSERT, UPDATE and DELETE kept makes: after one of them the version
+    // read before it holds.
+    long long version = transactionOpen_ && versionHeld_ >= 0 ? versionHeld_ : SchemaVersion();
+    versionHeld_ = -1;
     if (version >= 0)
-        if (SqliteStatementCache::Kept *kept = statements_.Find(query, version))
+        if (SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
+            if (transactionOpen_ && kept->translated) versionHeld_ = version;
             return RunKept(*kept, values);
+        }
     numberedAfter_ = 0;
 
     const std::string owned(query);  // the parser wants a terminated text
@@ -487,6 +495,7 @@ long long SqliteEngine::SchemaVersion() {
 
 bool SqliteEngine::EndTransaction(bool commit) {
     numberedAfter_ = 0;
+    versionHeld_ = -1;
     if (!db_ || sqlite3_get_autocommit(db_.get())) return true;  // none open
     if (commit && !StillTheFileOpened()) return false;
     transactionOpen_ = true;

@@ -101,6 +101,9 @@ private:
     // a row past the highest its table had in the write transaction still
     // open (see RunKept); 0 when none.
     unsigned long long numberedAfter_ = 0;
+    // The schema's version read in the transaction still open, before the
+    // last statement run, one that leaves the schema as it is; -1 otherwise.
+    long long versionHeld_ = -1;
     std::string refusal_;  // why the authorizer refused the statement being prepared
 };
 

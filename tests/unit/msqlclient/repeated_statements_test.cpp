@@ -59,6 +59,31 @@ TEST_F(RepeatedStatementTest, SchemaChangedBetweenRunsIsSeen) {
     EXPECT_EQ(ErrorText(), "Unknown table \"t\"");
 }
 
+// Within a transaction too, the connection's own change of the schema
+// between runs is seen, made by mSQL's definitions or by plain SQL.
+TEST_F(RepeatedStatementTest, OwnSchemaChangeInATransactionIsSeen) {
+    const std::vector<std::vector<std::string>> changes{
+        {"drop table t", "create table t (d date not null)"},
+        {"DROP TABLE IF EXISTS t", "CREATE TABLE IF NOT EXISTS t (d DATE NOT NULL)"},
+    };
+    int sock = Open();
+    const std::string insert = "INSERT INTO t (d) VALUES (?)";
+    for (const std::vector<std::string> &change : changes) {
+        SCOPED_TRACE(change[0]);
+        Exec(sock, "CREATE TABLE t (d CHAR(12))");
+        Exec(sock, "BEGIN");
+        EXPECT_EQ(RunWith(sock, insert, {"1-Jan-2000"}), 1);
+        EXPECT_EQ(RunWith(sock, insert, {"1-Jan-2000"}), 1);
+        for (const std::string &statement : change) Exec(sock, statement);
+        EXPECT_EQ(RunWith(sock, insert, {"2-Feb-2001"}), 1);
+        EXPECT_EQ(RunWith(sock, insert, {"31-Feb-2001"}), -1);
+        EXPECT_EQ(ErrorText(), "Invalid date format");
+        Exec(sock, "COMMIT");
+        EXPECT_EQ(Rows(sock, "SELECT d FROM t"), (std::vector<Row>{{"02-Feb-2001"}}));
+        Exec(sock, "drop table t");
+    }
+}
+
 TEST_F(RepeatedStatementTest, ManyTextsInTurn) {
     int sock = Open();
     Exec(sock, "CREATE TABLE t (k INT, c INT)");
