@@ -2,6 +2,8 @@
 // whatever is quoted or commented out.
 #include "msqlclient/placemarkers.h"
 
+#include <array>
+
 namespace msql {
 namespace {
 
@@ -12,12 +14,24 @@ bool IsNameChar(unsigned char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The characters at which Step may find more than an ordinary character.
+constexpr auto kStarts = [] {
+    std::array<bool, 256> starts{};
+    for (unsigned char c : std::string_view("'\"`[-/?:@$")) starts[c] = true;
+    return starts;
+}();
+
 class Scanner {
 public:
     explicit Scanner(std::string_view text) : text_(text) {}
 
     Placemarkers Run() {
-        while (at_ < text_.size()) Step();
+        found_.offsets.reserve(16);  // one allocation for most statements
+        while (at_ < text_.size()) {
+            // Past the characters that start nothing, most of any text.
+            while (at_ < text_.size() && !kStarts[static_cast<unsigned char>(text_[at_])]) ++at_;
+            if (at_ < text_.size()) Step();
+        }
         return std::move(found_);
     }
 
