@@ -323,14 +323,15 @@ bool SqliteEngine::StillTheFileOpened() {
 // their fields, and the decimals of some of them to placemarkers of their
 // own after those written.
 long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue> values,
-                             bool numbered, std::span<const lang::BoundField> bound) {
+                             bool numbered, std::span<const lang::BoundField> bound,
+                             bool namesChecked) {
     int count = sqlite3_bind_parameter_count(statement);
     for (const lang::BoundField &field : bound) count -= field.decimalsAt != 0;
     if (static_cast<std::size_t>(count) != values.size())
         return FailQuery("Placemarkers in the statement: " + std::to_string(count) +
                          ", values given: " + std::to_string(values.size()));
     for (int i = 1; i <= count; ++i) {
-        const char *named = sqlite3_bind_parameter_name(statement, i);
+        const char *named = namesChecked ? nullptr : sqlite3_bind_parameter_name(statement, i);
         if (named && !(numbered && named[0] == '?'))
             return FailQuery(std::string("Named placemarker ") + named + " cannot be bound: use ?");
         const BindValue &value = values[static_cast<std::size_t>(i - 1)];
@@ -435,8 +436,9 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
 }
 
 long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
-                                   bool translated, std::span<const lang::BoundField> bound) {
-    long long count = Bind(statement, values, translated, bound);
+                                   bool translated, std::span<const lang::BoundField> bound,
+                                   bool namesChecked) {
+    long long count = Bind(statement, values, translated, bound, namesChecked);
     if (count == 0) {
         sqlite3 *db = db_.get();
         // Counted by total changes: sqlite3_changes keeps the figure of the
@@ -473,7 +475,8 @@ long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept,
         }
         if (kept.numberedStatement) statement = kept.numberedStatement.get();
     }
-    long long count = RunChanges(statement, values, kept.translated, kept.bound);
+    // Its placemarkers' names passed Bind's check when it was kept.
+    long long count = RunChanges(statement, values, kept.translated, kept.bound, true);
     numberedAfter_ =
         count > 0 && !kept.numbered.empty() && !sqlite3_get_autocommit(db_.get()) ? kept.serial : 0;
     return count;

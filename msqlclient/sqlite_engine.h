@@ -64,8 +64,10 @@ private:
     sqlite3 *Selected();
     // Fails with the engine's message for `code`; false.
     bool FailWith(int code);
+    // `namesChecked`: the statement's placemarkers passed the check of their
+    // names before.
     long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values, bool numbered,
-                   std::span<const lang::BoundField> bound = {});
+                   std::span<const lang::BoundField> bound = {}, bool namesChecked = false);
     bool StillTheFileOpened();
     // The commit hook: a transaction that would commit into a file dropped
     // since it was opened is rolled back instead.
@@ -74,7 +76,8 @@ private:
     // `bound`) and runs a statement without result columns, leaving it
     // reset: the rows it changed, or -1 having failed.
     long long RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
-                         bool translated, std::span<const lang::BoundField> bound);
+                         bool translated, std::span<const lang::BoundField> bound,
+                         bool namesChecked = false);
     // Runs a statement kept, as RunChanges does, or its twin (RunKept).
     long long RunKept(SqliteStatementCache::Kept &kept, std::span<const BindValue> values);
     // The schema's version now, or -1 when it cannot be read.

@@ -1,11 +1,24 @@
 // bound_values.cpp - binding values in their fields' stored forms.
 #include "msqlclient/msqlsql/bound_values.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "msqlclient/msqlsql/values.h"
 
 namespace msql::lang {
+namespace {
+
+// The double a stored REAL or MONEY text stands for, as strtod reads it in
+// the C locale (both round correctly), in a fraction of its time.
+double RealOf(const std::string &text) {
+    double value = 0;
+    auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem == std::errc() && end == text.data() + text.size()) return value;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+}  // namespace
 
 int BindStored(sqlite3_stmt *statement, const BoundField &field, std::string_view value,
                std::string &error) {
@@ -19,7 +32,7 @@ int BindStored(sqlite3_stmt *statement, const BoundField &field, std::string_vie
             code = sqlite3_bind_int64(statement, at, stored.integer);
             break;
         case Stored::Real:
-            code = sqlite3_bind_double(statement, at, std::strtod(stored.text.c_str(), nullptr));
+            code = sqlite3_bind_double(statement, at, RealOf(stored.text));
             break;
         case Stored::Text:
             // Most texts go in as they came: no copy of them is needed.
