@@ -29,7 +29,6 @@ struct NamePrefixes {
     // row number continues (see tail_table.h).
     std::vector<std::size_t> dots;
     std::vector<TailHash> hashes;
-    std::string name;
     // Whether the last one-row fill with these names found every variable
     // already there, so that setting them again adds nothing to the table.
     bool allExisted = false;
@@ -67,25 +66,20 @@ struct NamePrefixes {
         return true;
     }
 
-    // PrepareTailSet(name) for the name Name(column, ...) last made.
-    TailFetches Fetches(int column) const {
+    // PrepareTailSet for the name of column with tail (see Name).
+    TailFetches Fetches(int column, std::string_view tail) const {
         auto i = static_cast<std::size_t>(column);
         std::size_t dot = dots[i];
-        if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+        std::size_t length = columns[i].size() + (tail.empty() ? 0 : tail.size() + 1);
+        if (dot == std::string::npos || dot == 0 || dot + 1 == length) return {};
         TailHash hash = hashes[i];
-        hash.Read(std::string_view(name).substr(columns[i].size()));
+        hash.Read(tail);  // a dot counts for nothing in the hash
         return PrepareTailSet(std::string_view(columns[i]).substr(0, dot), hash.Value());
     }
 
-    // STEM.COLUMN, or STEM.COLUMN.TAIL when tail is not empty.
-    const std::string &Name(int column, std::string_view tail) {
-        name = columns[static_cast<std::size_t>(column)];
-        if (!tail.empty()) {
-            name += '.';
-            name += tail;
-        }
-        return name;
-    }
+    // The name of column with tail: STEM.COLUMN, or STEM.COLUMN.TAIL when
+    // tail is not empty, as the batch forms it from its two parts.
+    const std::string &Name(int column) const { return columns[static_cast<std::size_t>(column)]; }
 };
 NamePrefixes g_names;
 VariableBatch g_row;
@@ -124,7 +118,7 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
     g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i) {
-        const std::string &name = g_names.Name(i, number);
+        const std::string &name = g_names.Name(i);
         const char *value = row[i];
         std::size_t length;
         if (value != nullptr) {
@@ -133,10 +127,8 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
             value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
             length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;
         }
-        if (keepTable)
-            g_row.Add(name.data(), name.size(), value, length, g_names.Fetches(i));
-        else
-            g_row.Add(name.data(), name.size(), value, length, false);
+        g_row.Add(name, number, value, length,
+                  keepTable ? g_names.Fetches(i, number) : TailFetches{});
     }
     bool created = false;
     if (g_row.Set(&created) != 0) return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);
@@ -156,10 +148,8 @@ int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_
     std::string_view number = Decimal(rows, digits);
     g_names.Prepare(statement, stem);
     g_row.Clear();
-    for (int i = 0; i < statement->columnCount; ++i) {
-        const std::string &name = g_names.Name(i, "0");
-        g_row.Add(name.data(), name.size(), number.data(), number.size());
-    }
+    for (int i = 0; i < statement->columnCount; ++i)
+        g_row.Add(g_names.Name(i), "0", number.data(), number.size(), g_names.Fetches(i, "0"));
     return g_row.Set() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;
 }
 
