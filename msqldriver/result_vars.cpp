@@ -97,9 +97,13 @@ int ReportNotOpened(const Statement *statement) {
 int ReadColumnNamesOrReport(Statement *statement) {
     TraceInternalCall("DefineExpressions", "%lx", TraceAddr(statement));
     if (statement->result == nullptr) return ReportNotOpened(statement);
+    // A result's columns stay what they are until it is closed: one-row
+    // fetches read them once.
+    if (statement->columnsNamed) return statement->columnCount;
     int count = ReadColumnDescriptionsOrReport(statement);
     if (count < 0) return count;
     for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);
+    statement->columnsNamed = true;
     return count;
 }
 

@@ -32,6 +32,7 @@ struct Statement {
     m_result *pending; /* result set of the last text sent, not yet opened */
     bool preparedRun;  /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
     bool notAQuery;    /* the text's last run gave no result set */
+    bool columnsNamed; /* the open result's column names are read and upper-cased */
 };
 
 /* A new zeroed record (allocated for a named object table), or null. */
