@@ -17,14 +17,14 @@
 
 namespace {
 // The variable names of the current fill: "STEM.COLUMN" per column, built
-// once and kept while the stem and the column names stay the same (one-row
-// SQLFETCHes from one result set), and a buffer in which the row number is
+// once and kept while the stem and the result set's naming stay the same
+// (one-row SQLFETCHes from one result set), to which the row number is
 // appended. Names are formed in full whatever a column name's length. There
 // is one thread, so one set serves every call.
 struct NamePrefixes {
     std::string stem;
     std::vector<std::string> columns;
-    std::vector<std::string> sources;  // the column names the names were made from
+    unsigned long naming = 0;  // the Statement::naming the names were made from
     // Where each name's stem ends, and the hash of what follows, which the
     // row number continues (see tail_table.h).
     std::vector<std::size_t> dots;
@@ -43,12 +43,11 @@ struct NamePrefixes {
         stem = stemName;
         columns.resize(static_cast<std::size_t>(s->columnCount));
         std::vector<std::string> tails = DistinctColumnTails(s);
-        sources.resize(columns.size());
+        naming = s->naming;
         dots.resize(columns.size());
         hashes.assign(columns.size(), TailHash());
         for (int i = 0; i < s->columnCount; ++i) {
             columns[i] = stem + "." + tails[i];
-            sources[i] = s->columns[i]->name;
             dots[i] = columns[i].find('.');
             if (dots[i] != std::string::npos) hashes[i].Read(columns[i].substr(dots[i] + 1));
         }
@@ -58,12 +57,7 @@ struct NamePrefixes {
     }
 
     bool SameAsBefore(const Statement *s, std::string_view stemName) const {
-        if (!whole || stem != stemName ||
-            columns.size() != static_cast<std::size_t>(s->columnCount))
-            return false;
-        for (int i = 0; i < s->columnCount; ++i)
-            if (sources[i] != s->columns[i]->name) return false;
-        return true;
+        return whole && naming == s->naming && stem == stemName;
     }
 
     // PrepareTailSet for the name of column with tail (see Name).
@@ -99,11 +93,14 @@ int ReadColumnNamesOrReport(Statement *statement) {
     if (statement->result == nullptr) return ReportNotOpened(statement);
     // A result's columns stay what they are until it is closed: one-row
     // fetches read them once.
-    if (statement->columnsNamed) return statement->columnCount;
+    if (statement->naming != 0) return statement->columnCount;
     int count = ReadColumnDescriptionsOrReport(statement);
     if (count < 0) return count;
     for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);
-    statement->columnsNamed = true;
+    // Numbered, so that names made from another result set, even one at the
+    // same address, are never taken for this one's.
+    static unsigned long namings = 0;
+    statement->naming = ++namings;
     return count;
 }
 
