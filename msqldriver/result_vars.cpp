@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "msqldriver/column_tails.h"
+#include "msqldriver/interrupts.h"
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
@@ -160,8 +161,15 @@ int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limi
     int rc = 0;
     // The names stay those of the first row for every row of one result.
     bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
+    // A large result takes seconds to fill: a signal stops it as it stops a
+    // statement, and the script halts at once rather than after the fill.
+    const unsigned signals = SignalsReceived();
     for (std::uint32_t n = 1; limit == 0 || n <= limit;
          ++n) {  // unsigned: a limit of 2^32-1 is not negative
+        if (SignalsReceived() != signals) {
+            SetDBError(DV_HERE, statement, statement->text, "interrupted", nullptr);
+            return -1;
+        }
         if ((rc = StoreRow(statement, stem, n, same)) != 0) break;
         *stored = n;
     }
