@@ -13,7 +13,9 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<int> g_signal{0};
+std::atomic<unsigned> g_received{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 // The interpreter's SIGINT handling, found when the handlers were armed.
 struct sigaction g_halt {};
@@ -24,6 +26,7 @@ struct sigaction g_halt {};
 void OnSignal(int signo, siginfo_t *info, void *context) {
     int saved = errno;
     g_signal.store(signo);
+    g_received.fetch_add(1);
     msqlInterrupt();
     if (g_halt.sa_flags & SA_SIGINFO) {
         g_halt.sa_sigaction(SIGINT, info, context);
@@ -60,3 +63,5 @@ void ArmInterruptHandlers() {
 }
 
 int InterruptingSignal() { return g_signal.load(); }
+
+unsigned SignalsReceived() { return g_received.load(std::memory_order_relaxed); }

@@ -19,4 +19,11 @@ void ArmInterruptHandlers();
 /* The signal that interrupted the run, 0 when none came. */
 int InterruptingSignal();
 
+/*
+ * How many of those signals have come so far: work of the package's own
+ * that may run for long (filling a stem with a large result) compares it
+ * with the count at its start and stops when a signal came meanwhile.
+ */
+unsigned SignalsReceived();
+
 #endif

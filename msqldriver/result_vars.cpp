@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "msqldriver/column_tails.h"
+#include "msqldriver/interrupts.h"
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
@@ -17,19 +18,18 @@
 
 namespace {
 // The variable names of the current fill: "STEM.COLUMN" per column, built
-// once and kept while the stem and the column names stay the same (one-row
-// SQLFETCHes from one result set), and a buffer in which the row number is
+// once and kept while the stem and the result set's naming stay the same
+// (one-row SQLFETCHes from one result set), to which the row number is
 // appended. Names are formed in full whatever a column name's length. There
 // is one thread, so one set serves every call.
 struct NamePrefixes {
     std::string stem;
     std::vector<std::string> columns;
-    std::vector<std::string> sources;  // the column names the names were made from
+    unsigned long naming = 0;  // the Statement::naming the names were made from
     // Where each name's stem ends, and the hash of what follows, which the
     // row number continues (see tail_table.h).
     std::vector<std::size_t> dots;
     std::vector<TailHash> hashes;
-    std::string name;
     // Whether the last one-row fill with these names found every variable
     // already there, so that setting them again adds nothing to the table.
     bool allExisted = false;
@@ -44,12 +44,11 @@ struct NamePrefixes {
         stem = stemName;
         columns.resize(static_cast<std::size_t>(s->columnCount));
         std::vector<std::string> tails = DistinctColumnTails(s);
-        sources.resize(columns.size());
+        naming = s->naming;
         dots.resize(columns.size());
         hashes.assign(columns.size(), TailHash());
         for (int i = 0; i < s->columnCount; ++i) {
             columns[i] = stem + "." + tails[i];
-            sources[i] = s->columns[i]->name;
             dots[i] = columns[i].find('.');
             if (dots[i] != std::string::npos) hashes[i].Read(columns[i].substr(dots[i] + 1));
         }
@@ -59,33 +58,23 @@ struct NamePrefixes {
     }
 
     bool SameAsBefore(const Statement *s, std::string_view stemName) const {
-        if (!whole || stem != stemName ||
-            columns.size() != static_cast<std::size_t>(s->columnCount))
-            return false;
-        for (int i = 0; i < s->columnCount; ++i)
-            if (sources[i] != s->columns[i]->name) return false;
-        return true;
+        return whole && naming == s->naming && stem == stemName;
     }
 
-    // PrepareTailSet(name) for the name Name(column, ...) last made.
-    TailFetches Fetches(int column) const {
+    // PrepareTailSet for the name of column with tail (see Name).
+    TailFetches Fetches(int column, std::string_view tail) const {
         auto i = static_cast<std::size_t>(column);
         std::size_t dot = dots[i];
-        if (dot == std::string::npos || dot == 0 || dot + 1 == name.size()) return {};
+        std::size_t length = columns[i].size() + (tail.empty() ? 0 : tail.size() + 1);
+        if (dot == std::string::npos || dot == 0 || dot + 1 == length) return {};
         TailHash hash = hashes[i];
-        hash.Read(std::string_view(name).substr(columns[i].size()));
+        hash.Read(tail);  // a dot counts for nothing in the hash
         return PrepareTailSet(std::string_view(columns[i]).substr(0, dot), hash.Value());
     }
 
-    // STEM.COLUMN, or STEM.COLUMN.TAIL when tail is not empty.
-    const std::string &Name(int column, std::string_view tail) {
-        name = columns[static_cast<std::size_t>(column)];
-        if (!tail.empty()) {
-            name += '.';
-            name += tail;
-        }
-        return name;
-    }
+    // The name of column with tail: STEM.COLUMN, or STEM.COLUMN.TAIL when
+    // tail is not empty, as the batch forms it from its two parts.
+    const std::string &Name(int column) const { return columns[static_cast<std::size_t>(column)]; }
 };
 NamePrefixes g_names;
 VariableBatch g_row;
@@ -103,9 +92,16 @@ int ReportNotOpened(const Statement *statement) {
 int ReadColumnNamesOrReport(Statement *statement) {
     TraceInternalCall("DefineExpressions", "%lx", TraceAddr(statement));
     if (statement->result == nullptr) return ReportNotOpened(statement);
+    // A result's columns stay what they are until it is closed: one-row
+    // fetches read them once.
+    if (statement->naming != 0) return statement->columnCount;
     int count = ReadColumnDescriptionsOrReport(statement);
     if (count < 0) return count;
     for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);
+    // Numbered, so that names made from another result set, even one at the
+    // same address, are never taken for this one's.
+    static unsigned long namings = 0;
+    statement->naming = ++namings;
     return count;
 }
 
@@ -124,7 +120,7 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
     g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i) {
-        const std::string &name = g_names.Name(i, number);
+        const std::string &name = g_names.Name(i);
         const char *value = row[i];
         std::size_t length;
         if (value != nullptr) {
@@ -133,10 +129,8 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
             value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
             length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;
         }
-        if (keepTable)
-            g_row.Add(name.data(), name.size(), value, length, g_names.Fetches(i));
-        else
-            g_row.Add(name.data(), name.size(), value, length, false);
+        g_row.Add(name, number, value, length,
+                  keepTable ? g_names.Fetches(i, number) : TailFetches{});
     }
     bool created = false;
     if (g_row.Set(&created) != 0) return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);
@@ -156,10 +150,8 @@ int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_
     std::string_view number = Decimal(rows, digits);
     g_names.Prepare(statement, stem);
     g_row.Clear();
-    for (int i = 0; i < statement->columnCount; ++i) {
-        const std::string &name = g_names.Name(i, "0");
-        g_row.Add(name.data(), name.size(), number.data(), number.size());
-    }
+    for (int i = 0; i < statement->columnCount; ++i)
+        g_row.Add(g_names.Name(i), "0", number.data(), number.size(), g_names.Fetches(i, "0"));
     return g_row.Set() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;
 }
 
@@ -169,8 +161,15 @@ int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limi
     int rc = 0;
     // The names stay those of the first row for every row of one result.
     bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
+    // A large result takes seconds to fill: a signal stops it as it stops a
+    // statement, and the script halts at once rather than after the fill.
+    const unsigned signals = SignalsReceived();
     for (std::uint32_t n = 1; limit == 0 || n <= limit;
          ++n) {  // unsigned: a limit of 2^32-1 is not negative
+        if (SignalsReceived() != signals) {
+            SetDBError(DV_HERE, statement, statement->text, "interrupted", nullptr);
+            return -1;
+        }
         if ((rc = StoreRow(statement, stem, n, same)) != 0) break;
         *stored = n;
     }

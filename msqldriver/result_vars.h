@@ -9,7 +9,8 @@
 
 #include "msqldriver/statement.h"
 
-/* Reads the column descriptions (names upper-cased in place); the column count, or a negative code.
+/* Reads the column descriptions (names upper-cased in place), once a result set; the column
+ * count, or a negative code.
  */
 int ReadColumnNamesOrReport(Statement *statement);
 

@@ -100,17 +100,23 @@ void NoteSet(std::string_view name) {
 }
 }  // namespace
 
-VariableBatch::Entry &VariableBatch::Push(const char *name, std::size_t nameLength,
+VariableBatch::Entry &VariableBatch::Push(std::string_view prefix, std::string_view tail,
                                           const char *value, std::size_t valueLength) {
+    if (used_ == entries_.size()) entries_.emplace_back();
+    Entry &entry = entries_[used_];
+    entry.name.assign(prefix);
+    if (!tail.empty()) {
+        entry.name += '.';
+        entry.name += tail;
+    }
+    const char *name = entry.name.data();
+    std::size_t nameLength = entry.name.size();
     TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
                       static_cast<int>(nameLength), static_cast<int>(valueLength), value,
                       static_cast<int>(valueLength));
     if (g_Package != nullptr && (g_Package->RunFlags & kTraceVariables))
         TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name,
                     Shown(valueLength), value);
-    if (used_ == entries_.size()) entries_.emplace_back();
-    Entry &entry = entries_[used_];
-    entry.name.assign(name, nameLength);
     entry.value = value;
     entry.valueLength = valueLength;
     entry.fetches = 0;
@@ -119,14 +125,19 @@ VariableBatch::Entry &VariableBatch::Push(const char *name, std::size_t nameLeng
 
 void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
                         std::size_t valueLength, bool keepTable) {
-    Entry &entry = Push(name, nameLength, value, valueLength);
+    Entry &entry = Push(std::string_view(name, nameLength), {}, value, valueLength);
     if (keepTable) Keep(entry, PrepareTailSet(entry.name));
     ++used_;  // only a whole entry joins the group: running out of memory above leaves none
 }
 
 void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
                         std::size_t valueLength, TailFetches fetches) {
-    Keep(Push(name, nameLength, value, valueLength), fetches);
+    Add(std::string_view(name, nameLength), {}, value, valueLength, fetches);
+}
+
+void VariableBatch::Add(std::string_view prefix, std::string_view tail, const char *value,
+                        std::size_t valueLength, TailFetches fetches) {
+    Keep(Push(prefix, tail, value, valueLength), fetches);
     ++used_;
 }
 

@@ -37,6 +37,9 @@ public:
      * for a caller that hashes the part its names share once. */
     void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
              TailFetches fetches);
+    /* The same for the name PREFIX.TAIL (PREFIX alone when tail is empty), formed in place. */
+    void Add(std::string_view prefix, std::string_view tail, const char *value,
+             std::size_t valueLength, TailFetches fetches);
     /* Sets them all (each that the interpreter refuses is tried as SetRexxVariable would) and
      * empties the group: 0, or 1 when any was refused. *created tells whether any is new. */
     int Set(bool *created = nullptr);
@@ -52,7 +55,7 @@ private:
         std::size_t valueLength = 0;
         std::uint32_t fetches = 0;
     };
-    Entry &Push(const char *name, std::size_t nameLength, const char *value,
+    Entry &Push(std::string_view prefix, std::string_view tail, const char *value,
                 std::size_t valueLength);
     static void Keep(Entry &entry, TailFetches fetches);
     std::vector<Entry> entries_;  // kept with their buffers from one group to the next

@@ -8,12 +8,18 @@ and is the best of --repeat runs, all in one run of this program:
   REXX        a fresh `regina` assigning the same values to the same
               variables with literal assignments (the floor the package is
               measured against)
+  floor       the package's own variable layer setting the same values,
+              already in memory, into the same variables as the package
+              does (dorvak_pool_floor, --floor): what the interpreter's
+              variable pool costs before any database work
   python      Python's sqlite3: the rows into a dict of lists, or a
               fetchone() loop unpacking each row into variables
   perl        Perl DBI with DBD::SQLite (fetchrow_arrayref into a hash of
               lists, fetchrow_array into variables), when installed
 The wall time of a whole dorvak run (start to exit) is set beside the time
-its script measured itself, which shows what ending the run costs.
+its script measured itself, which shows what ending the run costs; the floor
+program's, which runs its script through RexxStart as the launcher does,
+shows what ending the run costs the interpreter alone.
 
 The wide results have 20 columns named three ways: ID, C1..C19 (digits);
 anagrams of one set of letters (ABCDE, ABCED, ...); and pairs with equal
@@ -67,6 +73,7 @@ class Bench:
         self.env = dict(os.environ, MSQL_DATA_DIR=workdir)
         self.env.pop("DORVAK_DEBUG", None)
         self.db = os.path.join(workdir, DATABASE + ".db")
+        self.values = {}  # table: the file of its values for the floor program
         self.checks = []
         self.perl = args.perl and subprocess.run(
             [args.perl, "-MDBD::SQLite", "-e", "1"], stderr=subprocess.DEVNULL).returncode == 0
@@ -81,6 +88,7 @@ class Bench:
             con.execute(f"CREATE TABLE {table} (id int, name char(20), price real, d char(10))")
             con.executemany(f"INSERT INTO {table} VALUES (?, ?, ?, ?)",
                             (four_values(i) for i in range(1, rows + 1)))
+            self.write_values(table, (four_values(i) for i in range(1, rows + 1)))
         for n, (family, names) in enumerate(FAMILIES.items()):
             self.wide_table(con, f"W{n}", names, a.wide)
         self.wide_table(con, "WIDE", [f"C{k}" for k in range(1, a.columns + 1)], a.columns)
@@ -91,13 +99,24 @@ class Bench:
         if mode != "wal":
             sys.exit(f"rexx_bench: {self.db} is in journal mode {mode}, not wal")
 
-    @staticmethod
-    def wide_table(con, table, names, rows):
+    def wide_table(self, con, table, names, rows):
         con.execute(f"CREATE TABLE {table} ({', '.join(names)})")
         marks = ", ".join("?" * len(names))
-        con.executemany(f"INSERT INTO {table} VALUES ({marks})",
-                        ([i if k == 0 else wide_value(i, k) for k in range(len(names))]
-                         for i in range(1, rows + 1)))
+        def values():
+            return ([i if k == 0 else wide_value(i, k) for k in range(len(names))]
+                    for i in range(1, rows + 1))
+        con.executemany(f"INSERT INTO {table} VALUES ({marks})", values())
+        self.write_values(table, values())
+
+    def write_values(self, table, rows):
+        """The values of table as the package shows them, one a line."""
+        if not self.a.floor:
+            return
+        path = os.path.join(self.work, f"{table}.values")
+        with open(path, "w") as f:
+            for row in rows:
+                f.writelines(f"{v}\n" for v in row)
+        self.values[table] = path
 
     # --- running ---------------------------------------------------------
     def best(self, argv, key, wall=None):
@@ -113,6 +132,8 @@ class Bench:
                 word, _, rest = line.partition(" ")
                 if word == "FIGURE":
                     figure = float(rest)
+                elif word == "RUN":  # the floor program's own start to exit, its loading left out
+                    took = float(rest)
                 else:
                     self.checks.append(f"{key}: {line}")
             if done.returncode != 0 or done.stderr.strip() or figure is None:
@@ -138,6 +159,12 @@ t = time('E')
 say 'FIGURE' t
 """)
         return self.best([self.a.dorvak, path], key, wall)
+
+    def floor(self, key, table, body, wall=None):
+        if table not in self.values:
+            return None
+        path = self.script(f"{key}.rexx", f"call time 'R'\n{body}\nt = time('E')\nsay 'FIGURE' t\n")
+        return self.best([self.a.floor, self.values[table], path], key, wall)
 
     def regina(self, key, body):
         path = self.script(f"{key}.rexx", f"call time 'R'\n{body}\nt = time('E')\nsay 'FIGURE' t\n")
@@ -165,8 +192,8 @@ printf "FIGURE %.6f\\n", time - $t0;
         return self.best([self.a.perl, "-e", text], key)
 
     # --- the work --------------------------------------------------------
-    def query(self, key, table, columns, rows, plain=True, wall=None):
-        """SELECT * of table into stem Q.: dorvak, plain REXX, python, perl."""
+    def query(self, key, table, columns, rows, plain=True, wall=None, floor_wall=None):
+        """SELECT * of table into stem Q.: dorvak, plain REXX, floor, python, perl."""
         last = columns[-1]
         check = (f"if rc <> 0 | q.{columns[0]}.0 <> {rows} | q.{last}.0 <> {rows}"
                  f" | q.{columns[0]}.{rows} <> {rows} then say 'rows' q.{columns[0]}.0 rc sqlca.sqlerrm")
@@ -176,6 +203,8 @@ printf "FIGURE %.6f\\n", time - $t0;
             sets = "\n".join(f"  q.{c}.i = {rexx_value(k, columns)}" for k, c in enumerate(columns))
             zeros = "\n".join(f"q.{c}.0 = {rows}" for c in columns)
             r = self.regina(key + ".plain", f"do i = 1 to {rows}\n{sets}\nend\n{zeros}")
+        fl = self.floor(key + ".floor", table, f"x = floorfill('Q', '{' '.join(columns)}')\n{check}"
+                        .replace("rc <> 0 |", "x <> 0 |"), floor_wall)
         py = self.python(key + ".python", f"""cur = con.execute('SELECT * FROM {table}')
 names = [c[0] for c in cur.description]
 cols = {{n: [] for n in names}}
@@ -188,7 +217,7 @@ assert len(lists[0]) == {rows}""")
 my @names = @{{$sth->{{NAME}}}}; my %cols; my @lists = map {{ $cols{{$_}} = [] }} @names;
 while (my $r = $sth->fetchrow_arrayref) {{ push @{{$lists[$_]}}, $r->[$_] for 0..$#lists; }}
 die unless @{{$lists[0]}} == {rows};""")
-        return d, r, py, pl
+        return d, r, fl, py, pl
 
     def fetch_one(self):
         n = self.a.fetch
@@ -201,6 +230,9 @@ if got <> {n} | s.id <> {n} then say 'rows' got rc sqlca.sqlerrm""")
         r = self.regina("fetch1.plain", f"""do i = 1 to {n}
   s.id = i; s.name = 'name' i; s.price = i + 0.25; s.d = 'd-' || (10000000 + i)
 end""")
+        fl = self.floor("fetch1.floor", "Q4F", f"""got = 0
+do while floorfetch('S', 'ID NAME PRICE D') > 0; got = got + 1; end
+if got <> {n} | s.id <> {n} then say 'rows' got""")
         py = self.python("fetch1.python", f"""cur = con.execute('SELECT id, name, price, d FROM Q4F')
 got = 0
 while True:
@@ -214,7 +246,7 @@ assert got == {n}""")
 my ($got, $id, $name, $price, $d) = (0);
 while (my @r = $sth->fetchrow_array) {{ ($id, $name, $price, $d) = @r; $got++; }}
 die unless $got == {n};""")
-        return d, r, py, pl
+        return d, r, fl, py, pl
 
     def inserts(self):
         n = self.a.inserts
@@ -263,6 +295,7 @@ def main():
     p.add_argument("--msqladmin", required=True)
     p.add_argument("--regina", default=shutil.which("regina") or "regina")
     p.add_argument("--perl", default=shutil.which("perl"))
+    p.add_argument("--floor", help="dorvak_pool_floor, for the floor column")
     p.add_argument("--rows", type=int, default=100000, help="rows of the 4-column query")
     p.add_argument("--large", type=int, default=1000000, help="rows of the large 4-column query")
     p.add_argument("--wide", type=int, default=20000, help="rows of the 20-column queries")
@@ -277,10 +310,11 @@ def main():
     try:
         b = Bench(a, workdir)
         b.prepare()
-        wall = []
+        wall, floor_wall = [], []
         rows = [
             (f"SQLCOMMAND {a.rows:,} x 4", b.query("q4", "Q4A", FOUR, a.rows)),
-            (f"SQLCOMMAND {a.large:,} x 4", b.query("q4large", "Q4B", FOUR, a.large, wall=wall)),
+            (f"SQLCOMMAND {a.large:,} x 4",
+             b.query("q4large", "Q4B", FOUR, a.large, wall=wall, floor_wall=floor_wall)),
         ]
         wide = {}
         for n, (family, names) in enumerate(FAMILIES.items()):
@@ -300,36 +334,42 @@ def main():
     print(f"dorvak benchmark: {version}, Python sqlite3 {sqlite3.sqlite_version}, "
           f"perl DBI {'yes' if b.perl else 'not installed'}; best of {a.repeat} fresh processes each,"
           " seconds")
-    head = (f"{'work':<38} {'dorvak':>7} {'REXX':>7} {'xREXX':>6} {'python':>7} {'xpy':>6}"
-            f" {'perl':>7} {'xperl':>6}")
+    head = (f"{'work':<38} {'dorvak':>7} {'REXX':>7} {'xREXX':>6} {'floor':>7} {'fl/RX':>6}"
+            f" {'python':>7} {'xpy':>6} {'perl':>7} {'xperl':>6}")
     print(head)
     print("-" * len(head))
     plain_digits = wide["digits"][1]
-    for label, (d, r, py, pl) in rows:
+    for label, (d, r, fl, py, pl) in rows:
         if r is None and "x 20" in label:
             r = plain_digits  # against plain REXX with the digit names
-        print(f"{label:<38} {fs(d):>7} {fs(r):>7} {fx(ratio(d, r)):>6} {fs(py):>7} "
-              f"{fx(ratio(d, py)):>6} {fs(pl):>7} {fx(ratio(d, pl)):>6}")
+        print(f"{label:<38} {fs(d):>7} {fs(r):>7} {fx(ratio(d, r)):>6} {fs(fl):>7} "
+              f"{fx(ratio(fl, r)):>6} {fs(py):>7} {fx(ratio(d, py)):>6} {fs(pl):>7} "
+              f"{fx(ratio(d, pl)):>6}")
     d, auto, bound, one = inserts
-    print(f"{f'SQLCOMMAND {a.inserts:,} INSERTs':<38} {fs(d):>7} {'':>7} {'':>6} {fs(auto):>7} "
+    blank = f"{'':>7} {'':>6} {'':>7} {'':>6}"
+    print(f"{f'SQLCOMMAND {a.inserts:,} INSERTs':<38} {fs(d):>7} {blank} {fs(auto):>7} "
           f"{fx(ratio(d, auto)):>6}")
-    print(f"{f'SQLEXECUTE {a.inserts:,} bound, 1 transaction':<38} {fs(bound):>7} {'':>7} {'':>6} "
+    print(f"{f'SQLEXECUTE {a.inserts:,} bound, 1 transaction':<38} {fs(bound):>7} {blank} "
           f"{fs(one):>7} {fx(ratio(bound, one)):>6}")
-    print("(x 20 rows: REXX is plain REXX with the digit names, which do not collide)")
+    print("(x 20 rows: REXX is plain REXX with the digit names, which do not collide;")
+    print(" floor: the package's variable layer setting the values from memory, no database)")
     if wall:
         print(f"{a.large:,}-row run: wall {wall[0]:.3f} s start to exit, {wall[1]:.3f} s inside the "
               f"script: {fx(ratio(wall[0], wall[1]))}")
+    if floor_wall:
+        print(f"{a.large:,}-row floor run (RexxStart, no package): wall {floor_wall[0]:.3f} s, "
+              f"{floor_wall[1]:.3f} s inside: {fx(ratio(floor_wall[0], floor_wall[1]))}")
 
     def target(text, value, limit):
         verdict = "-" if value is None else ("met" if value <= limit else "MISSED")
         print(f"target {text:<52} {fx(value):>7}  (at most {limit:g}x)  {verdict}")
 
-    for label, (d, r, py, pl) in rows:
+    for label, (d, r, fl, py, pl) in rows:
         limit = 3 if label.startswith("SQLFETCH") else 2 if "x 1," in label else 1.7
         if r is None and "x 20" in label:
             r = plain_digits
         target(f"{label} vs REXX", ratio(d, r), limit)
-    target(f"SQLFETCH {a.fetch:,} rows vs python fetchone", ratio(fetch[0], fetch[2]), 1.5)
+    target(f"SQLFETCH {a.fetch:,} rows vs python fetchone", ratio(fetch[0], fetch[3]), 1.5)
     if wall:
         target(f"{a.large:,}-row run, wall vs inside", ratio(wall[0], wall[1]), 1.2)
     target(f"{a.inserts:,} INSERTs in 1 transaction vs python", ratio(bound, one), 1.2)

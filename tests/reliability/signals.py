@@ -10,7 +10,9 @@ interrupted statement must have committed nothing while the rows before it
 stay; the database must pass integrity_check; and no lock may be left:
 another process writes at once, without waiting. A script that traps
 the halt (signal on halt) sees the statement fail and ends with its own
-code.
+code. So does one that is filling a stem with a result already read (a
+multi-row SQLFETCH): the fill stops where it is, it does not run on to its
+end first.
 
 The same runs in a plain regina that loads the library (when regina and
 the library are found): there the interpreter chooses the exit status, so
@@ -166,6 +168,26 @@ def main():
                                               signal.SIGINT)
         tally.check("a script that traps the halt", check(work, code, out, err, took, 5,
                                                           halted="halted: -1 interrupted"))
+        # A fill of rows read before the signal stops part way: STEM.0 is
+        # never set, so the trap sees that the fill did not end.
+        rows = 200000 if args.wrap else 3000000
+        filling = ("signal on halt\n"
+                   "call SQLCONNECT 'C', , , 'sig'\n"
+                   "call SQLPREPARE 'S', 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1"
+                   " FROM c WHERE x < %d) SELECT x, x + 1 AS y, x + 2 AS z FROM c'\n"
+                   "call SQLOPEN 'S'\n"
+                   "call SQLCOMMAND 'INSERT INTO t VALUES (-1), (-2), (-3)'\n"
+                   "say 'started'\n"
+                   "rc = SQLFETCH('S', 0)\n"
+                   "say 'ran to its end:' rc\n"
+                   "exit 0\n"
+                   "halt: say 'halted:' sqlca.sqlcode sqlca.sqlerrm symbol('S.X.0'); exit 5\n" % rows)
+        script = work.write("case.rexx", filling)
+        fresh(work)
+        code, out, err, took = interrupted_run(work, work.launcher([script]), work.env(),
+                                              signal.SIGTERM)
+        tally.check("a fill into a stem", check(work, code, out, err, took, 5,
+                                                halted="halted: -1 interrupted LIT"))
     return tally.finish("longest end after a signal %.2f s" % max(seconds or [0]))
 
 
