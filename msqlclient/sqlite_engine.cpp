@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -477,8 +478,12 @@ long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept,
     }
     // Its placemarkers' names passed Bind's check when it was kept.
     long long count = RunChanges(statement, values, kept.translated, kept.bound, true);
-    numberedAfter_ =
-        count > 0 && !kept.numbered.empty() && !sqlite3_get_autocommit(db_.get()) ? kept.serial : 0;
+    // Past the highest number SQLite would pick one at random.
+    sqlite3 *db = db_.get();
+    numberedAfter_ = count > 0 && !kept.numbered.empty() && !sqlite3_get_autocommit(db) &&
+                             sqlite3_last_insert_rowid(db) < INT64_MAX
+                         ? kept.serial
+                         : 0;
     return count;
 }
 
