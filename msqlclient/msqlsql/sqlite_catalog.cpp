@@ -49,7 +49,10 @@ SqliteCatalog::SqliteCatalog(sqlite3 *db, CatalogCache &cache, long long schemaV
             if (sqlite3_step(statement.get()) == SQLITE_ROW)
                 version = sqlite3_column_int64(statement.get(), 0);
     }
-    if (version != cache.schemaVersion || version == -2) cache.tables.clear();
+    if (version != cache.schemaVersion || version == -2) {
+        cache.tables.clear();
+        cache.plainTriggers = -1;
+    }
     cache.schemaVersion = version;
 }
 
@@ -129,11 +132,15 @@ std::string SqliteCatalog::StoredIndex(std::string_view table, std::string_view 
 }
 
 bool SqliteCatalog::HasPlainTriggers() {
+    if (cache_.plainTriggers >= 0) return cache_.plainTriggers != 0;
     Statement statement = PrepareQuery(db_,
                                        "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND"
                                        " name NOT LIKE '\\_msql\\_stamp\\_%' ESCAPE '\\'");
-    // Taken to have some when it cannot tell.
-    return !statement || sqlite3_step(statement.get()) != SQLITE_DONE;
+    // Taken to have some when it cannot tell, and then asked again.
+    int code = statement ? sqlite3_step(statement.get()) : SQLITE_ERROR;
+    if ((code == SQLITE_ROW || code == SQLITE_DONE) && cache_.schemaVersion >= 0)
+        cache_.plainTriggers = code == SQLITE_ROW;
+    return code != SQLITE_DONE;
 }
 
 bool SqliteCatalog::HasSequence(std::string_view table) {
