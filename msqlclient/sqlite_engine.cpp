@@ -331,10 +331,15 @@ long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue>
     if (static_cast<std::size_t>(count) != values.size())
         return FailQuery("Placemarkers in the statement: " + std::to_string(count) +
                          ", values given: " + std::to_string(values.size()));
+    std::size_t next = 0;  // the first of `bound` not passed, which go by their placemarkers
     for (int i = 1; i <= count; ++i) {
         const char *named = namesChecked ? nullptr : sqlite3_bind_parameter_name(statement, i);
         if (named && !(numbered && named[0] == '?'))
             return FailQuery(std::string("Named placemarker ") + named + " cannot be bound: use ?");
+        if (next < bound.size() && bound[next].placemarker == i) {
+            ++next;  // bound converted below
+            continue;
+        }
         const BindValue &value = values[static_cast<std::size_t>(i - 1)];
         int code = value.isNull ? sqlite3_bind_null(statement, i)
                                 : sqlite3_bind_text64(
@@ -345,9 +350,12 @@ long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue>
     for (const lang::BoundField &field : bound) {
         const BindValue &value = values[static_cast<std::size_t>(field.placemarker - 1)];
         std::string refused;
-        int code = value.isNull ? (field.decimalsAt ? sqlite3_bind_null(statement, field.decimalsAt)
-                                                    : SQLITE_OK)
-                                : lang::BindStored(statement, field, value.text, refused);
+        int code = SQLITE_OK;
+        if (!value.isNull)
+            code = lang::BindStored(statement, field, value.text, refused);
+        else if ((code = sqlite3_bind_null(statement, field.placemarker)) == SQLITE_OK &&
+                 field.decimalsAt)
+            code = sqlite3_bind_null(statement, field.decimalsAt);
         // In the words the engine would have failed in when the row was written.
         if (!refused.empty()) return FailQuery(EngineText(std::move(refused)));
         if (code != SQLITE_OK) return FailFromEngine(code);

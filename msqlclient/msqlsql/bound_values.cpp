@@ -37,8 +37,8 @@ int BindStored(sqlite3_stmt *statement, const BoundField &field, std::string_vie
         case Stored::Text:
             // Most texts go in as they came: no copy of them is needed.
             code = stored.text == value
-                       ? sqlite3_bind_text64(statement, at, value.data(), value.size(),
-                                             SQLITE_STATIC, SQLITE_UTF8)
+                       ? sqlite3_bind_text64(statement, at, value.data() ? value.data() : "",
+                                             value.size(), SQLITE_STATIC, SQLITE_UTF8)
                        : sqlite3_bind_text64(statement, at, stored.text.data(), stored.text.size(),
                                              SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
