@@ -21,6 +21,10 @@ its script measured itself, which shows what ending the run costs; the floor
 program's, which runs its script through RexxStart as the launcher does,
 shows what ending the run costs the interpreter alone.
 
+The inserts go into a table made by Python, and again into one made by the
+package's CREATE TABLE, whose keeping of mSQL's row numbers and times (the
+table's triggers) Python's inserts into it pay for too.
+
 The wide results have 20 columns named three ways: ID, C1..C19 (digits);
 anagrams of one set of letters (ABCDE, ABCED, ...); and pairs with equal
 letter sums (AZ, BY, ...). The last two collide in Regina's stem tables; plain
@@ -94,6 +98,15 @@ class Bench:
         self.wide_table(con, "WIDE", [f"C{k}" for k in range(1, a.columns + 1)], a.columns)
         con.execute("CREATE TABLE ins (id int, name char(20), price real, d char(10))")
         con.commit()
+        # The same table made by mSQL's CREATE TABLE, with the package's
+        # own keeping of row numbers and times, which Python's inserts into
+        # it pay for as well (they are the table's triggers).
+        made = self.script("make.rexx", f"""
+if sqlconnect('B', , , '{DATABASE}') <> 0 then do; say 'cannot connect' sqlca.sqlerrm; exit 1; end
+if sqlcommand('create table insm (id int, name char(20), price real, d char(10))') <> 0 then do
+  say 'create failed' sqlca.sqlerrm; exit 1; end
+""")
+        subprocess.run([self.a.dorvak, made], check=True, env=self.env, cwd=self.work)
         mode = con.execute("PRAGMA journal_mode").fetchone()[0]
         con.close()
         if mode != "wal":
@@ -257,24 +270,28 @@ call time 'R'
 do i = 1 to {n}
   if sqlcommand({text}) <> 0 then say 'insert failed' sqlca.sqlerrm
 end""")
-        # One transaction, the statement prepared once and run with bound
-        # values, as the Python loop does it.
-        bound = self.dorvak("insert.bound", f"""call sqlcommand 'DELETE FROM ins'
+        auto = self.python("insert.python", f"con.execute('DELETE FROM ins')\ncon.isolation_level = None\n"
+                           f"t0 = time.perf_counter()\n{self.insert_loop('ins')}")
+        return d, auto, *self.bound_inserts("ins"), *self.bound_inserts("insm")
+
+    def insert_loop(self, table):
+        return f"""for i in range(1, {self.a.inserts} + 1):
+    con.execute('INSERT INTO {table} (id, name, price, d) VALUES (?, ?, ?, ?)', (i, f'name {{i}}', i + 0.25, f'd-{{10000000 + i}}'))"""
+
+    def bound_inserts(self, table):
+        """One transaction, the statement prepared once and run with bound
+        values, as the Python loop does it: (dorvak, python)."""
+        bound = self.dorvak(f"{table}.bound", f"""call sqlcommand 'DELETE FROM {table}'
 call time 'R'
-if sqlprepare('P', 'INSERT INTO ins VALUES (?, ?, ?, ?)') <> 0 then say 'prepare failed' sqlca.sqlerrm
+if sqlprepare('P', 'INSERT INTO {table} VALUES (?, ?, ?, ?)') <> 0 then say 'prepare failed' sqlca.sqlerrm
 call sqlcommand 'BEGIN'
-do i = 1 to {n}
+do i = 1 to {self.a.inserts}
   if sqlexecute('P', i, 'name' i, i + 0.25, 'd-' || 10000000 + i) <> 0 then say 'insert failed' sqlca.sqlerrm
 end
 if sqlcommit() <> 0 then say 'commit failed' sqlca.sqlerrm""")
-        sql = "'INSERT INTO ins VALUES (?, ?, ?, ?)'"
-        loop = f"""for i in range(1, {n} + 1):
-    con.execute({sql}, (i, f'name {{i}}', i + 0.25, f'd-{{10000000 + i}}'))"""
-        auto = self.python("insert.python", f"con.execute('DELETE FROM ins')\ncon.isolation_level = None\n"
-                           f"t0 = time.perf_counter()\n{loop}")
-        one = self.python("insert.python1", f"con.execute('DELETE FROM ins')\ncon.commit()\n"
-                          f"t0 = time.perf_counter()\n{loop}\ncon.commit()")
-        return d, auto, bound, one
+        one = self.python(f"{table}.python1", f"con.execute('DELETE FROM {table}')\ncon.commit()\n"
+                          f"t0 = time.perf_counter()\n{self.insert_loop(table)}\ncon.commit()")
+        return bound, one
 
 
 def ratio(a, b):
@@ -345,12 +362,14 @@ def main():
         print(f"{label:<38} {fs(d):>7} {fs(r):>7} {fx(ratio(d, r)):>6} {fs(fl):>7} "
               f"{fx(ratio(fl, r)):>6} {fs(py):>7} {fx(ratio(d, py)):>6} {fs(pl):>7} "
               f"{fx(ratio(d, pl)):>6}")
-    d, auto, bound, one = inserts
+    d, auto, bound, one, boundm, onem = inserts
     blank = f"{'':>7} {'':>6} {'':>7} {'':>6}"
     print(f"{f'SQLCOMMAND {a.inserts:,} INSERTs':<38} {fs(d):>7} {blank} {fs(auto):>7} "
           f"{fx(ratio(d, auto)):>6}")
     print(f"{f'SQLEXECUTE {a.inserts:,} bound, 1 transaction':<38} {fs(bound):>7} {blank} "
           f"{fs(one):>7} {fx(ratio(bound, one)):>6}")
+    print(f"{'  the same, table made by CREATE TABLE':<38} {fs(boundm):>7} {blank} "
+          f"{fs(onem):>7} {fx(ratio(boundm, onem)):>6}")
     print("(x 20 rows: REXX is plain REXX with the digit names, which do not collide;")
     print(" floor: the package's variable layer setting the values from memory, no database)")
     if wall:
@@ -373,6 +392,7 @@ def main():
     if wall:
         target(f"{a.large:,}-row run, wall vs inside", ratio(wall[0], wall[1]), 1.2)
     target(f"{a.inserts:,} INSERTs in 1 transaction vs python", ratio(bound, one), 1.2)
+    target(f"the same, table made by CREATE TABLE", ratio(boundm, onem), 1.2)
     for c in b.checks:
         print("CHECK", c)
     return 1 if b.checks else 0
