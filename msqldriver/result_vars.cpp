@@ -17,6 +17,21 @@
 #include "sqlcommon/sqlca.h"
 
 namespace {
+// The row number that ends the names of a row, in decimal (empty for none),
+// with what the tail hash needs of it.
+struct RowTail {
+    std::string_view text;
+    std::uint32_t value = 0;
+    std::uint32_t scale = 1;  // 10 to the power of its digits
+
+    RowTail() = default;
+    RowTail(std::uint32_t number, char (&buffer)[16]) : value(number) {
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+        text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+        for (std::size_t k = 0; k < text.size(); ++k) scale *= 10;
+    }
+};
+
 // The variable names of the current fill: "STEM.COLUMN" per column, built
 // once and kept while the stem and the result set's naming stay the same
 // (one-row SQLFETCHes from one result set), to which the row number is
@@ -62,14 +77,14 @@ struct NamePrefixes {
     }
 
     // PrepareTailSet for the name of column with tail (see Name).
-    TailFetches Fetches(int column, std::string_view tail) const {
+    TailFetches Fetches(int column, const RowTail &tail) const {
         auto i = static_cast<std::size_t>(column);
         std::size_t dot = dots[i];
-        std::size_t length = columns[i].size() + (tail.empty() ? 0 : tail.size() + 1);
+        std::size_t length = columns[i].size() + (tail.text.empty() ? 0 : tail.text.size() + 1);
         if (dot == std::string::npos || dot == 0 || dot + 1 == length) return {};
-        TailHash hash = hashes[i];
-        hash.Read(tail);  // a dot counts for nothing in the hash
-        return PrepareTailSet(std::string_view(columns[i]).substr(0, dot), hash.Value());
+        // A dot counts for nothing in the hash: the digits continue it.
+        return PrepareTailSet(std::string_view(columns[i]).substr(0, dot),
+                              hashes[i].ValueAfter(tail.value, tail.scale));
     }
 
     // The name of column with tail: STEM.COLUMN, or STEM.COLUMN.TAIL when
@@ -115,7 +130,7 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
     if (row == nullptr) return 1;
     const std::size_t *lengths = msqlFetchLengths(statement->result);
     char digits[16];
-    std::string_view number = rowNumber == 0 ? std::string_view() : Decimal(rowNumber, digits);
+    const RowTail tail = rowNumber == 0 ? RowTail() : RowTail(rowNumber, digits);
     // Setting STEM.COLUMN again, one row a call, only walks the table.
     bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
     g_row.Clear();
@@ -129,8 +144,8 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
             value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
             length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;
         }
-        g_row.Add(name, number, value, length,
-                  keepTable ? g_names.Fetches(i, number) : TailFetches{});
+        g_row.Add(name, tail.text, value, length,
+                  keepTable ? g_names.Fetches(i, tail) : TailFetches{});
     }
     bool created = false;
     if (g_row.Set(&created) != 0) return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);
@@ -146,12 +161,14 @@ int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNu
 
 int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows) {
     TraceInternalCall("SetRowCountVar", "%lx,%s,%u", TraceAddr(statement), stem, rows);
-    char digits[16];
+    char digits[16], zero[16];
     std::string_view number = Decimal(rows, digits);
+    const RowTail tail(0, zero);
     g_names.Prepare(statement, stem);
     g_row.Clear();
     for (int i = 0; i < statement->columnCount; ++i)
-        g_row.Add(g_names.Name(i), "0", number.data(), number.size(), g_names.Fetches(i, "0"));
+        g_row.Add(g_names.Name(i), tail.text, number.data(), number.size(),
+                  g_names.Fetches(i, tail));
     return g_row.Set() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;
 }
 

@@ -61,6 +61,11 @@ class TailHash {
 public:
     void Read(std::string_view characters);
     std::uint32_t Value() const { return sum_ + run_; }
+    /* Value() after reading the decimal digits of number, which are as many
+     * as scale has zeros (scale 1 for none): one sum for each name of a row. */
+    std::uint32_t ValueAfter(std::uint32_t number, std::uint32_t scale) const {
+        return sum_ + run_ * scale + number;
+    }
 
 private:
     std::uint32_t sum_ = 0;
