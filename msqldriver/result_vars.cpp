@@ -25,11 +25,7 @@ struct RowTail {
     std::uint32_t scale = 1;  // 10 to the power of its digits
 
     RowTail() = default;
-    RowTail(std::uint32_t number, char (&buffer)[16]) : value(number) {
-        auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-        text = std::string_view(buffer, static_cast<std::size_t>(end - buffer));
-        for (std::size_t k = 0; k < text.size(); ++k) scale *= 10;
-    }
+    RowTail(std::uint32_t number, char (&buffer)[16]);
 };
 
 // The variable names of the current fill: "STEM.COLUMN" per column, built
@@ -97,6 +93,11 @@ VariableBatch g_row;
 std::string_view Decimal(std::uint32_t value, char (&buffer)[16]) {
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+RowTail::RowTail(std::uint32_t number, char (&buffer)[16])
+    : text(Decimal(number, buffer)), value(number) {
+    for (std::size_t k = 0; k < text.size(); ++k) scale *= 10;
 }
 
 int ReportNotOpened(const Statement *statement) {

@@ -130,11 +130,6 @@ void VariableBatch::Add(const char *name, std::size_t nameLength, const char *va
     ++used_;  // only a whole entry joins the group: running out of memory above leaves none
 }
 
-void VariableBatch::Add(const char *name, std::size_t nameLength, const char *value,
-                        std::size_t valueLength, TailFetches fetches) {
-    Add(std::string_view(name, nameLength), {}, value, valueLength, fetches);
-}
-
 void VariableBatch::Add(std::string_view prefix, std::string_view tail, const char *value,
                         std::size_t valueLength, TailFetches fetches) {
     Keep(Push(prefix, tail, value, valueLength), fetches);

@@ -33,11 +33,9 @@ class VariableBatch {
 public:
     void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
              bool keepTable = true);
-    /* Add with the fetches already prepared (PrepareTailSet from the stem and the tail's hash),
-     * for a caller that hashes the part its names share once. */
-    void Add(const char *name, std::size_t nameLength, const char *value, std::size_t valueLength,
-             TailFetches fetches);
-    /* The same for the name PREFIX.TAIL (PREFIX alone when tail is empty), formed in place. */
+    /* Add for the name PREFIX.TAIL (PREFIX alone when tail is empty), formed in place, with the
+     * fetches already prepared (PrepareTailSet from the stem and the tail's hash), for a
+     * caller that hashes the part its names share once. */
     void Add(std::string_view prefix, std::string_view tail, const char *value,
              std::size_t valueLength, TailFetches fetches);
     /* Sets them all (each that the interpreter refuses is tried as SetRexxVariable would) and

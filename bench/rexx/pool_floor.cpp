@@ -22,6 +22,7 @@
  * between the floor and plain REXX is the interpreter's variable pool.
  */
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,31 +65,30 @@ APIRET APIENTRY FloorFill(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING resu
     std::vector<std::string> prefixes = Words(argv[1]);
     std::size_t columns = prefixes.size();
     if (columns == 0 || g_values.size() % columns != 0) return 40;
+    // The names and their hashes as the fill forms them: STEM.COLUMN once,
+    // the row number added for each row.
     std::vector<TailHash> hashes(columns);
     for (std::size_t c = 0; c < columns; ++c) {
-        hashes[c].Read(prefixes[c] + ".");
-        prefixes[c] = stem + "." + prefixes[c] + ".";
+        hashes[c].Read(prefixes[c]);
+        prefixes[c] = stem + "." + prefixes[c];
     }
     VariableBatch row;
-    std::string name;
     std::size_t rows = g_values.size() / columns;
-    for (std::size_t n = 1; n <= rows; ++n) {
+    for (std::uint32_t n = 1; n <= rows; ++n) {
         std::string number = std::to_string(n);
+        std::uint32_t scale = 1;
+        for (std::size_t k = 0; k < number.size(); ++k) scale *= 10;
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string &value = g_values[(n - 1) * columns + c];
-            name = prefixes[c] + number;
-            TailHash hash = hashes[c];
-            hash.Read(number);
-            row.Add(name.data(), name.size(), value.data(), value.size(),
-                    PrepareTailSet(stem, hash.Value()));
+            row.Add(prefixes[c], number, value.data(), value.size(),
+                    PrepareTailSet(stem, hashes[c].ValueAfter(n, scale)));
         }
         if (row.Set() != 0) return 40;
     }
     std::string count = std::to_string(rows);
-    for (std::size_t c = 0; c < columns; ++c) {
-        name = prefixes[c] + "0";
-        row.Add(name.data(), name.size(), count.data(), count.size());
-    }
+    for (std::size_t c = 0; c < columns; ++c)
+        row.Add(prefixes[c], "0", count.data(), count.size(),
+                PrepareTailSet(stem, hashes[c].ValueAfter(0, 10)));
     return row.Set() != 0 ? 40 : Return(result, '0');
 }
 

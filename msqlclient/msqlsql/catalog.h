@@ -98,6 +98,9 @@ inline constexpr std::string_view kRowidTable = "_msql_rowid";
 // row number, filled by that table's triggers.
 inline constexpr std::string_view kStampTable = "_msql_stamps_";
 
+// The start of the names of those triggers.
+inline constexpr std::string_view kStampTrigger = "_msql_stamp_";
+
 }  // namespace msql::lang
 
 #endif

@@ -135,7 +135,8 @@ bool SqliteCatalog::HasPlainTriggers() {
     if (cache_.plainTriggers >= 0) return cache_.plainTriggers != 0;
     Statement statement = PrepareQuery(db_,
                                        "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND"
-                                       " name NOT LIKE '\\_msql\\_stamp\\_%' ESCAPE '\\'");
+                                       " substr(name, 1, length(?1)) <> ?1");
+    if (statement) Bind(statement.get(), 1, kStampTrigger);
     // Taken to have some when it cannot tell, and then asked again.
     int code = statement ? sqlite3_step(statement.get()) : SQLITE_ERROR;
     if ((code == SQLITE_ROW || code == SQLITE_DONE) && cache_.schemaVersion >= 0)

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -60,7 +59,7 @@ struct Operand {
     ValueKind kind = ValueKind::String;
     std::string value;
     bool null = false;
-    bool param = false;     // a placemarker, whose value is bound when the statement runs
+    int placemarker = 0;    // a placemarker's number (bound when the statement runs), or 0
     bool function = false;  // a call of one of mSQL's functions: `name` heads its column
     std::string name;
     ResultColumn column;   // how mSQL reports it as a result column
@@ -173,7 +172,8 @@ private:
     // The placemarker at the current token, numbered by its place in the
     // text: the translation may use a bound value twice, or in another
     // order than it was written.
-    std::string Placemarker() {
+    std::string Placemarker() { return "?" + std::to_string(PlacemarkerNumber()); }
+    int PlacemarkerNumber() {
         if (placemarkers_.empty()) {  // counted once, for the statements that have some
             std::size_t count = 0;
             for (const Token &token : tokens_) {
@@ -181,7 +181,7 @@ private:
                 placemarkers_.push_back(count);
             }
         }
-        return "?" + std::to_string(placemarkers_[pos_]);
+        return static_cast<int>(placemarkers_[pos_]);
     }
 
     // mSQL's message for a syntax error at the current token.
@@ -416,9 +416,11 @@ private:
                             " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
         for (std::string_view when : {"INSERT", "UPDATE"})
             steps.push_back(
-                "CREATE TRIGGER " + SqlIdentifier("_msql_stamp_" + LowerWord(when) + "_" + table) +
+                "CREATE TRIGGER " +
+                SqlIdentifier(std::string(kStampTrigger) + LowerWord(when) + "_" + table) +
                 " AFTER " + std::string(when) + " ON " + SqlIdentifier(table) + " BEGIN " + write);
-        steps.push_back("CREATE TRIGGER " + SqlIdentifier("_msql_stamp_delete_" + table) +
+        steps.push_back("CREATE TRIGGER " +
+                        SqlIdentifier(std::string(kStampTrigger) + "delete_" + table) +
                         " AFTER DELETE ON " + SqlIdentifier(table) + " BEGIN DELETE FROM " +
                         stamps + " WHERE row = old.rowid; END");
     }
@@ -506,7 +508,7 @@ private:
                 if (i && Peek().Is(")")) Fail("Missing value for field '" + fields[i]->name + "'");
                 if (i) ExpectSymbol(",");
                 Operand value = Expression();
-                if (leading && value.param && fields[i]->type.code != 0) {
+                if (leading && value.placemarker && fields[i]->type.code != 0) {
                     both((i ? ", " : "") + BoundValue(*fields[i], value));
                     continue;
                 }
@@ -545,7 +547,7 @@ private:
     // checked and converted when it is bound; a REAL's decimals are bound
     // to a placemarker after those written.
     std::string BoundValue(const FieldInfo &field, const Operand &value) {
-        BoundField bound{std::atoi(value.sql.c_str() + 1), field.type, field.name};  // "?N"
+        BoundField bound{value.placemarker, field.type, field.name};
         std::string sql = value.sql;
         if (field.decimals) {
             bound.decimalsAt = static_cast<int>(placemarkers_.back()) + ++decimalsBound_;
@@ -558,7 +560,7 @@ private:
     // The decimals kept of `value` going into a REAL field: those of a
     // literal, of a value bound when the statement runs, none of any other.
     static std::string Decimals(const Operand &value) {
-        if (value.param) return "msql_decimals(" + value.sql + ")";
+        if (value.placemarker) return "msql_decimals(" + value.sql + ")";
         int decimals = value.literal ? LiteralDecimals(value.value) : -1;
         return decimals < 0 ? std::string("NULL") : std::to_string(decimals);
     }
@@ -567,7 +569,7 @@ private:
     static std::string StoreCall(const Operand &value, ColumnType type, std::string_view field) {
         return "msql_store(" + value.sql + ", " + std::to_string(type.code) + ", " +
                std::to_string(type.length) + ", " + TextLiteral(field) + ", " +
-               (value.param ? "0" : "1") + ")";
+               (value.placemarker ? "0" : "1") + ")";
     }
 
     std::string Update() {
@@ -943,7 +945,7 @@ private:
     void Against(const Operand &field, Operand &other) {
         if (field.type.code == 0 || field.type.code == CHAR_TYPE || field.type.code == TEXT_TYPE)
             return;
-        if (other.param && StoredDiffers(field.type.code)) {
+        if (other.placemarker && StoredDiffers(field.type.code)) {
             other.sql = StoreCall(other, field.type, field.fieldName);
             return;
         }
@@ -1103,7 +1105,7 @@ private:
                 Next();
                 return operand;
             case Token::Param:
-                operand.param = true;
+                operand.placemarker = PlacemarkerNumber();
                 operand.sql = Placemarker();
                 Next();
                 return operand;
