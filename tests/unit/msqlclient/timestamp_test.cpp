@@ -5,8 +5,8 @@
 // ways a table's fields are read.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -57,12 +57,19 @@ std::vector<std::string> SelectedNames(int sock, const char *query) {
     return FieldNames(msqlStoreResult());
 }
 
+// The Unix time from the clock SQLite's 'now' reads. time() may read a
+// coarser clock that is still in the second before a stamp just written.
+long long UnixNow() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
 // Whether each row's _timestamp (by id) is `old` or was written now.
 std::string Stamps(int sock, long long since, long long old) {
     std::string seen;
     for (const Row &row : Rows(sock, "select id, _timestamp from t order by id")) {
         long long stamp = row[1] ? std::stoll(*row[1]) : -1;
-        long long now = static_cast<long long>(std::time(nullptr));
+        long long now = UnixNow();
         seen += *row[0] + (stamp == old                     ? "=old "
                            : stamp >= since && stamp <= now ? "=now "
                                                             : "=" + std::to_string(stamp) + " ");
@@ -97,7 +104,7 @@ TEST_F(StampTest, ReadAndRenewedPerRow) {
             Raw(file, form.made);
         else
             Exec(sock, "create table t (id int, v real)");
-        long long since = static_cast<long long>(std::time(nullptr));
+        long long since = UnixNow();
         Exec(sock, "insert into t values (1, 1.50), (2, 2.5)");
         EXPECT_EQ(BoundInsert(sock, "3", "3.25"), 1) << ErrorText();
         EXPECT_EQ(Stamps(sock, since, 1000), "1=now 2=now 3=now ");
@@ -139,7 +146,7 @@ TEST_F(StampTest, ReadAndRenewedPerRow) {
 TEST_F(StampTest, ImportCopyAndMove) {
     int sock = Open("source");
     Exec(sock, "create table t (id int, v real)");
-    long long since = static_cast<long long>(std::time(nullptr));
+    long long since = UnixNow();
     long long failedRow = -1;
     std::vector<std::vector<msql::BindValue>> rows{{{"1", false}, {"1.5", false}},
                                                    {{"2", false}, {"", true}}};
