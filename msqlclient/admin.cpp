@@ -29,31 +29,20 @@ bool Remove(const std::string &path, std::string_view name, std::string &error) 
     return false;
 }
 
-// Makes the data directory holding `file` when it is missing, but not its
-// parents: a data directory under a missing parent is most likely a typing
-// error in MSQL_DATA_DIR, and a tree made from it would hide the databases.
-bool MakeDataDirectory(const std::string &file, std::string &error) {
-    std::string directory = std::filesystem::path(file).parent_path().string();
-    if (directory.empty() || mkdir(directory.c_str(), 0777) == 0 || errno == EEXIST) return true;
-    error = "Cannot create the data directory " + directory + ": " +
-            (errno == ENOENT ? std::string("its parent directory does not exist")
-                             : std::string(std::strerror(errno)));
-    return false;
-}
-
 }  // namespace
 
 bool CreateDatabase(std::string_view name, std::string &error) {
     std::string path;
     if (!LocateDatabase(name, path, error)) return false;
     if (!CheckStorableName(name, error)) return false;
-    if (!MakeDataDirectory(path, error)) return false;
+    if (!MakeDataDirectory(std::filesystem::path(path).parent_path().string(), error)) return false;
     // The file is made where the engine will open it.
     std::string real;
     if (RealDataDirectory(real, error) != 0) return false;
     path = DatabaseFile(real, name);
     // O_EXCL makes "already exists" exact even with two creators at once.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Owner only: a database is its owner's data, not every local user's.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errno == EEXIST
                     ? "Database " + QuotedName(name) + " already exists"

@@ -62,6 +62,25 @@ bool ResolveDataDirectory(std::string &directory, std::string &error) {
     return true;
 }
 
+bool MakeDataDirectory(const std::string &directory, std::string &error) {
+    auto made = [](const std::string &path) {
+        return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+    };
+    if (directory.empty() || made(directory)) return true;
+    if (errno == ENOENT && !Variable("MSQL_DATA_DIR")) {
+        // Each missing ancestor from the top down, then the directory.
+        for (std::size_t slash = directory.find('/', 1); slash != std::string::npos;
+             slash = directory.find('/', slash + 1)) {
+            if (!made(directory.substr(0, slash))) break;
+        }
+        if (made(directory)) return true;
+    }
+    error = "Cannot create the data directory " + directory + ": " +
+            (errno == ENOENT ? std::string("its parent directory does not exist")
+                             : std::string(std::strerror(errno)));
+    return false;
+}
+
 int RealDataDirectory(std::string &directory, std::string &error) {
     if (!ResolveDataDirectory(directory, error)) return EINVAL;
     struct Freer {
@@ -107,7 +126,7 @@ bool DatabaseLock::Take(const std::string &databaseFile, std::string_view name, 
                         int waitMs, std::string &error) {
     Release();
     std::string path = databaseFile + std::string(kLockSuffix);
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a lock needs no write access
     if (fd < 0) {

@@ -27,6 +27,16 @@ inline constexpr std::size_t kMaxStoredNameLength = 255 - 11;
 // A MSQL_DATA_DIR that is a URI ("file:...") is refused.
 bool ResolveDataDirectory(std::string &directory, std::string &error);
 
+// Makes the data directory `directory` (as ResolveDataDirectory gave it)
+// when it is missing, readable by its owner only. The default one, under
+// XDG_DATA_HOME or ~/.local/share, is made with whatever of its parents is
+// missing too (each 0700, as XDG asks): ~/.local/share need not exist yet
+// on a new account. One named by MSQL_DATA_DIR is made only as its last
+// component: a missing parent there is far more likely a mistyped name,
+// and a tree made from it would hide the databases. False, with the
+// reason in `error`, when it cannot be made.
+bool MakeDataDirectory(const std::string &directory, std::string &error);
+
 // The data directory, which must exist, as an absolute path without
 // symbolic links: the one form in which files are opened in it (so no path
 // handed to SQLite can read as a URI, and a database file that is itself a

@@ -65,7 +65,13 @@ int PackageStartup(const PackageGlobals *tmpl) {
     } else {
         *record = *tmpl;
         record->ReadyMarker = 0;
-        RxSetTraceFile(tmpl->TraceFileName);
+        record->TraceStream = nullptr;
+        // A trace asked for that cannot be written fails the start: a run
+        // without it would end in a success with no trace to show for it.
+        if (RxSetTraceFile(tmpl->TraceFileName) != 0) {
+            FreeRecord();
+            return 1;
+        }
     }
     record->ReadyMarker = kReadyMarker;
     record->RunFlags |= DebugFlagsFromEnvironment();

@@ -122,8 +122,8 @@ int main(int argc, char **argv) {
     double without = 1e30, with = 1e30;
     std::string prepareError;
     for (int round = 0; round < kRounds; ++round) {
-        std::string plainTable = "plain" + std::to_string(round);
-        std::string table = "t" + std::to_string(round);
+        std::string plainTable = std::string("plain").append(std::to_string(round));
+        std::string table = std::string("t").append(std::to_string(round));
         Exec(db, "CREATE TABLE " + plainTable +
                      " (id INT NOT NULL, name CHAR(40), price REAL, day TEXT, weight REAL)");
         msql::lang::Prepared made;

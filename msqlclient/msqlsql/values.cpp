@@ -549,7 +549,8 @@ bool TextForm(int code, std::string_view stored, std::string &out) {
             if (code == IPV4_TYPE) return at == stored.size();
             int prefix = 0;
             if (!ReadPrefix(stored, at, 32, prefix)) return false;
-            out += "/" + std::to_string(prefix);
+            out += '/';
+            out += std::to_string(prefix);
             return true;
         }
         case IPV6_TYPE:
@@ -565,7 +566,8 @@ bool TextForm(int code, std::string_view stored, std::string &out) {
             int prefix = 0;
             at = slash;
             if (!ReadPrefix(stored, at, 128, prefix)) return false;
-            out += "/" + std::to_string(prefix);
+            out += '/';
+            out += std::to_string(prefix);
             return true;
         }
         case MONEY_TYPE: {

@@ -32,7 +32,9 @@ fi
 
 work=$(mktemp -d)
 installed=
+account=
 cleanup() {
+  [ -n "$account" ] && userdel -r "$account" >/dev/null 2>&1
   [ -n "$installed" ] && dpkg --purge dorvak >"$work/purge.log" 2>&1
   rm -rf "$work"
 }
@@ -88,6 +90,28 @@ ldconfig -p | grep -q "libdorvak.so .*=> \(/usr\)\?/lib/$multiarch/libdorvak.so"
   { cat "$work/shop.out" >&2; fail "the installed example"; }
 grep -v '^Running on mSQL over SQLite ' "$work/shop.out" | diff -u "$SOURCE_DIR/tests/examples/shop.out" - ||
   { cat "$work/shop.out" >&2; fail "the installed example's output"; }
+# As a new account: the default data directory and its parents are made,
+# and they and the database are the account's alone.
+if command -v useradd >/dev/null 2>&1 && command -v runuser >/dev/null 2>&1; then
+  account=dorvak-new-$$
+  home=$(mktemp -u /tmp/dorvak-home.XXXXXX)
+  useradd -m -d "$home" -s /bin/sh "$account" >"$work/useradd.log" 2>&1 ||
+    { cat "$work/useradd.log" >&2; fail "useradd"; }
+  [ ! -e "$home/.local" ] || fail "the new account already has $home/.local"
+  as_account() { runuser -u "$account" -- env -i PATH=/usr/bin:/bin HOME="$home" "$@"; }
+  { as_account sh /usr/share/doc/dorvak/examples/run-shop.sh &&
+    as_account sh /usr/share/doc/dorvak/examples/run-shop.sh 20; } >"$work/new.out" 2>&1 ||
+    { cat "$work/new.out" >&2; fail "the installed example for a new account"; }
+  grep -v '^Running on mSQL over SQLite ' "$work/new.out" | diff -u "$SOURCE_DIR/tests/examples/shop.out" - ||
+    fail "the installed example's output for a new account"
+  for made in "$home/.local:700" "$home/.local/share:700" "$home/.local/share/msql:700" \
+      "$home/.local/share/msql/shop.db:600"; do
+    mode=$(stat -c %a "${made%:*}" 2>/dev/null) || fail "${made%:*} was not made"
+    [ "$mode" = "${made#*:}" ] || fail "${made%:*} has mode $mode, not ${made#*:}"
+  done
+  userdel -r "$account" >/dev/null 2>&1
+  account=
+fi
 for flavour in dorvak tessik; do
   clean_env LAUNCHER_DIR=/usr/bin LIBDIR= REGINA="$REGINA" \
     sh "$SOURCE_DIR/tests/regina/same_as_launcher.sh" $flavour "$SOURCE_DIR/tests/regina/cases/session.rex" \

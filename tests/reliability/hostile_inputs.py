@@ -282,7 +282,7 @@ def launcher_cases(work):
         ("two arguments of 100,000 characters", [show_args, "a" * 100000, "b" * 100000],
          ["200001 0", "traced 0"], "", 0),
         ("a trace file in a directory that does not exist", ["-v", "-f", missing_trace, show_args],
-         ["0 0", "traced 0"], "ERROR: Could not open trace file: %s for writing\n" % missing_trace, 0),
+         [], "ERROR: Could not open trace file: %s for writing\n" % missing_trace, 1),
         ("a script file that is a directory", [directory, "x"],
          [], "Could not read file: %s\n" % directory, 1),
     ]

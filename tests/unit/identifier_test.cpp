@@ -26,6 +26,14 @@ std::string Letters(std::size_t count) {
     return s;
 }
 
+// The parts one after the other (appended: GCC 12 at -O3 misreads a
+// literal + std::string as overlapping copies, a -Wrestrict false positive).
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (std::string_view part : parts) joined.append(part);
+    return joined;
+}
+
 std::string Upper(std::string s) {
     for (char &c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -65,12 +73,13 @@ TEST(ValidateIdentifierOrReport, NormalisesWithLimit31) {
         {forty, 0, Upper(forty.substr(0, 31))},
         {Letters(31), 0, Upper(Letters(31))},
         {Letters(32), 0, Upper(Letters(31))},
-        {"  " + forty + "  ", 0, Upper(forty.substr(0, 31))},
-        {"!" + forty, 0, "!" + Upper(forty.substr(0, 30))},  // ! counts as a leading letter
-        {"_" + forty, 0,
-         "_" + Upper(forty.substr(0, 29))},  // _ or a digit begins the run: 30 at most
-        {"1" + forty, 0, "1" + Upper(forty.substr(0, 29))},
-        {"." + forty, 0, "." + Upper(forty.substr(0, 29))},
+        {Join({"  ", forty, "  "}), 0, Upper(forty.substr(0, 31))},
+        {Join({"!", forty}), 0,
+         Join({"!", Upper(forty.substr(0, 30))})},  // ! counts as a leading letter
+        {Join({"_", forty}), 0,
+         Join({"_", Upper(forty.substr(0, 29))})},  // _ or a digit begins the run: 30 at most
+        {Join({"1", forty}), 0, Join({"1", Upper(forty.substr(0, 29))})},
+        {Join({".", forty}), 0, Join({".", Upper(forty.substr(0, 29))})},
         // errors
         {"", -kErrZeroLengthIdentifier, ""},
         {"a b", -kErrGarbageInIdentifier, ""},
@@ -80,12 +89,12 @@ TEST(ValidateIdentifierOrReport, NormalisesWithLimit31) {
         {"a\tb", -kErrGarbageInIdentifier, ""},
         {"n\xe4me", -kErrGarbageInIdentifier, ""},
         {"stem.*", -kErrGarbageInIdentifier, ""},
-        {forty + " x", -kErrGarbageInIdentifier,
+        {Join({forty, " x"}), -kErrGarbageInIdentifier,
          ""},  // the dropped tail is accepted, what follows is not
         {std::string("ab\0", 3), -kErrGarbageInIdentifier, ""},
     };
     for (const IdentifierCase &c : cases) {
-        SCOPED_TRACE("name \"" + c.text + "\"");
+        SCOPED_TRACE(testing::Message() << "name \"" << c.text << '"');
         Check(RexxString(c.text), kIdentifierLimit, c.rc, c.expected);
     }
 }
@@ -105,7 +114,7 @@ TEST(ValidateIdentifierOrReport, HonoursTheGivenLimit) {
         {"9abcdefg", 0, "9ABC"},
     };
     for (const IdentifierCase &c : cases) {
-        SCOPED_TRACE("name \"" + c.text + "\"");
+        SCOPED_TRACE(testing::Message() << "name \"" << c.text << '"');
         Check(RexxString(c.text), 5, c.rc, c.expected);
     }
 }

@@ -32,7 +32,7 @@ ObjHeader *Header(void *record) { return static_cast<ObjHeader *>(record) - 1; }
 std::vector<std::string> NamesInBucket(int bucket, int size, std::size_t count) {
     std::vector<std::string> names;
     for (int i = 0; names.size() < count; ++i) {
-        std::string name = "N" + std::to_string(i);
+        std::string name = std::string("N").append(std::to_string(i));
         if (ObjHash(name.c_str(), size) == bucket) names.push_back(name);
     }
     return names;

@@ -146,7 +146,7 @@ TEST(StemFill, FetchesFollowTheCollisions) {
     // its hash gets a fetch for the chain the table's size gives it.
     EXPECT_LT(fetchesPerSet(families[0].columns, 20000), 0.5);
     std::vector<std::string> wide;
-    for (int k = 1; k <= 500; ++k) wide.push_back("C" + std::to_string(k));
+    for (int k = 1; k <= 500; ++k) wide.push_back(std::string("C").append(std::to_string(k)));
     EXPECT_GT(fetchesPerSet(wide, 500), 0.1);
     for (std::size_t f = 1; f < families.size(); ++f)
         EXPECT_GT(fetchesPerSet(families[f].columns, 2000), 4) << families[f].label;

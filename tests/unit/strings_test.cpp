@@ -183,8 +183,8 @@ TEST(CompareNoCase, ComparesCountCharactersIgnoringCase) {
         {"a", "\xe9", 1, 1, 'a' + 23},
     };
     for (const CompareCase &c : cases) {
-        SCOPED_TRACE("\"" + std::string(c.a) + "\" vs \"" + std::string(c.b) + "\" over " +
-                     std::to_string(c.count));
+        SCOPED_TRACE(testing::Message()
+                     << '"' << c.a << "\" vs \"" << c.b << "\" over " << c.count);
         int result = CompareNoCase(c.a.data(), c.b.data(), c.count);
         EXPECT_EQ(Sign(result), c.sign) << "result " << result;
         if (c.exact != 0) {

@@ -222,6 +222,45 @@ TEST_F(AdminTest, HonoursDataDirectoryAndMakesItsLastComponent) {
     EXPECT_EQ(Admin({"list"}).out, "");
 }
 
+// The default data directory is made with its missing parents (a new
+// account has no ~/.local/share yet), and it and its databases are their
+// owner's alone; XDG_DATA_HOME's own missing parents are made too.
+TEST_F(AdminTest, MakesTheDefaultDataDirectoryForItsOwnerOnly) {
+    struct Case {
+        const char *xdg;       // XDG_DATA_HOME under the fake home, or null
+        const char *expected;  // the data directory under the fake home
+    };
+    const char *userHome = std::getenv("HOME");
+    std::string savedHome = userHome ? userHome : "";
+    for (const Case &c :
+         {Case{nullptr, "/.local/share/msql"}, Case{"/data/home", "/data/home/msql"}}) {
+        std::string home = DataDir() + "/home" + (c.xdg ? "-xdg" : "");
+        ASSERT_TRUE(std::filesystem::create_directory(home));
+        unsetenv("MSQL_DATA_DIR");
+        setenv("HOME", home.c_str(), 1);
+        if (c.xdg) {
+            setenv("XDG_DATA_HOME", (home + c.xdg).c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        Ran created = Admin({"create", "first"});
+        EXPECT_EQ(created.status, 0) << created.err;
+        std::string directory = home + c.expected;
+        namespace fs = std::filesystem;
+        EXPECT_EQ(fs::status(directory).permissions(), fs::perms::owner_all) << directory;
+        EXPECT_EQ(fs::status(directory + "/first.db").permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Admin({"list"}).out, "first\n");
+    }
+    unsetenv("XDG_DATA_HOME");
+    if (userHome) {
+        setenv("HOME", savedHome.c_str(), 1);
+    } else {
+        unsetenv("HOME");
+    }
+    setenv("MSQL_DATA_DIR", DataDir().c_str(), 1);
+}
+
 TEST_F(AdminTest, HostIsParsedAndSaidToBeUnreachable) {
     for (std::vector<std::string> args : {std::vector<std::string>{"-h", "db.example", "list"},
                                           std::vector<std::string>{"-hdb.example", "list"},

@@ -86,7 +86,7 @@ TEST_F(FieldsTest, DeclaredTypes) {
     ASSERT_EQ(fields.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].declared);
-        EXPECT_EQ(fields[i].name, "c" + std::to_string(i));
+        EXPECT_EQ(fields[i].name, std::string("c").append(std::to_string(i)));
         EXPECT_EQ(fields[i].table, "typed");
         EXPECT_EQ(fields[i].type, cases[i].type);
         EXPECT_EQ(fields[i].length, cases[i].length);

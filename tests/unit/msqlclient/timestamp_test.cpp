@@ -72,7 +72,7 @@ std::string Stamps(int sock, long long since, long long old) {
         long long now = UnixNow();
         seen += *row[0] + (stamp == old                     ? "=old "
                            : stamp >= since && stamp <= now ? "=now "
-                                                            : "=" + std::to_string(stamp) + " ");
+                                                            : std::string("=").append(std::to_string(stamp)).append(" "));
     }
     return seen;
 }

@@ -82,7 +82,7 @@ TEST_F(ValuesTest, SparseNullsInManyRows) {
         if (i % 7 == 0 && i < 1000) {
             ASSERT_EQ(row[1], std::nullopt) << i;
         } else {
-            ASSERT_EQ(row[1], "v" + std::to_string(i));
+            ASSERT_EQ(row[1], std::string("v").append(std::to_string(i)));
         }
     }
 }

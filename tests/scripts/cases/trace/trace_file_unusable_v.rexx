@@ -1,5 +1,5 @@
-/* A trace file that cannot be opened, with call tracing on: where the trace
-   goes is the package's affair, but the run must go on unharmed. */
+/* A trace file that cannot be opened, with call tracing on: the same
+   message and exit code, and the script does not run. */
 say sqlvariable('ROWLIMIT')
 say sqlvariable('NOSUCH')
 call sqldropfuncs
