@@ -61,6 +61,10 @@ struct Column {
 
 sqlite3 *SqliteEngine::Selected() {
     if (!db_) Fail("No database selected");
+    if (!dropped_.empty()) {
+        Fail(dropped_);
+        return nullptr;
+    }
     return db_.get();
 }
 

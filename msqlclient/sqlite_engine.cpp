@@ -310,10 +310,18 @@ int SqliteEngine::OnCommit(void *engine) {
 // A database dropped (or dropped and made again) under an open connection
 // would take statements into a deleted file: they must fail instead.
 bool SqliteEngine::StillTheFileOpened() {
-    struct stat info {};
-    if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
-        return true;
-    return Fail("Database \"" + name_ + "\" was dropped");
+    if (dropped_.empty()) {
+        struct stat info {};
+        if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
+            return true;
+        dropped_ = "Database \"" + name_ + "\" was dropped";
+    }
+    return Fail(dropped_);
+}
+
+void SqliteEngine::RollBackOpen() {
+    if (db_ && !sqlite3_get_autocommit(db_.get()))
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // Binds each value as text (the column's affinity makes a number of it
@@ -375,6 +383,7 @@ void SqliteEngine::CloseDatabase() {
     statements_.Clear();
     numberedAfter_ = 0;
     versionHeld_ = -1;
+    dropped_.clear();
     schemaVersion_.reset();
     db_.reset();
     lock_.Release();
@@ -391,7 +400,10 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     transactionOpen_ = !sqlite3_get_autocommit(db);
     // Inside a transaction the file is checked as it commits (OnCommit): a
     // statement's changes only reach the file then.
-    if (!transactionOpen_ && !StillTheFileOpened()) return -1;
+    if ((!transactionOpen_ || !dropped_.empty()) && !StillTheFileOpened()) {
+        RollBackOpen();
+        return -1;
+    }
     // Read once a statement, for the statements kept and the front end's
     // catalog. Within a transaction its snapshot keeps the schema as it was
     // read, but for changes of the connection's own, which none of mSQL's
@@ -512,8 +524,15 @@ long long SqliteEngine::SchemaVersion() {
 bool SqliteEngine::EndTransaction(bool commit) {
     numberedAfter_ = 0;
     versionHeld_ = -1;
+    if (!dropped_.empty() || (commit && db_ && !sqlite3_get_autocommit(db_.get()))) {
+        bool open = db_ && !sqlite3_get_autocommit(db_.get());
+        if (!StillTheFileOpened()) {
+            RollBackOpen();
+            if (open) error_ += " (the open transaction was rolled back)";
+            return !commit;
+        }
+    }
     if (!db_ || sqlite3_get_autocommit(db_.get())) return true;  // none open
-    if (commit && !StillTheFileOpened()) return false;
     transactionOpen_ = true;
     int code = sqlite3_exec(db_.get(), commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return true;

@@ -68,7 +68,11 @@ private:
     // names before.
     long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values, bool numbered,
                    std::span<const lang::BoundField> bound = {}, bool namesChecked = false);
+    // False, having failed, once the database's file was found dropped (or
+    // dropped and made again) since it was opened; from then on every
+    // statement fails so, and a transaction open is rolled back.
     bool StillTheFileOpened();
+    void RollBackOpen();
     // The commit hook: a transaction that would commit into a file dropped
     // since it was opened is rolled back instead.
     static int OnCommit(void *engine);
@@ -94,6 +98,7 @@ private:
     std::atomic<sqlite3 *> open_{nullptr};  // db_, for Interrupt
     std::string name_;                      // the selected database
     std::string path_;                      // its file, and which file that was when it was opened
+    std::string dropped_;  // the failure of every statement once the file was dropped
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool transactionOpen_ = false;  // when the statement now running began
