@@ -524,15 +524,12 @@ long long SqliteEngine::SchemaVersion() {
 bool SqliteEngine::EndTransaction(bool commit) {
     numberedAfter_ = 0;
     versionHeld_ = -1;
-    if (!dropped_.empty() || (commit && db_ && !sqlite3_get_autocommit(db_.get()))) {
-        bool open = db_ && !sqlite3_get_autocommit(db_.get());
-        if (!StillTheFileOpened()) {
-            RollBackOpen();
-            if (open) error_ += " (the open transaction was rolled back)";
-            return !commit;
-        }
-    }
     if (!db_ || sqlite3_get_autocommit(db_.get())) return true;  // none open
+    if ((commit || !dropped_.empty()) && !StillTheFileOpened()) {
+        RollBackOpen();
+        error_ += " (the open transaction was rolled back)";
+        return !commit;
+    }
     transactionOpen_ = true;
     int code = sqlite3_exec(db_.get(), commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return true;
