@@ -43,11 +43,6 @@ bool IsBusy(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-std::string BusyMessage(std::string_view name) {
-    return "Database \"" + std::string(name) + "\" is locked by another process (waited " +
-           std::to_string(SqliteEngine::kBusyTimeoutMs / 1000) + " seconds)";
-}
-
 // Runs a setting statement; false with the engine's message on failure.
 bool Apply(sqlite3 *db, const char *sql, std::string &error) {
     char *message = nullptr;
@@ -136,9 +131,15 @@ int Authorize(void *context, int action, const char *first, const char *second, 
 // defensive mode (no writing the schema table or a database page directly,
 // no journal_mode=OFF), no attached database but a temporary one, and the
 // authorizer, reporting its refusals into `refusal`.
-bool Configure(sqlite3 *db, std::string *refusal, std::string &error) {
+// `busy` waits for other processes' locks (with `waiter`), else the
+// timeout does.
+bool Configure(sqlite3 *db, std::string *refusal, std::string &error,
+               int (*busy)(void *, int) = nullptr, void *waiter = nullptr) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, SqliteEngine::kBusyTimeoutMs);
+    if (busy)
+        sqlite3_busy_handler(db, busy, waiter);
+    else
+        sqlite3_busy_timeout(db, SqliteEngine::kBusyTimeoutMs);
     bool configured = Apply(db, "PRAGMA journal_mode=WAL", error) &&
                       Apply(db, "PRAGMA synchronous=NORMAL", error);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -278,7 +279,8 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
         lock_.Release();
         return false;
     }
-    if (!Configure(db.get(), &refusal_, problem)) {
+    StartWaits();
+    if (!Configure(db.get(), &refusal_, problem, OnBusy, this)) {
         int failure = sqlite3_extended_errcode(db.get());
         int system = sqlite3_system_errno(db.get());
         error_ = IsBusy(failure) ? BusyMessage(name)
@@ -374,6 +376,7 @@ long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue>
 // sqlite3_interrupt only sets a flag the running statement checks, which a
 // signal handler may do.
 void SqliteEngine::Interrupt() {
+    interrupted_.store(true);
     if (sqlite3 *db = open_.load()) sqlite3_interrupt(db);
 }
 
@@ -383,6 +386,7 @@ void SqliteEngine::CloseDatabase() {
     statements_.Clear();
     numberedAfter_ = 0;
     versionHeld_ = -1;
+    beginPending_ = false;
     dropped_.clear();
     schemaVersion_.reset();
     db_.reset();
@@ -396,6 +400,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
                                 ResultPtr &result) {
     result.reset();
     if (!db_) return FailQuery("No database selected");
+    StartWaits();
     sqlite3 *db = db_.get();
     transactionOpen_ = !sqlite3_get_autocommit(db);
     // Inside a transaction the file is checked as it commits (OnCommit): a
@@ -413,7 +418,13 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     versionHeld_ = -1;
     if (version >= 0)
         if (SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
-            if (transactionOpen_ && kept->translated) versionHeld_ = version;
+            // It changes rows; the version read before the transaction began
+            // may be another's by the time it has.
+            if (beginPending_) {
+                if (!OpenPendingTransaction(true)) return -1;
+            } else if (transactionOpen_ && kept->translated) {
+                versionHeld_ = version;
+            }
             return RunKept(*kept, values);
         }
     numberedAfter_ = 0;
@@ -421,6 +432,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     const std::string owned(query);  // the parser wants a terminated text
     const char *start = SkipFiller(owned.c_str());
     if (!*start) return FailQuery("Query is empty");
+    if (long long count; TransactionControl(start, count)) return count;
 
     // mSQL's language, made ready for SQLite (a definition is made by then).
     lang::Prepared mine;
@@ -465,7 +477,7 @@ long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const Bind
         // Counted by total changes: sqlite3_changes keeps the figure of the
         // last INSERT/UPDATE/DELETE across other statements.
         sqlite3_int64 before = sqlite3_total_changes64(db);
-        int code = sqlite3_step(statement);
+        int code = StepWaiting(statement);
         if (code != SQLITE_DONE && code != SQLITE_ROW)
             count = FailFromEngine(code);
         else if (sqlite3_total_changes64(db) != before)
@@ -524,6 +536,11 @@ long long SqliteEngine::SchemaVersion() {
 bool SqliteEngine::EndTransaction(bool commit) {
     numberedAfter_ = 0;
     versionHeld_ = -1;
+    StartWaits();
+    if (beginPending_) {
+        beginPending_ = false;  // nothing was done in it
+        return true;
+    }
     if (!db_ || sqlite3_get_autocommit(db_.get())) return true;  // none open
     if ((commit || !dropped_.empty()) && !StillTheFileOpened()) {
         RollBackOpen();
@@ -540,10 +557,9 @@ bool SqliteEngine::EndTransaction(bool commit) {
 long long SqliteEngine::StoreRows(sqlite3_stmt *statement, ResultPtr &result) {
     ColumnReader columns(db_.get(), statement);
     ResultBuilder builder;
-    int code;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+    int code = StepWaiting(statement);  // DELETE ... RETURNING, say, may wait for the lock
+    for (; code == SQLITE_ROW; code = sqlite3_step(statement))
         if (!columns.StoreRow(builder)) return FailQuery("out of memory");
-    }
     if (code != SQLITE_DONE) return FailFromEngine(code);
     result.reset(builder.Finish(columns.Fields()));
     if (!result) return FailQuery("out of memory");

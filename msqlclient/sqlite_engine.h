@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,33 @@ private:
     // Closes the database, if one is open, once no interrupt can reach it.
     void CloseDatabase();
 
+    // Waiting for other processes' locks (sqlite_waits.cpp). Every wait of
+    // one call shares one deadline, kBusyTimeoutMs after the call's first
+    // wait, and ends at once when the call is interrupted.
+    static int OnBusy(void *engine, int attempt);
+    // Waits a little before the next attempt: false when the deadline has
+    // passed or the call was interrupted.
+    bool WaitForLock(int attempt);
+    // Starts a call's waiting afresh.
+    void StartWaits();
+    // "Database "name" is locked by another process", saying how long the
+    // call waited when it did.
+    std::string BusyMessage(std::string_view name) const;
+    // Runs `statement` (bound), trying again within the call's deadline while
+    // the write lock a transaction must take is held by another process.
+    int StepWaiting(sqlite3_stmt *statement);
+    // The script's own BEGIN (DEFERRED) is not run at once but before the
+    // transaction's first statement, as BEGIN IMMEDIATE when that statement
+    // may write: the write lock is then waited for as a single statement
+    // waits, where upgrading a read transaction would fail at once. True
+    // when `text` (a terminated text, past its filler) was such a statement
+    // and was dealt with, or the pending transaction could not be opened;
+    // `count` then is the outcome.
+    bool TransactionControl(const char *text, long long &count);
+    // Opens the transaction a script's BEGIN left pending, for a statement
+    // that may write or only reads; false, having failed, when it cannot.
+    bool OpenPendingTransaction(bool mayWrite);
+
     // Declared before db_, so the database is closed before its lock goes.
     DatabaseLock lock_;
     SqliteDatabase db_;
@@ -102,6 +130,11 @@ private:
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool transactionOpen_ = false;  // when the statement now running began
+    bool beginPending_ = false;     // the script's BEGIN, not run yet
+    std::atomic<bool> interrupted_{false};
+    // When the call now running first waited for a lock; the epoch when not.
+    std::chrono::steady_clock::time_point waitStart_{};
+    std::chrono::steady_clock::duration waited_{};
     EngineIdentity identity_;
     SqliteStatementCache statements_;  // closed before db_, by CloseDatabase
     SqliteStatement schemaVersion_;
