@@ -34,6 +34,16 @@ DORVAK_FUNCTION(Connect) {
         if (g_DBEnvironment == nullptr)
             return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
     }
+    // Each becomes a C string, which would end at a NUL.
+    struct Part {
+        const RXSTRING &arg;
+        const char *what;
+    };
+    const Part parts[] = {{argv[3], "the database name"}, {argv[1], "the user name"},
+                          {argv[2], "the password"}, {ArgAt(argc, argv, 4), "the host"}};
+    for (const Part &part : parts)
+        if (int rc = RefuseNulOrReport(part.arg, part.what); rc != 0)
+            return RxReturnNumber(result, rc);
     MemString database, user, password, host;
     if (!CopyArgument(argv[3], &database) ||
         (RxArgGiven(argv[1]) && !CopyArgument(argv[1], &user)) ||
