@@ -32,17 +32,6 @@ WaitOutcome Poll(PGconn *conn, short events, Deadline deadline, const std::atomi
 
 }  // namespace
 
-int CallTimeoutSeconds() {
-    const char *setting = std::getenv("MSQL_CALL_TIMEOUT");
-    if (setting && *setting) {
-        char *end = nullptr;
-        long seconds = std::strtol(setting, &end, 10);
-        if (*end == '\0' && seconds > 0 && seconds <= 24L * 3600 * 365)
-            return static_cast<int>(seconds);
-    }
-    return kDefaultCallTimeout;
-}
-
 Deadline CallDeadline() {
     return std::chrono::steady_clock::now() + std::chrono::seconds(CallTimeoutSeconds());
 }

@@ -8,16 +8,13 @@
 #include <atomic>
 #include <chrono>
 
+#include "msqlclient/call_timeout.h"
+
 namespace msql {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
 enum class WaitOutcome { Ready, TimedOut, Broken, Interrupted };
-
-// Seconds a call to the server may take: $MSQL_CALL_TIMEOUT when it is a
-// positive number, else kDefaultCallTimeout.
-constexpr int kDefaultCallTimeout = 3600;
-int CallTimeoutSeconds();
 
 // The deadline of a call starting now.
 Deadline CallDeadline();
