@@ -16,6 +16,8 @@
 #include <memory>
 #include <thread>
 
+#include "msqlclient/interrupt.h"
+
 namespace msql {
 namespace {
 
@@ -134,14 +136,17 @@ bool DatabaseLock::Take(const std::string &databaseFile, std::string_view name, 
         return false;
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    unsigned interrupts = InterruptCount();  // a signal ends the wait
     while (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         bool held = errno == EWOULDBLOCK;
         if (errno == EINTR) continue;
-        if (!held || exclusive || std::chrono::steady_clock::now() >= deadline) {
+        bool interrupted = InterruptCount() != interrupts;
+        if (!held || exclusive || interrupted || std::chrono::steady_clock::now() >= deadline) {
             std::string quoted = "Database \"" + std::string(name) + "\"";
-            error = !held       ? "Cannot lock " + quoted + ": " + std::strerror(errno)
-                    : exclusive ? quoted + " is in use: a connection has it open"
-                                : quoted + " is being dropped by another process";
+            error = !held         ? "Cannot lock " + quoted + ": " + std::strerror(errno)
+                    : exclusive   ? quoted + " is in use: a connection has it open"
+                    : interrupted ? std::string("interrupted")
+                                  : quoted + " is being dropped by another process";
             close(fd);
             return false;
         }
