@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "msqlclient/interrupt.h"
+
 namespace msql {
 namespace {
 
@@ -13,12 +15,15 @@ namespace {
 // thread (which does not end this thread's poll) is seen soon.
 constexpr int kSliceMs = 100;
 
-// Waits for `events` on the connection's socket; Ready when they came.
-WaitOutcome Poll(PGconn *conn, short events, Deadline deadline, const std::atomic<bool> *stop) {
+}  // namespace
+
+WaitOutcome WaitForSocket(PGconn *conn, short events, Deadline deadline,
+                          const std::atomic<bool> *stop, const unsigned *interruptsAt) {
     int socket = PQsocket(conn);
     if (socket < 0) return WaitOutcome::Broken;
     for (;;) {
         if (stop && stop->load()) return WaitOutcome::Interrupted;
+        if (interruptsAt && InterruptCount() != *interruptsAt) return WaitOutcome::Interrupted;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return WaitOutcome::TimedOut;
@@ -30,14 +35,12 @@ WaitOutcome Poll(PGconn *conn, short events, Deadline deadline, const std::atomi
     }
 }
 
-}  // namespace
-
 Deadline CallDeadline() {
     return std::chrono::steady_clock::now() + std::chrono::seconds(CallTimeoutSeconds());
 }
 
 WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop) {
-    WaitOutcome outcome = Poll(conn, POLLIN, deadline, stop);
+    WaitOutcome outcome = WaitForSocket(conn, POLLIN, deadline, stop);
     if (outcome != WaitOutcome::Ready) return outcome;
     return PQconsumeInput(conn) ? WaitOutcome::Ready : WaitOutcome::Broken;
 }
@@ -49,7 +52,7 @@ WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<boo
         if (unsent == 0 && !PQisBusy(conn)) return WaitOutcome::Ready;
         // While a statement is still being sent, the server's answers are
         // read too, so neither side waits on a full buffer of the other.
-        WaitOutcome outcome = Poll(conn, unsent ? POLLIN | POLLOUT : POLLIN, deadline, stop);
+        WaitOutcome outcome = WaitForSocket(conn, unsent ? POLLIN | POLLOUT : POLLIN, deadline, stop);
         if (outcome != WaitOutcome::Ready) return outcome;
         if (!PQconsumeInput(conn)) return WaitOutcome::Broken;
     }

@@ -24,6 +24,13 @@ Deadline CallDeadline();
 // in nonblocking mode. Interrupted as soon as `stop` (when given) is set.
 WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
 
+// Waits for `events` on the connection's socket until `deadline`; Ready
+// when they came. Interrupted as soon as `stop` (when given) is set, or
+// InterruptCount differs from `*interruptsAt` (when given).
+WaitOutcome WaitForSocket(PGconn *conn, short events, Deadline deadline,
+                          const std::atomic<bool> *stop = nullptr,
+                          const unsigned *interruptsAt = nullptr);
+
 // Waits until the server sent more input, and reads it.
 WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
 
