@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "msqlclient/address_secrets.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/pg_wait.h"
 
@@ -23,18 +24,11 @@ bool HasValue(const char *name) {
     return value && *value;
 }
 
-// libpq's message for a host it cannot read, with what stands before the '@'
-// of the URI (user and password) cut out wherever the message quotes it.
+// libpq's message for a host it cannot read, with every password of the
+// address hidden wherever the message quotes it.
 std::string ParseError(std::string_view host, const char *message) {
-    std::string text = OneLine(message ? message : "cannot read it");
-    std::size_t scheme = host.find("://");
-    std::size_t at = host.find('@');
-    if (scheme != std::string_view::npos && at != std::string_view::npos && at > scheme + 3) {
-        std::string secret(host.substr(scheme + 3, at - scheme - 3));
-        for (std::size_t found; (found = text.find(secret)) != std::string::npos;)
-            text.replace(found, secret.size(), "...");
-    }
-    return "Bad PostgreSQL address: " + text;
+    return "Bad PostgreSQL address: " +
+           HideAddressSecrets(OneLine(message ? message : "cannot read it"), host);
 }
 
 }  // namespace

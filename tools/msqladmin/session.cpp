@@ -2,6 +2,7 @@
 // with -h HOST the same commands reach a server's databases.
 #include <iostream>
 
+#include "msqlclient/address_secrets.h"
 #include "msqlclient/msql.h"
 #include "tools/msqladmin/commands.h"
 
@@ -22,7 +23,8 @@ bool Session::Open() {
     if (options_.host.empty())
         FailFromClient();
     else
-        Fail("host \"" + options_.host + "\" is not reachable: " + msqlGetErrMsg(nullptr));
+        Fail("host \"" + msql::ShownAddress(options_.host) + "\" is not reachable: " +
+             msql::HideAddressSecrets(msqlGetErrMsg(nullptr), options_.host));
     return false;
 }
 
