@@ -89,6 +89,9 @@ public:
 // The table that keeps the sequences: one row per table that has one.
 inline constexpr std::string_view kSequenceTable = "_msql_sequence";
 
+// A sequence's values and steps are mSQL's UINT: 0 to this.
+inline constexpr long long kSequenceMax = 4294967295LL;
+
 // The table that keeps, per table, the highest row number ever deleted
 // from it, which mSQL does not give to a row again.
 inline constexpr std::string_view kRowidTable = "_msql_rowid";

@@ -174,6 +174,13 @@ void NextSequence(sqlite3_context *context, int, sqlite3_value **argv) {
     long long value = sqlite3_column_int64(raw, 0);
     while (sqlite3_step(raw) == SQLITE_ROW) {
     }
+    // Failing fails the statement, whose change of the sequence goes with it.
+    if (value > kSequenceMax || value < 0)
+        return sqlite3_result_error(
+            context, ("The sequence has run out: its next value would be past " +
+                      std::to_string(kSequenceMax))
+                         .c_str(),
+            -1);
     sqlite3_result_int64(context, value);
 }
 

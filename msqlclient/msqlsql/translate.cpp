@@ -354,15 +354,25 @@ private:
         steps.push_back("DROP INDEX " + SqlIdentifier(catalog_.StoredIndex(stored, index)));
     }
 
-    long long SignedInteger() {
+    // A sequence's step or value (`what`): a whole number within mSQL's
+    // UINT, else refused saying so.
+    long long SequenceNumber(const char *what) {
         bool negative = AcceptSymbol("-");
         const Token &number = Next();
-        if (number.kind != Token::Integer || number.text.size() > 18) {
+        if (number.kind != Token::Integer) {
             Syntax();
             return 0;
         }
-        long long value = std::stoll(std::string(number.text));
-        return negative ? -value : value;
+        std::string_view digits = number.text;
+        while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+        if (negative || digits.size() > 10 || std::stoll(std::string(digits)) > kSequenceMax) {
+            std::string shown(number.text.substr(0, 40));
+            Fail(std::string("Sequence ") + what + " " + (negative ? "-" : "") + shown +
+                 (number.text.size() > 40 ? "..." : "") + " is out of range: 0 to " +
+                 std::to_string(kSequenceMax));
+            return 0;
+        }
+        return std::stoll(std::string(digits));
     }
 
     void CreateSequence(std::vector<std::string> &steps) {
@@ -371,9 +381,9 @@ private:
         long long step = 1, value = 1;
         for (;;) {
             if (Accept("step"))
-                step = SignedInteger();
+                step = SequenceNumber("step");
             else if (Accept("value"))
-                value = SignedInteger();
+                value = SequenceNumber("value");
             else
                 break;
         }
