@@ -27,6 +27,7 @@
 #include "msqlclient/data_dir.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msqlsql/bound_values.h"
+#include "msqlclient/msqlsql/catalog.h"
 #include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sqlite_columns.h"
 #include "msqlclient/sqlite_handles.h"
@@ -112,13 +113,60 @@ std::optional<std::string> Refusal(int action, const char *first, const char *se
     return std::nullopt;
 }
 
+// The names an action of a user's text names, of which none may be the
+// front end's own (ReservedNameRefusal): the tables, columns, indexes,
+// triggers and views it makes, changes or drops. Reading them does no harm
+// (`SELECT *` of SQLite reads the hidden columns too). A DROP TABLE drops
+// the front end's triggers and indexes of that table with it.
+std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, const char *first,
+                                           const char *second) {
+    const char *names[2] = {nullptr, nullptr};
+    switch (action) {
+        case SQLITE_DROP_TABLE: case SQLITE_DROP_TEMP_TABLE:
+            state.dropping = first ? first : "";
+            names[0] = first;
+            break;
+        case SQLITE_CREATE_TABLE: case SQLITE_CREATE_TEMP_TABLE: case SQLITE_INSERT:
+        case SQLITE_DELETE: case SQLITE_CREATE_VIEW: case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_DROP_VIEW: case SQLITE_DROP_TEMP_VIEW:
+            names[0] = first;
+            break;
+        case SQLITE_DROP_INDEX: case SQLITE_DROP_TEMP_INDEX: case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_TEMP_TRIGGER:
+            if (second && !state.dropping.empty() && state.dropping == second) break;
+            names[0] = first;
+            names[1] = second;
+            break;
+        case SQLITE_UPDATE: case SQLITE_CREATE_INDEX: case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TRIGGER: case SQLITE_CREATE_TEMP_TRIGGER:
+            names[0] = first;
+            names[1] = second;
+            break;
+        case SQLITE_ALTER_TABLE:
+            names[0] = second;
+            break;
+        default:
+            break;
+    }
+    for (const char *name : names) {
+        if (!name) continue;
+        std::string refused = lang::ReservedNameRefusal(name);
+        if (!refused.empty()) return refused;
+    }
+    return std::nullopt;
+}
+
 int Authorize(void *context, int action, const char *first, const char *second, const char *,
-              const char *) {
+              const char *inner) {
     // Called from inside SQLite: nothing may be thrown through it.
+    auto *state = static_cast<AuthorizerState *>(context);
     try {
         std::optional<std::string> refusal = Refusal(action, first, second);
+        // The front end's own triggers and views may reach its tables.
+        if (!refusal && state->userText && !inner)
+            refusal = ReservedRefusal(*state, action, first, second);
         if (!refusal) return SQLITE_OK;
-        *static_cast<std::string *>(context) = std::move(*refusal);
+        state->refusal = std::move(*refusal);
     } catch (const std::bad_alloc &) {
         // Refused all the same, with SQLite's own "not authorized".
     }
@@ -133,7 +181,7 @@ int Authorize(void *context, int action, const char *first, const char *second, 
 // authorizer, reporting its refusals into `refusal`.
 // `busy` waits for other processes' locks (with `waiter`), else the
 // timeout does.
-bool Configure(sqlite3 *db, std::string *refusal, std::string &error,
+bool Configure(sqlite3 *db, AuthorizerState *refusal, std::string &error,
                int (*busy)(void *, int) = nullptr, void *waiter = nullptr) {
     sqlite3_extended_result_codes(db, 1);
     if (busy)
@@ -174,7 +222,7 @@ bool SqliteEngine::InitializeDatabaseFile(const std::string &path, std::string &
         return false;
     }
     // Setting WAL on the empty file writes the database header.
-    std::string refusal;
+    AuthorizerState refusal;
     return Configure(db.get(), &refusal, error);
 }
 
@@ -205,8 +253,8 @@ std::string SqliteEngine::EngineText(std::string message) {
 }
 
 long long SqliteEngine::FailFromEngine(int code) {
-    std::string refusal = std::move(refusal_);
-    refusal_.clear();
+    std::string refusal = std::move(authorizer_.refusal);
+    authorizer_.refusal.clear();
     // Waiting cannot help a transaction whose snapshot another process has
     // overtaken, so SQLite does not wait.
     if (code == SQLITE_BUSY_SNAPSHOT)
@@ -280,7 +328,7 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
         return false;
     }
     StartWaits();
-    if (!Configure(db.get(), &refusal_, problem, OnBusy, this)) {
+    if (!Configure(db.get(), &authorizer_, problem, OnBusy, this)) {
         int failure = sqlite3_extended_errcode(db.get());
         int system = sqlite3_system_errno(db.get());
         error_ = IsBusy(failure) ? BusyMessage(name)
@@ -304,8 +352,9 @@ int SqliteEngine::OnCommit(void *engine) {
     auto *self = static_cast<SqliteEngine *>(engine);
     if (self->StillTheFileOpened()) return 0;
     // The commit becomes a rollback, failing with this.
-    self->refusal_ = self->error_;
-    if (self->transactionOpen_) self->refusal_ += " (the open transaction was rolled back)";
+    self->authorizer_.refusal = self->error_;
+    if (self->transactionOpen_)
+        self->authorizer_.refusal += " (the open transaction was rolled back)";
     return 1;
 }
 
@@ -447,7 +496,12 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
 
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
+    // A text the front end passes on as written may not name its own
+    // tables, columns and triggers; its translations do.
+    authorizer_.userText = !translated;
     int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
+    authorizer_.userText = false;
+    authorizer_.dropping.clear();
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
     if (!statement) return FailQuery("Query is empty");

@@ -19,6 +19,13 @@
 
 namespace msql {
 
+// What the authorizer reports to the engine, and is told by it.
+struct AuthorizerState {
+    std::string refusal;    // why it refused the statement being prepared
+    bool userText = false;  // that statement is a user's text as written
+    std::string dropping;   // the table its DROP TABLE drops
+};
+
 class SqliteEngine final : public Engine {
 public:
     // How long a statement waits for a database another process holds locked.
@@ -145,7 +152,7 @@ private:
     // The schema's version read in the transaction still open, before the
     // last statement run, one that leaves the schema as it is; -1 otherwise.
     long long versionHeld_ = -1;
-    std::string refusal_;  // why the authorizer refused the statement being prepared
+    AuthorizerState authorizer_;
 };
 
 }  // namespace msql

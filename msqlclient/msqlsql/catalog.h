@@ -104,6 +104,12 @@ inline constexpr std::string_view kStampTable = "_msql_stamps_";
 // The start of the names of those triggers.
 inline constexpr std::string_view kStampTrigger = "_msql_stamp_";
 
+// Why `name` cannot be a name of a user's statement: the front end's own
+// tables and triggers begin with "_msql_" (in any case), and its hidden
+// columns ("field:decimals") and the stored names of tables beside one in
+// another case ("T:1") hold a ':'. Empty for a name free to use.
+std::string ReservedNameRefusal(std::string_view name);
+
 }  // namespace msql::lang
 
 #endif

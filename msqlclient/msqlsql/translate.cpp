@@ -209,12 +209,19 @@ private:
 
     std::string Name() {
         const Token &token = Peek();
-        if (token.kind == Token::QuotedName) return Next().value;
-        if (token.kind != Token::Name || Reserved(token)) {
+        std::string name;
+        if (token.kind == Token::QuotedName) {
+            name = Next().value;
+        } else if (token.kind != Token::Name || Reserved(token)) {
             Syntax();
             return "";
+        } else {
+            name = Next().text;
         }
-        return std::string(Next().text);
+        // Not mSQL's to read: passed to SQLite as written, which refuses
+        // every change of what it names (the engine's authorizer).
+        if (!ReservedNameRefusal(name).empty()) Syntax();
+        return name;
     }
 
     // A table's name; one qualified by its schema ("main.t") is SQLite's.

@@ -1,7 +1,10 @@
 /* What the front end must not let a statement do to its own state: take a
    sequence out of mSQL's UINT range (a step or value outside 0 to
    4294967295 is refused naming it; a sequence that would pass the end
-   fails instead of wrapping). One row per statement. */
+   fails instead of wrapping), or make, change or drop what bears the names
+   of its own bookkeeping (tables beginning with _msql_, hidden columns and
+   case-pattern names holding ':'), in mSQL's statements or SQLite's.
+   Reading them is harmless and works. One row per statement. */
 call SQLCONNECT 'c1', , , 'test'
 rows.1 = "create table t (k int)"
 rows.2 = "create sequence on t step 2147483647 value 4294967290"
@@ -16,7 +19,24 @@ rows.10 = "insert into t values (1)"
 rows.11 = "select _seq as s from t"
 rows.12 = "select _seq as s from t"
 rows.13 = "select _seq as s from t"
-rows.0 = 13
+rows.14 = "create table a (r real, k int)"
+rows.15 = "insert into a values (1.50, 1)"
+rows.16 = "drop table _msql_sequence"
+rows.17 = "delete from _msql_stamps_a"
+rows.18 = "DELETE FROM _msql_stamps_a WHERE 1"
+rows.19 = "update _msql_sequence set value = 0"
+rows.20 = 'create table "T:1" (k int)'
+rows.21 = 'CREATE TABLE IF NOT EXISTS "x:y" (k)'
+rows.22 = 'UPDATE a SET "r:decimals" = 9'
+rows.23 = 'ALTER TABLE a ADD COLUMN "q:decimals" INT'
+rows.24 = 'CREATE INDEX "_msql_i" ON a (k)'
+rows.25 = "CREATE TRIGGER _msql_stamp_x AFTER INSERT ON a BEGIN SELECT 1; END"
+rows.26 = "DROP TRIGGER _msql_stamp_insert_a"
+rows.27 = "select count(*) as s from _msql_sequence"
+rows.28 = "select r as s from a"
+rows.29 = "DROP TABLE IF EXISTS a"
+rows.30 = "create table T (k int)"
+rows.0 = 30
 do i = 1 to rows.0
   rc = SQLCOMMAND('q', rows.i)
   line = rows.i '=>' rc
