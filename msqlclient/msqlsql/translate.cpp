@@ -941,9 +941,13 @@ private:
         return left;
     }
 
+    // Appends to the left side's text, which a long chain of terms keeps
+    // growing: copying it for every term would cost the square of its length.
     static Operand Joined(Operand left, std::string_view op, const Operand &right) {
         Operand joined;
-        joined.sql = left.sql + std::string(op) + right.sql;
+        joined.sql = std::move(left.sql);
+        joined.sql += op;
+        joined.sql += right.sql;
         return joined;
     }
 
