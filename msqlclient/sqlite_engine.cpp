@@ -126,8 +126,12 @@ std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, c
             state.dropping = first ? first : "";
             names[0] = first;
             break;
+        case SQLITE_DELETE:
+            if (first) state.deleting.emplace_back(first);
+            names[0] = first;
+            break;
         case SQLITE_CREATE_TABLE: case SQLITE_CREATE_TEMP_TABLE: case SQLITE_INSERT:
-        case SQLITE_DELETE: case SQLITE_CREATE_VIEW: case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_VIEW: case SQLITE_CREATE_TEMP_VIEW:
         case SQLITE_DROP_VIEW: case SQLITE_DROP_TEMP_VIEW:
             names[0] = first;
             break;
@@ -499,6 +503,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     // A text the front end passes on as written may not name its own
     // tables, columns and triggers; its translations do.
     authorizer_.userText = !translated;
+    authorizer_.deleting.clear();
     int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
     authorizer_.userText = false;
     authorizer_.dropping.clear();
@@ -507,6 +512,10 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
     if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
+    // WITH ... DELETE, DELETE ... RETURNING: mSQL's DELETE notes this itself.
+    for (const std::string &table : authorizer_.deleting)
+        if (std::string refused; !lang::NoteDeletes(db, table, refused))
+            return FailQuery(EngineText(std::move(refused)));
 
     if (sqlite3_column_count(statement.get()) > 0) {
         if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
@@ -515,8 +524,9 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     long long count = RunChanges(statement.get(), values, translated, mine.bound);
     // Kept only when it ran, and only a text that changes rows: a query's
     // columns are described afresh for every run.
+    // Nor one whose deletes are noted first (a kept statement runs alone).
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
-        !sqlite3_stmt_readonly(statement.get()))
+        !sqlite3_stmt_readonly(statement.get()) && authorizer_.deleting.empty())
         statements_.Keep(version, {std::string(query), std::move(statement), translated,
                                    std::move(mine.bound), std::move(mine.numbered)});
     return count;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "msqlclient/data_dir.h"
 #include "msqlclient/engine.h"
@@ -24,6 +25,7 @@ struct AuthorizerState {
     std::string refusal;    // why it refused the statement being prepared
     bool userText = false;  // that statement is a user's text as written
     std::string dropping;   // the table its DROP TABLE drops
+    std::vector<std::string> deleting;  // the tables it deletes from itself
 };
 
 class SqliteEngine final : public Engine {

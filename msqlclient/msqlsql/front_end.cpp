@@ -166,6 +166,23 @@ std::string StoredTableName(sqlite3 *db, std::string_view name) {
     return table ? table->Stored() : std::string();
 }
 
+bool NoteDeletes(sqlite3 *db, std::string_view stored, std::string &error) {
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache) return true;
+    SqliteCatalog catalog(db, *cache);
+    const TableInfo *table = catalog.Table(ShownName(stored));
+    if (!table || table->Stored() != stored) return true;
+    for (const std::string &step : HighestRowidNotes(*table)) {
+        char *message = nullptr;
+        if (sqlite3_exec(db, step.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            error = message ? message : "cannot note the highest row number";
+            sqlite3_free(message);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string EngineMessage(std::string message) {
     if (StartsWith(message, "no such table: "))
         return "Unknown table \"" + After(message, "no such table: ") + "\"";

@@ -51,6 +51,12 @@ bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, st
 // "" when there is none.
 std::string StoredTableName(sqlite3 *db, std::string_view name);
 
+// Notes the highest row number of the table SQLite names `stored`, before
+// a statement the front end passes on as written deletes from it, so that
+// mSQL's rule (no row number given again) holds on that path too. False,
+// with SQLite's message, when it cannot.
+bool NoteDeletes(sqlite3 *db, std::string_view stored, std::string &error);
+
 // mSQL's words for an SQLite failure message, where mSQL has them.
 std::string EngineMessage(std::string message);
 

@@ -41,6 +41,17 @@ std::string TextLiteral(std::string_view text) {
     return SqlLiteral(stored);
 }
 
+// The name that reads a row's number in `table`: the first of SQLite's
+// three that no field of the table takes; "" when the fields take all.
+std::string RowidName(const TableInfo &table) {
+    for (std::string_view name : {"rowid", "_rowid_", "oid"}) {
+        bool taken = false;
+        for (const FieldInfo &field : table.fields) taken = taken || SameWord(field.name, name);
+        if (!taken) return std::string(name);
+    }
+    return "";
+}
+
 ResultColumn Reported(int code, int length, bool notNull = false) {
     ResultColumn column;
     column.code = code;
@@ -413,14 +424,6 @@ private:
 
     // SQLite's name for the row number of `table`, one that no field of it
     // has ("" when its fields take them all).
-    static std::string RowidName(const TableInfo &table) {
-        for (std::string_view name : {"rowid", "_rowid_", "oid"}) {
-            bool taken = false;
-            for (const FieldInfo &field : table.fields) taken = taken || SameWord(field.name, name);
-            if (!taken) return std::string(name);
-        }
-        return "";
-    }
 
     // The triggers that keep the time each row of `table` was written.
     // A table of its own keyed by the row number costs an insert least.
@@ -625,19 +628,7 @@ private:
         const TableInfo &info = KnownTable(table);
         scope_ = {{&info, ""}};
         std::string sql = "DELETE FROM " + SqlIdentifier(info.Stored()) + Where();
-        // mSQL numbers a row after every row it ever had: the highest
-        // number is noted before the rows that hold it may go.
-        if (!info.keyed && !RowidName(info).empty()) {
-            before_.push_back("CREATE TABLE IF NOT EXISTS " + std::string(kRowidTable) +
-                              " (tbl TEXT PRIMARY KEY, last INTEGER NOT NULL)");
-            std::string rowid = RowidName(info);
-            before_.push_back("INSERT INTO " + std::string(kRowidTable) +
-                              " SELECT tbl, last FROM (SELECT " + TextLiteral(table) +
-                              " AS tbl, max(" + rowid + ") AS last FROM " +
-                              SqlIdentifier(info.Stored()) +
-                              ") WHERE last IS NOT NULL ON CONFLICT (tbl) DO UPDATE SET last ="
-                              " max(last, excluded.last)");
-        }
+        for (std::string &step : HighestRowidNotes(info)) before_.push_back(std::move(step));
         ExpectEnd();
         return sql;
     }
@@ -1388,6 +1379,20 @@ std::string GlobFromLike(std::string_view like) {
 
 Translation Translate(std::string_view text, Catalog &catalog) {
     return Parser(text, catalog).Statement();
+}
+
+std::vector<std::string> HighestRowidNotes(const TableInfo &info) {
+    // mSQL numbers a row after every row it ever had: the highest number is
+    // noted before the rows that hold it may go.
+    std::string rowid = RowidName(info);
+    if (info.keyed || rowid.empty()) return {};
+    return {"CREATE TABLE IF NOT EXISTS " + std::string(kRowidTable) +
+                " (tbl TEXT PRIMARY KEY, last INTEGER NOT NULL)",
+            "INSERT INTO " + std::string(kRowidTable) + " SELECT tbl, last FROM (SELECT " +
+                TextLiteral(info.name) + " AS tbl, max(" + rowid + ") AS last FROM " +
+                SqlIdentifier(info.Stored()) +
+                ") WHERE last IS NOT NULL ON CONFLICT (tbl) DO UPDATE SET last ="
+                " max(last, excluded.last)"};
 }
 
 }  // namespace msql::lang

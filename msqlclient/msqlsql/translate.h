@@ -59,6 +59,11 @@ std::string GlobFromLike(std::string_view like);
 // Translates the one statement in `text`.
 Translation Translate(std::string_view text, Catalog &catalog);
 
+// The statements that note the highest row number `info` has, to be run
+// before any of its rows may be deleted, so that no row number is given
+// again (none for a table whose numbers are its own key).
+std::vector<std::string> HighestRowidNotes(const TableInfo &info);
+
 }  // namespace msql::lang
 
 #endif

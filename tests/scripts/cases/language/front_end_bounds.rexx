@@ -4,7 +4,10 @@
    fails instead of wrapping), or make, change or drop what bears the names
    of its own bookkeeping (tables beginning with _msql_, hidden columns and
    case-pattern names holding ':'), in mSQL's statements or SQLite's.
-   Reading them is harmless and works. One row per statement. */
+   Reading them is harmless and works. A delete that SQLite reads as
+   written (WITH ... DELETE, DELETE ... RETURNING) keeps _rowid's rule as
+   mSQL's DELETE does: no row number is given again. One row per
+   statement. */
 call SQLCONNECT 'c1', , , 'test'
 rows.1 = "create table t (k int)"
 rows.2 = "create sequence on t step 2147483647 value 4294967290"
@@ -36,7 +39,17 @@ rows.27 = "select count(*) as s from _msql_sequence"
 rows.28 = "select r as s from a"
 rows.29 = "DROP TABLE IF EXISTS a"
 rows.30 = "create table T (k int)"
-rows.0 = 30
+rows.31 = "create table r (k int)"
+rows.32 = "insert into r values (1)"
+rows.33 = "insert into r values (2)"
+rows.34 = "DELETE FROM r WHERE k = 2 RETURNING k"
+rows.35 = "insert into r values (3)"
+rows.36 = "select _rowid as s from r where k = 3"
+rows.37 = "WITH x AS (SELECT 3 AS k) DELETE FROM r WHERE k IN (SELECT k FROM x)"
+rows.38 = "WITH x AS (SELECT 3 AS k) DELETE FROM r WHERE k IN (SELECT k FROM x)"
+rows.39 = "insert into r values (4)"
+rows.40 = "select _rowid as s from r where k = 4"
+rows.0 = 40
 do i = 1 to rows.0
   rc = SQLCOMMAND('q', rows.i)
   line = rows.i '=>' rc
