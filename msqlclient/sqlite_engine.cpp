@@ -489,7 +489,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
 
     // mSQL's language, made ready for SQLite (a definition is made by then).
     lang::Prepared mine;
-    if (std::string refused; !lang::Prepare(db, start, mine, refused, version))
+    if (std::string refused; !lang::Prepare(db, start, mine, refused, version, &interrupted_))
         return FailQuery(std::move(refused));
     if (mine.done) {
         statements_.Clear();  // a sequence is no part of the schema's version

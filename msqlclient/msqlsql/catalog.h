@@ -4,6 +4,7 @@
 #ifndef MSQLCLIENT_MSQLSQL_CATALOG_H
 #define MSQLCLIENT_MSQLSQL_CATALOG_H
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,11 @@ inline constexpr long long kSchemaVersionUnread = -1;
 class Catalog {
 public:
     virtual ~Catalog() = default;
+    // True once the statement being translated is to stop (a signal): the
+    // translation then fails with "interrupted". `stop` may be null.
+    void StopOn(const std::atomic<bool> *stop) { stop_ = stop; }
+    bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+    const std::atomic<bool> *StopFlag() const { return stop_; }
     // The table named exactly `name`, or null when there is none. The
     // pointer stays valid for the life of the catalog.
     virtual const TableInfo *Table(std::string_view name) = 0;
@@ -84,6 +90,9 @@ public:
     virtual bool HasSequence(std::string_view table) = 0;
     // Whether the database has triggers other than the front end's own.
     virtual bool HasPlainTriggers() { return false; }
+
+private:
+    const std::atomic<bool> *stop_ = nullptr;
 };
 
 // The table that keeps the sequences: one row per table that has one.

@@ -91,7 +91,7 @@ std::string After(std::string_view text, std::string_view start) {
 }  // namespace
 
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
-             long long schemaVersion) {
+             long long schemaVersion, const std::atomic<bool> *stop) {
     prepared = Prepared{};
     CatalogCache *cache = RegisterFunctions(db);
     if (!cache) {
@@ -99,6 +99,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
         return false;
     }
     SqliteCatalog catalog(db, *cache, schemaVersion);
+    catalog.StopOn(stop);
     Translation translation = Translate(text, catalog);
     cache->resultSql.clear();
     cache->resultColumns.clear();

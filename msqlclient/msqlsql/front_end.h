@@ -39,9 +39,11 @@ struct Prepared {
 // Prepares the statement `text` for `db`. False, with mSQL's message in
 // `error`, when the statement is refused; nothing has changed then.
 // `schemaVersion`: the schema's version as the caller has just read it, if
-// it has (see SqliteCatalog).
+// it has (see SqliteCatalog). Once `stop` (when given) is set, the
+// translation ends failing with "interrupted".
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
-             long long schemaVersion = kSchemaVersionUnread);
+             long long schemaVersion = kSchemaVersionUnread,
+             const std::atomic<bool> *stop = nullptr);
 
 // The step and next value of the sequence on `table`. False with mSQL's
 // message when the table has none.

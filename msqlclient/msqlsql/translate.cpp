@@ -101,12 +101,16 @@ enum class Context { Selected, Condition, Order, Changed };
 class Parser {
 public:
     Parser(std::string_view text, Catalog &catalog)
-        : tokens_(Tokenize(text)),
+        : tokens_(Tokenize(text, catalog.StopFlag())),
           catalog_(catalog),
           endLine_(2 + static_cast<int>(std::count(text.begin(), text.end(), '\n'))) {}
 
     Translation Statement() {
         Translation translation;
+        if (catalog_.Stopped()) {  // maybe while the text was split into tokens
+            Fail("interrupted");
+            return Finished(std::move(translation));
+        }
         const Token &first = Peek();
         if (first.IsWord("select")) {
             translation.sql = Select();
@@ -154,6 +158,12 @@ private:
         return tokens_[at];
     }
     const Token &Next() {
+        // Now and then: has a signal asked the statement to stop? The rest
+        // is then skipped, the translation failing.
+        if ((++steps_ & 1023) == 0 && catalog_.Stopped()) {
+            Fail("interrupted");
+            pos_ = tokens_.size() - 1;
+        }
         const Token &token = Peek();
         if (pos_ < tokens_.size() - 1) ++pos_;
         return token;
@@ -1328,6 +1338,7 @@ private:
     }
 
     std::vector<Token> tokens_;
+    unsigned steps_ = 0;  // tokens taken, for the look for a stop
     std::size_t pos_ = 0;
     Catalog &catalog_;
     int endLine_;
