@@ -26,6 +26,7 @@ if SQLCONNECT('C', , , 'busy') \\= 0 then do
   say 'connect failed:' sqlca.sqlerrm
   exit 9
 end
+say 'started'
 select
   when how = 'single' then rc = SQLCOMMAND('insert into t values (1)')
   when how = 'transaction' then do
@@ -147,7 +148,8 @@ def main():
                                        env=work.env(), stdin=subprocess.DEVNULL,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                        start_new_session=True)
-            time.sleep(1.0)
+            process.stdout.readline()  # "started": connected, its handlers armed
+            time.sleep(1.0)  # inside the wait of 5 s
             sent = time.monotonic()
             process.send_signal(signo)
             try:

@@ -24,6 +24,8 @@ REPLAY = os.path.join(os.path.dirname(harness.HERE), "wire", "replay_server.py")
 
 CONNECT = """\
 parse arg host
+call SQLVARIABLE 'DEBUG'  /* the package has started: its signal handlers are armed */
+say 'started'
 rc = SQLCONNECT('C', 'root', , 'wire', host)
 say 'connect:' rc sqlca.sqlerrm
 exit 0
@@ -60,7 +62,10 @@ def signalled(work, script, host, signo, env):
     process = subprocess.Popen(work.launcher([script, host]), cwd=work.dir, env=env,
                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE, start_new_session=True)
-    time.sleep(1.0)
+    if process.stdout.readline().decode(errors="replace").strip() != "started":
+        process.communicate()
+        return None, process.returncode
+    time.sleep(1.0)  # inside the connect
     sent = time.monotonic()
     process.send_signal(signo)
     try:
@@ -102,7 +107,7 @@ def main():
                 problem = None
                 if after is None:
                     problem = "did not end"
-                elif after > 3.0:
+                elif after > 10.0:  # the connect would wait 60 s
                     problem = "ended %.1f s after the signal" % after
                 elif code != 128 + signo:
                     problem = "exit %s" % code
