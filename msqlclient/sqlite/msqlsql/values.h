@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 
 namespace msql::lang {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "msqlclient/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
 
 namespace msql::lang {
 

@@ -1,5 +1,5 @@
 // values.cpp - the checks and conversions of mSQL's field types.
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 #include <arpa/inet.h>
 

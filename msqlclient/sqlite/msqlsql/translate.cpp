@@ -7,7 +7,7 @@
 // once and the parse unwinds by ordinary returns; what it wrote meanwhile
 // is dropped. Nothing here throws (but bad_alloc): the package is also
 // loaded into programs that cannot unwind C++ exceptions through them.
-#include "msqlclient/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +16,8 @@
 #include <utility>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/tokens.h"
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 namespace msql::lang {
 namespace {
