@@ -92,20 +92,12 @@ Operand Parser::SystemVariable(const ScopeTable *found, const std::string &quali
     Operand operand;
     operand.name = name;
     operand.fieldName = name;
-    if ((name == "_rowid" || name == "_seq" || name == "_timestamp") && !table) {
-        UnknownField(qualifier, name);
-        return operand;
-    }
-    if (name == "_rowid") {
-        operand.sql = RowNumberValue(FieldPrefix(*table, qualifier));
-        operand.type = {INT_TYPE, 4};
-        operand.column = ReportedColumn(INT_TYPE, 4, true);
-    } else if (name == "_seq") {
-        if (!catalog_.HasSequence(table->info->name)) Fail("No sequence defined for this table");
-        operand.sql = NextSequenceValue(table->info->name);
-        operand.column = ReportedColumn(UINT_TYPE, 4);
-        sequenceSeen_ = true;
-        timeBound_ = true;
+    if (name == "_rowid" || name == "_seq" || name == "_timestamp") {
+        if (!table) {
+            UnknownField(qualifier, name);
+            return operand;
+        }
+        RowVariable(*table, qualifier, name, operand);
     } else if (name == "_sysdate") {
         timeBound_ = true;
         operand.sql = SqlTextLiteral(StoredToday());
@@ -119,15 +111,32 @@ Operand Parser::SystemVariable(const ScopeTable *found, const std::string &quali
     } else if (name == "_user") {
         operand.sql = "msql_user()";
         operand.column = ReportedColumn(CHAR_TYPE, 16);
-    } else if (name == "_timestamp") {
-        operand.sql = TimestampValue(*table->info, table->SqlReference(), catalog_);
-        operand.type = {INT_TYPE, 4};
-        operand.column = ReportedColumn(INT_TYPE, 4);
     } else {
         Fail("Unknown system variable \"" + name + "\"");
     }
     if (table) operand.column.table = table->Reference();
     return operand;
+}
+
+// _rowid, _seq or _timestamp (`name`) of the rows of `table`, into
+// `operand`.
+void Parser::RowVariable(const ScopeTable &table, const std::string &qualifier,
+                         const std::string &name, Operand &operand) {
+    if (name == "_rowid") {
+        operand.sql = RowNumberValue(FieldPrefix(table, qualifier));
+        operand.type = {INT_TYPE, 4};
+        operand.column = ReportedColumn(INT_TYPE, 4, true);
+    } else if (name == "_seq") {
+        if (!catalog_.HasSequence(table.info->name)) Fail("No sequence defined for this table");
+        operand.sql = NextSequenceValue(table.info->name);
+        operand.column = ReportedColumn(UINT_TYPE, 4);
+        sequenceSeen_ = true;
+        timeBound_ = true;
+    } else {
+        operand.sql = TimestampValue(*table.info, table.SqlReference(), catalog_);
+        operand.type = {INT_TYPE, 4};
+        operand.column = ReportedColumn(INT_TYPE, 4);
+    }
 }
 
 }  // namespace msql::lang::parse

@@ -201,6 +201,8 @@ private:
     void UnknownField(const std::string &qualifier, const std::string &name);
     Operand SystemVariable(const ScopeTable *found, const std::string &qualifier,
                            const std::string &name);
+    void RowVariable(const ScopeTable &table, const std::string &qualifier, const std::string &name,
+                     Operand &operand);
 
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
