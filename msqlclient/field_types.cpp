@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 #include "support/ascii.h"
 
 namespace msql {

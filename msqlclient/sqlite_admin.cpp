@@ -5,7 +5,7 @@
 #include <string>
 
 #include "msqlclient/admin.h"
-#include "msqlclient/msqlsql/front_end.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
 #include "msqlclient/sql_names.h"
 #include "msqlclient/sqlite_engine.h"
 #include "msqlclient/sqlite_handles.h"

@@ -16,9 +16,9 @@
 #include "msqlclient/admin.h"
 #include "msqlclient/field_types.h"
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/front_end.h"
-#include "msqlclient/msqlsql/sqlite_catalog.h"
-#include "msqlclient/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
+#include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
 #include "msqlclient/sqlite_engine.h"
 #include "msqlclient/sqlite_handles.h"
 

@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/catalog.h"
-#include "msqlclient/msqlsql/front_end.h"
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 #include "msqlclient/real_text.h"
 #include "msqlclient/sqlite_handles.h"
 

@@ -26,8 +26,8 @@
 
 #include "msqlclient/data_dir.h"
 #include "msqlclient/interrupt.h"
-#include "msqlclient/msqlsql/bound_values.h"
-#include "msqlclient/msqlsql/front_end.h"
+#include "msqlclient/sqlite/msqlsql/bound_values.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
 #include "msqlclient/sqlite_columns.h"
 #include "msqlclient/sqlite_handles.h"
 #include "msqlclient/sql_filler.h"

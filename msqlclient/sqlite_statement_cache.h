@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 #include "msqlclient/sqlite_handles.h"
 
 namespace msql {

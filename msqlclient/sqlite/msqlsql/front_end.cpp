@@ -1,16 +1,16 @@
 // front_end.cpp - translating statements for the embedded engine, making
 // definitions, and mSQL's words for SQLite's failures.
-#include "msqlclient/msqlsql/front_end.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
 
 #include <memory>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/catalog.h"
-#include "msqlclient/msqlsql/functions.h"
-#include "msqlclient/msqlsql/sqlite_catalog.h"
-#include "msqlclient/msqlsql/tokens.h"
-#include "msqlclient/msqlsql/translate.h"
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/functions.h"
+#include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 namespace msql::lang {
 namespace {

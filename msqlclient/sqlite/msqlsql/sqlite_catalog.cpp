@@ -1,6 +1,6 @@
 // sqlite_catalog.cpp - tables, fields, indexes and sequences from the
 // schema of an SQLite database.
-#include "msqlclient/msqlsql/sqlite_catalog.h"
+#include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 
 namespace msql::lang {
 

@@ -1,8 +1,8 @@
 // catalog.cpp - looking up fields by name, and the names the front end
 // gives what it stores of its own.
-#include "msqlclient/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
 
-#include "msqlclient/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
 
 namespace msql::lang {
 

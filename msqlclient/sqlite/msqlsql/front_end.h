@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "msqlclient/msqlsql/catalog.h"
-#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 
 namespace msql::lang {
 

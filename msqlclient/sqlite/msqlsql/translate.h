@@ -1,11 +1,11 @@
 // translate.h - mSQL's statement forms into SQLite SQL.
 //
-// A recursive-descent parser for the statements of mSQL's language (SELECT,
-// INSERT, UPDATE, DELETE, CREATE/DROP TABLE, INDEX and SEQUENCE). While it
-// parses, it checks names against the catalog, converts literals to the
-// stored forms of the fields they meet, and writes the statement SQLite
-// runs, using the functions the front end registers (msql_*) where SQLite
-// has no operator of the same meaning.
+// A recursive-descent parser (parser.h) for the statements of mSQL's
+// language (SELECT, INSERT, UPDATE, DELETE, CREATE/DROP TABLE, INDEX and
+// SEQUENCE). While it parses, it checks names against the catalog, converts
+// literals to the stored forms of the fields they meet, and writes the
+// statement SQLite runs, using the functions the front end registers
+// (msql_*) where SQLite has no operator of the same meaning.
 #ifndef MSQLCLIENT_MSQLSQL_TRANSLATE_H
 #define MSQLCLIENT_MSQLSQL_TRANSLATE_H
 
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "msqlclient/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
 
 namespace msql::lang {
 
@@ -40,11 +40,10 @@ struct Translation {
     // before they are bound, whose "?N" the SQL uses bare. The placemarkers
     // of their decimals follow those written.
     std::vector<BoundField> bound;
-    // Run: an INSERT whose first row `sql` numbers past every row ever
-    // deleted from its table may have a twin here that leaves the number to
-    // SQLite, as for its other rows. Once a run has numbered a row past
-    // them, the twin numbers alike for as long as nothing else changes the
-    // table: within the same write transaction, with only it run since.
+    // Run: the twin of an INSERT whose `sql` numbers its first row past
+    // every row deleted from its table, which leaves the number to SQLite
+    // (see NumberInsert); it numbers alike once `sql` has run, while nothing
+    // else has changed the table in the same write transaction. "" if none.
     std::string numbered;
     // Run: whether the same text would translate to the same `sql` for as
     // long as the schema stays as it is. A read of the clock or of a

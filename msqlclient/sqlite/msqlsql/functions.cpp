@@ -1,5 +1,5 @@
 // functions.cpp - SQLite functions for translated statements.
-#include "msqlclient/msqlsql/functions.h"
+#include "msqlclient/sqlite/msqlsql/functions.h"
 
 #include <pwd.h>
 #include <regex.h>
@@ -13,10 +13,10 @@
 #include <unordered_map>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/catalog.h"
-#include "msqlclient/msqlsql/sqlite_catalog.h"
-#include "msqlclient/msqlsql/translate.h"
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 #include "support/ascii.h"
 
 namespace msql::lang {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "msqlclient/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
 
 namespace msql::lang {
 

@@ -1,5 +1,5 @@
 // values.cpp - the checks and conversions of mSQL's field types.
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 #include <arpa/inet.h>
 
@@ -460,6 +460,18 @@ bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::stri
     return false;
 }
 
+std::string SqlTextLiteral(std::string_view text) {
+    std::string literal;
+    literal.reserve(text.size() + 2);
+    literal += '\'';
+    for (char c : text) {
+        if (c == '\'') literal += '\'';
+        literal += c;
+    }
+    literal += '\'';
+    return literal;
+}
+
 std::string SqlLiteral(const Stored &value) {
     switch (value.kind) {
         case Stored::Integer:
@@ -469,15 +481,7 @@ std::string SqlLiteral(const Stored &value) {
         case Stored::Text:
             break;
     }
-    std::string literal;
-    literal.reserve(value.text.size() + 2);
-    literal += '\'';
-    for (char c : value.text) {
-        if (c == '\'') literal += '\'';
-        literal += c;
-    }
-    literal += '\'';
-    return literal;
+    return SqlTextLiteral(value.text);
 }
 
 std::string MoneyText(double value) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 
 namespace msql::lang {
 

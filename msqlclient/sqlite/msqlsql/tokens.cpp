@@ -1,5 +1,5 @@
 // tokens.cpp - splitting statement text into tokens.
-#include "msqlclient/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
 
 #include <cctype>
 

@@ -1,10 +1,10 @@
 // bound_values.cpp - binding values in their fields' stored forms.
-#include "msqlclient/msqlsql/bound_values.h"
+#include "msqlclient/sqlite/msqlsql/bound_values.h"
 
 #include <charconv>
 #include <cstdlib>
 
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 namespace msql::lang {
 namespace {

@@ -1,5 +1,5 @@
 // types.cpp - mSQL type names, codes, lengths and their SQLite declarations.
-#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 
 #include <array>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
 #include "support/ascii.h"
 
 namespace msql::lang {

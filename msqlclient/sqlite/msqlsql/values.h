@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "msqlclient/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 
 namespace msql::lang {
 
@@ -36,8 +36,9 @@ struct Stored {
 bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
               bool loose, Stored &out, std::string &error, bool computed = false);
 
-// The SQL literal for a stored value.
+// The SQL literal for a stored value, and for the text `text`.
 std::string SqlLiteral(const Stored &value);
+std::string SqlTextLiteral(std::string_view text);
 
 // The text form of a value stored as `stored` in a field of type `code`
 // (one that StoredDiffers). Also reads the forms a database made before the
