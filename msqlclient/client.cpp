@@ -19,10 +19,10 @@
 
 #include "msqlclient/client_access.h"
 #include "msqlclient/engine.h"
+#include "msqlclient/engine_factory.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
 #include "msqlclient/result_set.h"
-#include "msqlclient/sqlite_engine.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ struct ThreadState {
 };
 
 ThreadState &Local() {
-    thread_local ThreadState state{{}, {}, {}, msql::SqliteEngine().Identity(), {}};
+    thread_local ThreadState state{{}, {}, {}, msql::DefaultIdentity(), {}};
     return state;
 }
 

@@ -183,12 +183,6 @@ protected:
     std::string sqlState_;
 };
 
-// The engine for a connection made with `params`: the embedded one for an
-// empty host. Null, with the reason in `error` (and its SQLSTATE in
-// `state` where the engine gives one), when the connection cannot be made.
-std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error,
-                                   std::string &state);
-
 }  // namespace msql
 
 #endif

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/pg_types.h"
+#include "msqlclient/postgres/type_oids.h"
 #include "msqldriver/datatypes.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/flavour.h"

@@ -1,0 +1,140 @@
+// data_dir.cpp - data directory resolution and database-name checks.
+#include "msqlclient/sqlite/data_dir.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+namespace msql {
+namespace {
+
+// An environment variable, or null when unset or empty.
+const char *Variable(const char *name) {
+    const char *value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+bool IsNameCharacter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+}  // namespace
+
+bool ResolveDataDirectory(std::string &directory, std::string &error) {
+    if (const char *dir = Variable("MSQL_DATA_DIR")) {
+        // SQLite reads a file name beginning with "file:" as a URI, whose
+        // parameters could make the database a memory one that never stores
+        // anything; a data directory is a plain path.
+        if (strncasecmp(dir, "file:", 5) == 0) {
+            error = "MSQL_DATA_DIR must be a directory path, not a URI: " + std::string(dir);
+            return false;
+        }
+        directory = dir;
+        return true;
+    }
+    if (const char *xdg = Variable("XDG_DATA_HOME")) {
+        directory = std::string(xdg) + "/msql";
+        return true;
+    }
+    const char *home = Variable("HOME");
+    if (!home) {
+        // A service started without HOME still has a passwd entry.
+        if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+            home = entry->pw_dir;
+    }
+    if (!home) {
+        error = "Cannot find the data directory: set MSQL_DATA_DIR";
+        return false;
+    }
+    directory = std::string(home) + "/.local/share/msql";
+    return true;
+}
+
+int RealDataDirectory(std::string &directory, std::string &error) {
+    if (!ResolveDataDirectory(directory, error)) return EINVAL;
+    struct Freer {
+        void operator()(char *p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Freer> real(realpath(directory.c_str(), nullptr));
+    if (!real) {
+        int problem = errno;
+        error = "Cannot use the data directory " + directory + ": " + std::strerror(problem);
+        return problem;
+    }
+    struct stat info {};
+    if (stat(real.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = "The data directory " + directory + " is not a directory";
+        return ENOTDIR;
+    }
+    directory = real.get();
+    return 0;
+}
+
+std::optional<std::string> CheckDatabaseName(std::string_view name) {
+    if (name.empty()) return std::string("Database name is empty");
+    if (name.size() > kMaxDatabaseNameLength)
+        return "Database name is longer than " + std::to_string(kMaxDatabaseNameLength) +
+               " characters";
+    for (unsigned char c : name) {
+        if (!IsNameCharacter(c))
+            return "Invalid database name \"" + std::string(name) +
+                   "\": only letters, digits, '_' and '-' are allowed";
+    }
+    return std::nullopt;
+}
+
+std::string DatabaseFile(const std::string &directory, std::string_view name) {
+    std::string file = directory;
+    if (!file.empty() && file.back() != '/') file += '/';
+    file += name;
+    file += kDatabaseSuffix;
+    return file;
+}
+
+bool DatabaseLock::Take(const std::string &databaseFile, std::string_view name, bool exclusive,
+                        int waitMs, std::string &error) {
+    Release();
+    std::string path = databaseFile + std::string(kLockSuffix);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);  // a lock needs no write access
+    if (fd < 0) {
+        error = "Cannot lock database \"" + std::string(name) + "\": " + std::strerror(errno);
+        return false;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        bool held = errno == EWOULDBLOCK;
+        if (errno == EINTR) continue;
+        if (!held || exclusive || std::chrono::steady_clock::now() >= deadline) {
+            std::string quoted = "Database \"" + std::string(name) + "\"";
+            error = !held       ? "Cannot lock " + quoted + ": " + std::strerror(errno)
+                    : exclusive ? quoted + " is in use: a connection has it open"
+                                : quoted + " is being dropped by another process";
+            close(fd);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    fd_ = fd;
+    return true;
+}
+
+void DatabaseLock::Release() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace msql
