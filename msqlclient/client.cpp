@@ -22,6 +22,7 @@
 #include "msqlclient/engine_factory.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
+#include "msqlclient/placemarkers.h"
 #include "msqlclient/result_set.h"
 
 namespace {
@@ -267,6 +268,23 @@ int msqlQueryParams(int sock, const char *query, size_t length, int count,
 
 m_result *msqlStoreResult(void) { return Local().pending.release(); }
 
+int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char **named,
+                          size_t *namedLength) {
+    return Guard(
+        [&]() -> int {
+            if (!Lookup(sock)) {
+                SetError("Bad connection handle " + std::to_string(sock));
+                return -1;
+            }
+            msql::Placemarkers marks =
+                msql::FindPlacemarkers(std::string_view(query ? query : "", query ? length : 0));
+            if (named) *named = marks.firstNamed.empty() ? nullptr : marks.firstNamed.data();
+            if (namedLength) *namedLength = marks.firstNamed.size();
+            return ClampCount(static_cast<long long>(marks.offsets.size()));
+        },
+        -1);
+}
+
 void msqlInterrupt(void) { msql::InterruptRunning(); }
 
 int msqlCommit(int sock) {
@@ -364,6 +382,9 @@ int msqlGetEngineInfo(int sock, m_engine_info *info) {
     info->protoInfo = identity.protoInfo;
     info->transactions = identity.transactions ? 1 : 0;
     info->placemarkers = identity.placemarkers ? 1 : 0;
+    info->forcedDrop = identity.forcedDrop ? 1 : 0;
+    info->types = identity.types.data();
+    info->typeCount = static_cast<int>(identity.types.size());
     return 0;
 }
 

@@ -103,6 +103,9 @@ typedef struct m_engine_info {
     int protoInfo;        /* the protocol version, 0 for an embedded engine */
     int transactions;     /* 1 when BEGIN/COMMIT/ROLLBACK work */
     int placemarkers;     /* 1 when msqlQueryParams binds values */
+    int forcedDrop;       /* 1 when msqlForceDropDB drops a database in use */
+    const int *types;     /* the *_TYPE codes its columns can have, in the */
+    int typeCount;        /* order of the datatype tables (datatypes.h) */
 } m_engine_info;
 
 /* Connecting. A null user means the engine's default (the effective user);
@@ -123,6 +126,14 @@ int msqlQuery(int sock, const char *query);
 int msqlQueryParams(int sock, const char *query, size_t length, int count,
                     const char *const *values, const size_t *lengths);
 m_result *msqlStoreResult(void);
+
+/* The `?` placemarkers of `query` (`length` bytes) that msqlQueryParams on
+ * `sock` binds values to: their number, or -1 for a bad handle or no memory.
+ * When the text holds a named placemarker (`:name`, `@name`, `$name`,
+ * `?NNN`), which binding by position cannot serve, *named points at the
+ * first in `query` and *namedLength is its length; else null and 0. */
+int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char **named,
+                          size_t *namedLength);
 
 /* Stops every statement running now, on any connection and thread, as soon
  * as the engine can: its call fails ("interrupted") and nothing of the

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "msqlclient/datatypes.h"
 #include "msqlclient/msql/server_address.h"
 
 namespace msql {
@@ -83,6 +84,7 @@ std::unique_ptr<Engine> WireEngine::Open(const ConnectParams &params, std::strin
     if (wire::ParseGreeting(payload, greeting, error) != wire::Outcome::kDone) return nullptr;
     identity.version = greeting.version;
     identity.protoInfo = greeting.protocol;
+    identity.types = DatatypeCodes(true);
 
     std::string rest;
     if (!engine->socket_.Send(user + "\n", error) ||

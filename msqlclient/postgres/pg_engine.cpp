@@ -15,7 +15,9 @@
 #include <string_view>
 #include <utility>
 
+#include "msqlclient/datatypes.h"
 #include "msqlclient/placemarkers.h"
+#include "msqlclient/postgres/type_oids.h"
 #include "msqlclient/postgres/wait.h"
 #include "msqlclient/sql_filler.h"
 #include "support/ascii.h"
@@ -88,6 +90,7 @@ std::unique_ptr<PgEngine> PgEngine::Open(const ConnectParams &params, std::strin
     engine->identity_.protoInfo = PQprotocolVersion(conn);
     engine->identity_.transactions = true;
     engine->identity_.placemarkers = true;
+    engine->identity_.types = DatatypeCodes(true, PgGivesType);
     // The URI's own database (or $PGDATABASE's) is selected without a call.
     if (engine->options_.NamesDatabase()) engine->database_ = PQdb(conn);
     return engine;

@@ -4,11 +4,11 @@
 // its rows bound to one INSERT of mSQL's language.
 #include <string>
 
-#include "msqlclient/admin.h"
 #include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sql_names.h"
 #include "msqlclient/sqlite/sqlite_engine.h"
 #include "msqlclient/sqlite/handles.h"
+#include "msqlclient/sqlite/store.h"
 
 namespace msql {
 
@@ -20,6 +20,11 @@ bool SqliteEngine::CreateDatabase(std::string_view name) {
 bool SqliteEngine::DropDatabase(std::string_view name) {
     std::string error;
     return msql::DropDatabaseNotInUse(name, error) || Fail(error);
+}
+
+bool SqliteEngine::ForceDropDatabase(std::string_view name) {
+    std::string error;
+    return msql::DropDatabase(name, error) || Fail(error);
 }
 
 bool SqliteEngine::CopyDatabase(std::string_view from, std::string_view to) {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "msqlclient/admin.h"
 #include "msqlclient/sqlite/field_types.h"
 #include "msqlclient/msql.h"
 #include "msqlclient/msqlsql/front_end.h"
@@ -21,6 +20,7 @@
 #include "msqlclient/msqlsql/tokens.h"
 #include "msqlclient/sqlite/sqlite_engine.h"
 #include "msqlclient/sqlite/handles.h"
+#include "msqlclient/sqlite/store.h"
 
 namespace msql {
 namespace {

@@ -20,9 +20,6 @@ namespace msql {
 
 class SqliteEngine final : public Engine {
 public:
-    // How long a statement waits for a database another process holds locked.
-    static constexpr int kBusyTimeoutMs = 5000;
-
     SqliteEngine();
     ~SqliteEngine() override;
 
@@ -40,20 +37,14 @@ public:
     bool ListFields(std::string_view table, ResultPtr &result) override;
     bool ListIndex(std::string_view table, std::string_view index, ResultPtr &result) override;
 
-    // Administration of the data directory and imports (sqlite_admin.cpp).
+    // Administration of the data directory and imports (administration.cpp).
     bool CreateDatabase(std::string_view name) override;
     bool DropDatabase(std::string_view name) override;
+    bool ForceDropDatabase(std::string_view name) override;
     bool CopyDatabase(std::string_view from, std::string_view to) override;
     bool MoveDatabase(std::string_view from, std::string_view to) override;
     long long ImportRows(std::string_view table, std::span<const std::string> columns,
                          RowSource &rows, long long &failedRow) override;
-
-    // "SQLite 3.x.y", the version of the linked library.
-    static std::string VersionText();
-
-    // Makes the new, empty file at `path` a database in the journal mode the
-    // engine uses. False, with the reason, on failure.
-    static bool InitializeDatabaseFile(const std::string &path, std::string &error);
 
 private:
     long long FailQuery(std::string message);

@@ -1,5 +1,5 @@
 // store.cpp - creating, dropping and listing embedded databases.
-#include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,11 +13,7 @@
 
 #include "msqlclient/sqlite/data_dir.h"
 #include "msqlclient/sqlite/database_files.h"
-#include "msqlclient/sqlite/sqlite_engine.h"
-
-#ifndef MSQLCLIENT_VERSION
-#define MSQLCLIENT_VERSION "unknown"
-#endif
+#include "msqlclient/sqlite/connection_setup.h"
 
 namespace msql {
 namespace {
@@ -63,7 +59,7 @@ bool CreateDatabase(std::string_view name, std::string &error) {
     close(fd);
     RemoveStaleCompanions(path);
     std::string problem;
-    if (!SqliteEngine::InitializeDatabaseFile(path, problem)) {
+    if (!InitializeDatabaseFile(path, problem)) {
         unlink(path.c_str());
         error = "Cannot create database " + QuotedName(name) + ": " + problem;
         return false;
@@ -118,9 +114,5 @@ bool ListDatabases(std::vector<std::string> &names, std::string &error) {
     std::sort(names.begin(), names.end());
     return true;
 }
-
-std::string ClientVersion() { return MSQLCLIENT_VERSION; }
-
-std::string EngineVersion() { return SqliteEngine::VersionText(); }
 
 }  // namespace msql

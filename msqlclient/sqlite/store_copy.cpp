@@ -18,7 +18,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 #include "msqlclient/sqlite/database_files.h"
 #include "msqlclient/sqlite/handles.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "msqlclient/msql.h"
-#include "msqldriver/datatypes.h"
+#include "msqlclient/datatypes.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 #include "msqlclient/sqlite/data_dir.h"
 #include "test_support.h"
 

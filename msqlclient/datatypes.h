@@ -1,10 +1,14 @@
 /*
- * datatypes.h - the server's datatypes with their type codes, and the
- * attributes a column description carries. SQLDESCRIBE and the DATATYPES and
- * DESCRIBECOLUMNS settings are built from these same two tables.
+ * datatypes.h - mSQL's datatypes with their type codes, and the attributes a
+ * column description carries. SQLDESCRIBE, msqladmin's field lists and the
+ * DATATYPES and DESCRIBECOLUMNS settings are built from these same tables;
+ * each engine lists the codes of them its columns can have
+ * (m_engine_info.types).
  */
-#ifndef MSQLDRIVER_DATATYPES_H
-#define MSQLDRIVER_DATATYPES_H
+#ifndef MSQLCLIENT_DATATYPES_H
+#define MSQLCLIENT_DATATYPES_H
+
+#include <vector>
 
 struct DatatypeRow {
     const char *name;
@@ -24,5 +28,10 @@ extern const char *const DescribeAttributes[kDescribeAttributeCount];
 
 /* The name of the first row with that code in either table, or "UNKNOWN". */
 const char *DatatypeName(int typeCode);
+
+/* The codes of DatatypeTable (and, with `serverTypes`, then of
+ * ServerDatatypeTable) in table order, those for which `keep` holds when it
+ * is given. */
+std::vector<int> DatatypeCodes(bool serverTypes, bool (*keep)(int) = nullptr);
 
 #endif

@@ -1,5 +1,5 @@
 // The datatype and describe-attribute tables.
-#include "msqldriver/datatypes.h"
+#include "msqlclient/datatypes.h"
 
 #include "msqlclient/msql.h"
 
@@ -29,6 +29,17 @@ const DatatypeRow ServerDatatypeTable[kServerDatatypeCount] = {
     {"MILLIDATETIME", MILLIDATETIME_TYPE},
     {"IPV6", IPV6_TYPE},
 };
+
+std::vector<int> DatatypeCodes(bool serverTypes, bool (*keep)(int)) {
+    std::vector<int> codes;
+    auto take = [&](const DatatypeRow &row) {
+        if (!keep || keep(row.typeCode)) codes.push_back(row.typeCode);
+    };
+    for (const DatatypeRow &row : DatatypeTable) take(row);
+    if (serverTypes)
+        for (const DatatypeRow &row : ServerDatatypeTable) take(row);
+    return codes;
+}
 
 const char *DatatypeName(int typeCode) {
     for (const DatatypeRow &row : DatatypeTable)
