@@ -1,15 +1,10 @@
 // sqlite_engine.cpp - opening databases and running statements with SQLite.
 //
-// Outside a transaction the script opens (BEGIN ... COMMIT), every statement
-// runs in SQLite's autocommit mode, so it is committed by the time
-// sqlite3_step reports it done; closing the connection rolls back a
-// transaction still open. The databases use WAL journaling with
-// synchronous=NORMAL: a commit is appended to the -wal file with write()
-// before the statement returns, so it survives the death of the process
-// (kill -9 included; the kernel still holds the data), and the database stays
-// consistent. Only an operating-system crash or power loss may lose the most
-// recent commits, never corrupt the file. FULL would add an fsync per
-// statement, which mSQL-style one-statement-per-call use cannot afford.
+// Outside a transaction the script opens (BEGIN ... COMMIT) a statement is
+// committed when sqlite3_step reports it done; closing the connection rolls
+// back a transaction still open. A commit survives the end of the process,
+// not always an operating-system crash (connection_setup.h: WAL with
+// synchronous=NORMAL, no fsync per statement).
 #include "msqlclient/sqlite/sqlite_engine.h"
 
 #include <strings.h>

@@ -31,7 +31,7 @@ public:
                       ResultPtr &result) override;
     bool EndTransaction(bool commit) override;
 
-    // The catalogue (sqlite_catalog.cpp).
+    // The catalogue (listings.cpp).
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
@@ -91,12 +91,11 @@ private:
     EngineIdentity identity_;
     SqliteStatementCache statements_;  // closed before db_, by CloseDatabase
     SqliteStatement schemaVersion_;
-    // The serial of the statement kept whose run, the last thing run, numbered
-    // a row past the highest its table had in the write transaction still
-    // open (see RunKept); 0 when none.
+    // The kept statement that last numbered a row past its table's highest
+    // in the open write transaction (its serial, see RunKept); 0 for none.
     unsigned long long numberedAfter_ = 0;
-    // The schema's version read in the transaction still open, before the
-    // last statement run, one that leaves the schema as it is; -1 otherwise.
+    // The schema version the open transaction last read, while the schema
+    // stays as it was; -1 when unknown.
     long long versionHeld_ = -1;
     std::string refusal_;  // why the authorizer refused the statement being prepared
 };

@@ -1,4 +1,4 @@
-// Compiled statements kept by their text; see sqlite_statement_cache.h.
+// Compiled statements kept by their text; see statement_cache.h.
 #include "msqlclient/sqlite/statement_cache.h"
 
 #include <algorithm>
