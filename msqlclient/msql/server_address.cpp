@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "msqlclient/process_env.h"
+
 namespace msql::wire {
 namespace {
 
@@ -38,11 +40,6 @@ bool ParsePort(std::string_view text, int &port) {
     if (value < 1 || value > 65535) return false;
     port = value;
     return true;
-}
-
-const char *Environment(const char *name) {
-    const char *value = std::getenv(name);
-    return value && *value ? value : nullptr;
 }
 
 std::string ReplaceInstDir(std::string_view text, const std::string &instDir) {
@@ -90,9 +87,9 @@ ServerConfig ParseServerConfig(std::string_view text) {
 
 ServerConfig LoadServerConfig() {
     std::string path;
-    if (const char *named = Environment("MSQL_CONF"))
+    if (const char *named = EnvironmentText("MSQL_CONF"))
         path = named;
-    else if (const char *named = Environment("CONF_FILE"))
+    else if (const char *named = EnvironmentText("CONF_FILE"))
         path = named;
     else
         path = std::string(kDefaultInstDir) + "/etc/msql.conf";
@@ -114,7 +111,7 @@ bool ResolveServerAddress(std::string_view host, const ServerConfig &config, Ser
         address.isUnix = true;
         if (host.front() == '/')
             address.path = host;
-        else if (const char *named = Environment("MSQL_UNIX_PORT"))
+        else if (const char *named = EnvironmentText("MSQL_UNIX_PORT"))
             address.path = named;
         else if (!config.unixPort.empty())
             address.path = ReplaceInstDir(config.unixPort, config.instDir);
@@ -149,7 +146,7 @@ bool ResolveServerAddress(std::string_view host, const ServerConfig &config, Ser
         error = "Bad port in mSQL server host \"" + std::string(host) + "\"";
         return false;
     }
-    if (const char *named = Environment("MSQL_TCP_PORT")) {
+    if (const char *named = EnvironmentText("MSQL_TCP_PORT")) {
         if (!ParsePort(named, address.port)) {
             error = "Bad port in MSQL_TCP_PORT \"" + std::string(named) + "\"";
             return false;

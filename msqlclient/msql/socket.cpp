@@ -1,8 +1,6 @@
 // socket.cpp - connecting, sending and receiving with deadlines.
 #include "msqlclient/msql/socket.h"
 
-#include "msqlclient/interrupt.h"
-
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -17,6 +15,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "msqlclient/interrupt.h"
+#include "msqlclient/process_env.h"
 
 namespace msql::wire {
 namespace {
@@ -24,22 +26,12 @@ namespace {
 // Room for two of the largest frames: one being read, the start of the next.
 constexpr std::size_t kBufferSize = 2 * (kMaxPayload + kHeaderSize);
 
-long long NowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-int Remaining(long long deadline) {
-    long long left = deadline - NowMs();
-    return left < 0 ? 0 : static_cast<int>(left);
-}
-
 // Waits for `events` on `fd` until `deadline`; false when time ran out or
 // poll failed.
-bool WaitFor(int fd, short events, long long deadline) {
+bool WaitFor(int fd, short events, Deadline deadline) {
     for (;;) {
         pollfd watch{fd, events, 0};
-        int ready = poll(&watch, 1, Remaining(deadline));
+        int ready = poll(&watch, 1, MillisecondsLeft(deadline));
         if (ready > 0) return true;
         if (ready == 0) return false;
         if (errno != EINTR) return false;
@@ -47,12 +39,8 @@ bool WaitFor(int fd, short events, long long deadline) {
 }
 
 int SecondsToMs(const char *variable, int fallback) {
-    const char *text = std::getenv(variable);
-    if (!text || !*text) return fallback;
-    char *end = nullptr;
-    double seconds = std::strtod(text, &end);
-    if (*end || !(seconds > 0) || seconds > 86400.0) return fallback;
-    return static_cast<int>(std::ceil(seconds * 1000.0));
+    std::optional<double> seconds = EnvironmentSeconds(variable, 86400.0, false);
+    return seconds ? static_cast<int>(std::ceil(*seconds * 1000.0)) : fallback;
 }
 
 }  // namespace
@@ -88,7 +76,7 @@ bool WireSocket::Prepare(int fd) {
 }
 
 bool WireSocket::WaitConnected(int fd, int timeoutMs) {
-    if (!WaitFor(fd, POLLOUT, NowMs() + timeoutMs)) return false;
+    if (!WaitFor(fd, POLLOUT, DeadlineIn(timeoutMs))) return false;
     int problem = 0;
     socklen_t size = sizeof problem;
     return getsockopt(fd, SOL_SOCKET, SO_ERROR, &problem, &size) == 0 && problem == 0;
@@ -112,12 +100,12 @@ bool WireSocket::ConnectUnix(const std::string &path, const Timeouts &timeouts,
     }
     // A local server whose queue of connections is full refuses with EAGAIN
     // at once: try again until the deadline.
-    long long deadline = NowMs() + timeouts.connectMs;
+    Deadline deadline = DeadlineIn(timeouts.connectMs);
     int done;
     while ((done = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address)) != 0 &&
-           errno == EAGAIN && Remaining(deadline) > 0)
+           errno == EAGAIN && MillisecondsLeft(deadline) > 0)
         poll(nullptr, 0, 10);
-    if (done != 0 && !(errno == EINPROGRESS && WaitConnected(fd, Remaining(deadline)))) {
+    if (done != 0 && !(errno == EINPROGRESS && WaitConnected(fd, MillisecondsLeft(deadline)))) {
         ::close(fd);
         error = failureText;
         return false;
@@ -137,16 +125,16 @@ bool WireSocket::ConnectTcp(const std::string &host, int port, const Timeouts &t
         error = "Unknown mSQL Server Host (" + host + ")";
         return false;
     }
-    long long deadline = NowMs() + timeouts.connectMs;
+    Deadline deadline = DeadlineIn(timeouts.connectMs);
     for (addrinfo *at = found; at && fd_ < 0; at = at->ai_next) {
         int fd = socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
         if (fd < 0) continue;
         int on = 1;
         setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        bool connected =
-            Prepare(fd) && (connect(fd, at->ai_addr, at->ai_addrlen) == 0 ||
-                            (errno == EINPROGRESS && WaitConnected(fd, Remaining(deadline))));
+        bool connected = Prepare(fd) &&
+                         (connect(fd, at->ai_addr, at->ai_addrlen) == 0 ||
+                          (errno == EINPROGRESS && WaitConnected(fd, MillisecondsLeft(deadline))));
         if (connected)
             fd_ = fd;
         else
@@ -176,7 +164,7 @@ bool WireSocket::Send(std::string_view payload, std::string &error) {
     std::string frame;
     frame.reserve(kHeaderSize + payload.size());
     EncodeFrame(payload, frame);
-    long long deadline = NowMs() + readMs_;
+    Deadline deadline = DeadlineIn(readMs_);
     std::size_t sent = 0;
     while (sent < frame.size()) {
         ssize_t written = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
@@ -196,7 +184,7 @@ bool WireSocket::Send(std::string_view payload, std::string &error) {
 
 // Receives more bytes after end_, moving the unread ones to the front
 // first; false (socket closed) when the peer closed, failed or stalled.
-bool WireSocket::Fill(std::string &error, long long deadline) {
+bool WireSocket::Fill(std::string &error, Deadline deadline) {
     if (start_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
         end_ -= start_;
@@ -223,7 +211,7 @@ bool WireSocket::Next(std::string_view &payload, std::string &error) {
         error = kGoneAway;
         return false;
     }
-    long long deadline = NowMs() + readMs_;
+    Deadline deadline = DeadlineIn(readMs_);
     for (;;) {
         std::size_t consumed = 0;
         std::string_view held(buffer_.get() + start_, end_ - start_);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "msqlclient/deadline.h"
 #include "msqlclient/msql/frame.h"
 
 namespace msql::wire {
@@ -67,7 +68,7 @@ private:
     bool Prepare(int fd);
     bool Opened(int fd, const Timeouts &timeouts);
     bool WaitConnected(int fd, int timeoutMs);
-    bool Fill(std::string &error, long long deadline);
+    bool Fill(std::string &error, Deadline deadline);
 
     int fd_ = -1;
     std::atomic<int> abortFd_{-1};  // fd_ as Abort sees it

@@ -11,6 +11,7 @@
 
 #include "msqlclient/datatypes.h"
 #include "msqlclient/msql/server_address.h"
+#include "msqlclient/process_env.h"
 
 namespace msql {
 namespace {
@@ -32,18 +33,6 @@ enum Command {
     kMoveDb = 14,
     kCopyDb = 15,
 };
-
-// The name of the effective user, else $USER; "" when there is neither.
-std::string EffectiveUserName() {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd *found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_name && *found->pw_name)
-        return found->pw_name;
-    const char *user = std::getenv("USER");
-    return user ? user : "";
-}
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "msqlclient/process_env.h"
+
 namespace msql {
 namespace {
 
@@ -12,10 +14,7 @@ struct OptionsFreer {
     void operator()(PQconninfoOption *options) const { PQconninfoFree(options); }
 };
 
-bool HasValue(const char *name) {
-    const char *value = std::getenv(name);
-    return value && *value;
-}
+bool HasValue(const char *name) { return EnvironmentText(name) != nullptr; }
 
 // libpq's message for a host it cannot read, with what stands before the '@'
 // of the URI (user and password) cut out wherever the message quotes it.

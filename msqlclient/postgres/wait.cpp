@@ -4,7 +4,9 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <optional>
+
+#include "msqlclient/process_env.h"
 
 namespace msql {
 namespace {
@@ -19,11 +21,9 @@ WaitOutcome Poll(PGconn *conn, short events, Deadline deadline, const std::atomi
     if (socket < 0) return WaitOutcome::Broken;
     for (;;) {
         if (stop && stop->load()) return WaitOutcome::Interrupted;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return WaitOutcome::TimedOut;
+        int ms = MillisecondsLeft(deadline, kSliceMs);
+        if (ms <= 0) return WaitOutcome::TimedOut;
         pollfd watched{socket, events, 0};
-        int ms = left.count() > kSliceMs ? kSliceMs : static_cast<int>(left.count());
         int ready = poll(&watched, 1, ms);
         if (ready > 0) return WaitOutcome::Ready;
         if (ready < 0 && errno != EINTR) return WaitOutcome::Broken;
@@ -33,14 +33,9 @@ WaitOutcome Poll(PGconn *conn, short events, Deadline deadline, const std::atomi
 }  // namespace
 
 int CallTimeoutSeconds() {
-    const char *setting = std::getenv("MSQL_CALL_TIMEOUT");
-    if (setting && *setting) {
-        char *end = nullptr;
-        long seconds = std::strtol(setting, &end, 10);
-        if (*end == '\0' && seconds > 0 && seconds <= 24L * 3600 * 365)
-            return static_cast<int>(seconds);
-    }
-    return kDefaultCallTimeout;
+    std::optional<double> seconds =
+        EnvironmentSeconds("MSQL_CALL_TIMEOUT", 24.0 * 3600 * 365, true);
+    return seconds ? static_cast<int>(*seconds) : kDefaultCallTimeout;
 }
 
 Deadline CallDeadline() {

@@ -6,11 +6,10 @@
 #include <libpq-fe.h>
 
 #include <atomic>
-#include <chrono>
+
+#include "msqlclient/deadline.h"
 
 namespace msql {
-
-using Deadline = std::chrono::steady_clock::time_point;
 
 enum class WaitOutcome { Ready, TimedOut, Broken, Interrupted };
 

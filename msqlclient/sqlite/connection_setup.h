@@ -16,7 +16,8 @@ inline constexpr int kBusyTimeoutMs = 5000;
 // a symbolic link (which could lead anywhere), and without SQLITE_OPEN_URI.
 // Debian's SQLite reads URIs even so; the paths handed to it are absolute
 // (RealDataDirectory), so none can begin with "file:".
-inline constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+inline constexpr int kOpenFlags =
+    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
 
 // Gives `db` the engine's settings (bounded waiting, WAL journaling with
 // synchronous=NORMAL) and guards (defensive mode, no attached file, the

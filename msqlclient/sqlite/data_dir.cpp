@@ -16,14 +16,11 @@
 #include <memory>
 #include <thread>
 
+#include "msqlclient/deadline.h"
+#include "msqlclient/process_env.h"
+
 namespace msql {
 namespace {
-
-// An environment variable, or null when unset or empty.
-const char *Variable(const char *name) {
-    const char *value = std::getenv(name);
-    return value && *value ? value : nullptr;
-}
 
 bool IsNameCharacter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -33,7 +30,7 @@ bool IsNameCharacter(unsigned char c) {
 }  // namespace
 
 bool ResolveDataDirectory(std::string &directory, std::string &error) {
-    if (const char *dir = Variable("MSQL_DATA_DIR")) {
+    if (const char *dir = EnvironmentText("MSQL_DATA_DIR")) {
         // SQLite reads a file name beginning with "file:" as a URI, whose
         // parameters could make the database a memory one that never stores
         // anything; a data directory is a plain path.
@@ -44,11 +41,11 @@ bool ResolveDataDirectory(std::string &directory, std::string &error) {
         directory = dir;
         return true;
     }
-    if (const char *xdg = Variable("XDG_DATA_HOME")) {
+    if (const char *xdg = EnvironmentText("XDG_DATA_HOME")) {
         directory = std::string(xdg) + "/msql";
         return true;
     }
-    const char *home = Variable("HOME");
+    const char *home = EnvironmentText("HOME");
     if (!home) {
         // A service started without HOME still has a passwd entry.
         if (const passwd *entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
@@ -114,11 +111,11 @@ bool DatabaseLock::Take(const std::string &databaseFile, std::string_view name, 
         error = "Cannot lock database \"" + std::string(name) + "\": " + std::strerror(errno);
         return false;
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    Deadline deadline = DeadlineIn(waitMs);
     while (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         bool held = errno == EWOULDBLOCK;
         if (errno == EINTR) continue;
-        if (!held || exclusive || std::chrono::steady_clock::now() >= deadline) {
+        if (!held || exclusive || MillisecondsLeft(deadline) == 0) {
             std::string quoted = "Database \"" + std::string(name) + "\"";
             error = !held       ? "Cannot lock " + quoted + ": " + std::strerror(errno)
                     : exclusive ? quoted + " is in use: a connection has it open"
