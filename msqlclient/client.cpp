@@ -31,11 +31,15 @@ namespace {
 constexpr std::size_t kServerInfoSize = 52;
 
 // One open connection: its engine (which holds the texts msqlGetEngineInfo
-// hands out) and the lock that keeps two threads from using it at once.
+// hands out), what its last call left (the result not stored yet, the
+// failure), and the lock that keeps two threads from using it at once.
 struct Connection {
     explicit Connection(std::unique_ptr<msql::Engine> opened) : engine(std::move(opened)) {}
     std::mutex use;
     std::unique_ptr<msql::Engine> engine;
+    msql::ResultPtr pending;  // of the last query, not stored yet
+    std::string lastError;
+    std::string lastState;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -54,9 +58,10 @@ HandleTable &Handles() {
 // connections from one when a plain regina exits.
 [[maybe_unused]] HandleTable &handlesAtLoad = Handles();
 
-// What belongs to the calling thread: mSQL's process-wide state, per thread.
+// What the calls without a handle answer from, per thread: the last failure
+// of any call, the connection last queried and the last one made.
 struct ThreadState {
-    msql::ResultPtr pending;  // of the last query, not stored yet
+    std::weak_ptr<Connection> queried;  // whose pending result msqlStoreResult takes
     std::string lastError;
     std::string lastState;
     msql::EngineIdentity lastConnected;  // of the last connection made
@@ -106,11 +111,12 @@ ConnectionPtr Lookup(int sock) {
     return table.connections[static_cast<std::size_t>(sock) - 1];
 }
 
-// Runs `work(engine)` on connection `sock` with the thread's last error
-// cleared first, holding that connection (and only it) for the call. A bad
-// handle fails with the error set.
+// Runs `work(connection)` on connection `sock` with the last error cleared
+// first, holding that connection (and only it) for the call; the error the
+// call leaves is the connection's as well as the thread's. A bad handle
+// fails with the error set.
 template <class Work, class Result>
-Result WithConnection(int sock, Result failure, Work work) {
+Result WithHandle(int sock, Result failure, Work work) {
     return Guard(
         [&]() -> Result {
             ClearError();
@@ -120,10 +126,26 @@ Result WithConnection(int sock, Result failure, Work work) {
                 return failure;
             }
             std::lock_guard use(connection->use);
-            msql::RunningCall running(*connection->engine);  // msqlInterrupt stops it
-            return work(*connection->engine);
+            connection->lastError.clear();
+            connection->lastState.clear();
+            Result outcome = Guard(
+                [&]() -> Result {
+                    msql::RunningCall running(*connection->engine);  // msqlInterrupt stops it
+                    return work(*connection);
+                },
+                failure);
+            connection->lastError = Local().lastError;
+            connection->lastState = Local().lastState;
+            return outcome;
         },
         failure);
+}
+
+// WithHandle for work on the connection's engine alone.
+template <class Work, class Result>
+Result WithConnection(int sock, Result failure, Work work) {
+    return WithHandle(sock, failure,
+                      [&](Connection &connection) { return work(*connection.engine); });
 }
 
 int Register(std::unique_ptr<msql::Engine> engine) {
@@ -226,7 +248,7 @@ int msqlSelectDB(int sock, const char *dbName) {
 
 int msqlQuery(int sock, const char *query) {
     if (!query) {
-        Local().pending.reset();
+        Local().queried.reset();
         SetError("Query is empty");
         return -1;
     }
@@ -235,8 +257,10 @@ int msqlQuery(int sock, const char *query) {
 
 int msqlQueryParams(int sock, const char *query, size_t length, int count,
                     const char *const *values, const size_t *lengths) {
-    Local().pending.reset();
-    return WithConnection(sock, -1, [&](msql::Engine &engine) {
+    Local().queried = Lookup(sock);
+    return WithHandle(sock, -1, [&](Connection &connection) {
+        connection.pending.reset();
+        msql::Engine &engine = *connection.engine;
         std::string_view text(query ? query : "", query ? length : 0);
         // A C caller's text ends at its first NUL: running only the part
         // before it would report success for a statement never sent.
@@ -261,12 +285,24 @@ int msqlQueryParams(int sock, const char *query, size_t length, int count,
             SetEngineError(engine);
             return -1;
         }
-        Local().pending = std::move(result);
+        connection.pending = std::move(result);
         return ClampCount(rows);
     });
 }
 
-m_result *msqlStoreResult(void) { return Local().pending.release(); }
+m_result *msqlStoreResult(void) {
+    ConnectionPtr connection = Local().queried.lock();
+    if (!connection) return nullptr;
+    std::lock_guard use(connection->use);
+    return connection->pending.release();
+}
+
+m_result *msqlConnStoreResult(int sock) {
+    ConnectionPtr connection = Lookup(sock);
+    if (!connection) return nullptr;
+    std::lock_guard use(connection->use);
+    return connection->pending.release();
+}
 
 int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char **named,
                           size_t *namedLength) {
@@ -370,6 +406,20 @@ const char *msqlGetErrMsg(char *unused) {
 }
 
 const char *msqlGetErrState(void) { return Local().lastState.c_str(); }
+
+const char *msqlConnErrMsg(int sock) {
+    ConnectionPtr connection = Lookup(sock);
+    if (!connection) return "Bad connection handle";
+    std::lock_guard use(connection->use);
+    return connection->lastError.c_str();
+}
+
+const char *msqlConnErrState(int sock) {
+    ConnectionPtr connection = Lookup(sock);
+    if (!connection) return "";
+    std::lock_guard use(connection->use);
+    return connection->lastState.c_str();
+}
 
 int msqlGetEngineInfo(int sock, m_engine_info *info) {
     ConnectionPtr connection = Lookup(sock);
