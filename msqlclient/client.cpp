@@ -1,6 +1,7 @@
 // client.cpp - the C functions of msql.h: the table of connection handles,
-// each thread's pending result and last error, and the guard that keeps C++
-// exceptions from crossing into C callers.
+// each with its pending result and last error (and, for the calls without a
+// handle, each thread's), and the guard that keeps C++ exceptions from
+// crossing into C callers.
 //
 // The lock guards the handle table only. A call takes a shared reference to
 // its connection under the lock and works on it after releasing the lock,
