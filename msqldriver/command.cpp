@@ -49,7 +49,7 @@ DORVAK_FUNCTION(Command) {
     CloseResult(statement);
     int status = SendStatementOrReport(statement, values, count);
     if (status < 0) return RxReturnNumber(result, status);
-    statement->result = msqlStoreResult();
+    statement->result = msqlConnStoreResult(statement->connection->socket);
     if (statement->result == nullptr) {
         SetRowCount(status);
         return RxReturnNumber(result, 0);

@@ -93,7 +93,7 @@ DORVAK_FUNCTION(Prepare) {
     if (placemarkers > 0) return RxReturnNumber(result, 0);  // runs when its values come
     int status = SendStatementOrReport(statement, nullptr, 0);
     if (status < 0) return RxReturnNumber(result, status);
-    statement->pending = msqlStoreResult();
+    statement->pending = msqlConnStoreResult(statement->connection->socket);
     statement->rowCount = status;
     statement->preparedRun = true;
     statement->notAQuery = statement->pending == nullptr;
@@ -110,7 +110,7 @@ static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::s
     statement->preparedRun = false;
     int status = SendStatementOrReport(statement, values, count);
     if (status < 0) return status;
-    statement->result = msqlStoreResult();
+    statement->result = msqlConnStoreResult(statement->connection->socket);
     statement->rowCount = status;
     statement->notAQuery = statement->result == nullptr;
     return 0;

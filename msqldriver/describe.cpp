@@ -4,7 +4,7 @@
 
 #include "msqlclient/msql.h"
 #include "msqldriver/cursor.h"
-#include "msqldriver/datatypes.h"
+#include "msqlclient/datatypes.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/functions.h"
 #include "rxpack/package.h"

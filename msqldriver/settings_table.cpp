@@ -5,8 +5,7 @@
 #include <iterator>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/pg_types.h"
-#include "msqldriver/datatypes.h"
+#include "msqlclient/datatypes.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/flavour.h"
 #include "msqldriver/package_init.h"
@@ -211,54 +210,25 @@ void FollowCurrentConnection(const Connection *connection) {
     g_SupportsPlacemarkers = connection ? connection->engine.supportsPlacemarkers : 0;
 }
 
-namespace {
-
-// Whose types of the datatype tables a connection lists: the embedded
-// engine's (DatatypeTable), all an mSQL server has, or those PostgreSQL's
-// columns read as.
-enum class EngineTypes { kEmbedded, kMsqlServer, kPostgres };
-
-EngineTypes TypesOf(const Connection *connection) {
-    m_engine_info info{};
-    if (!connection || msqlGetEngineInfo(connection->socket, &info) != 0 || info.protoInfo <= 0 ||
-        !info.name)
-        return EngineTypes::kEmbedded;
-    if (std::strcmp(info.name, "mSQL") == 0) return EngineTypes::kMsqlServer;
-    if (std::strcmp(info.name, "PostgreSQL") == 0) return EngineTypes::kPostgres;
-    return EngineTypes::kEmbedded;
-}
-
-bool Lists(EngineTypes types, const DatatypeRow &row, bool serverOnly) {
-    switch (types) {
-        case EngineTypes::kMsqlServer:
-            return true;
-        case EngineTypes::kPostgres:
-            return msql::PgGivesType(row.typeCode);
-        case EngineTypes::kEmbedded:
-            break;
-    }
-    return !serverOnly;
-}
-
-}  // namespace
-
 DatatypeEntry *SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
-    const EngineTypes types = TypesOf(connection);
-    const DatatypeRow *listed[kDatatypeCount + kServerDatatypeCount];
-    int count = 0;
-    for (const DatatypeRow &row : DatatypeTable)
-        if (Lists(types, row, false)) listed[count++] = &row;
-    for (const DatatypeRow &row : ServerDatatypeTable)
-        if (Lists(types, row, true)) listed[count++] = &row;
+    // The engine's own list; the base types of the table for no connection.
+    m_engine_info info{};
+    int base[kDatatypeCount];
+    if (!connection || msqlGetEngineInfo(connection->socket, &info) != 0) {
+        for (int i = 0; i < kDatatypeCount; ++i) base[i] = DatatypeTable[i].typeCode;
+        info.types = base;
+        info.typeCount = kDatatypeCount;
+    }
+    const int count = info.typeCount;
     auto *list = static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (count + 1)));
     if (list == nullptr) return nullptr;
     for (int i = 0; i < count; ++i) {
-        if (!CopyName(&list[i].name, listed[i]->name)) {
+        if (!CopyName(&list[i].name, DatatypeName(info.types[i]))) {
             SettingValue{kKindDatatypeList, true, list}.Release();
             return nullptr;
         }
-        list[i].typeCode = listed[i]->typeCode;
+        list[i].typeCode = info.types[i];
     }
     return list;
 }

@@ -1,12 +1,13 @@
 // Statement records: creation and release.
 #include "msqldriver/statement.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "msqlclient/placemarkers.h"
+#include "msqlclient/msql.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/object_table.h"
 #include "msqldriver/settings_table.h"
@@ -89,12 +90,16 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
     if (connection->engine.supportsPlacemarkers) {
         // Counted here as well as by the engine, so that a statement whose
         // values do not fit is refused before anything is sent.
-        msql::Placemarkers marks = msql::FindPlacemarkers(text);
-        if (!marks.firstNamed.empty()) {
-            std::string named(marks.firstNamed.substr(0, 40));
-            return SetIntError(DV_HERE, kErrBindValues, kMsgNamedPlacemarker, named.c_str());
+        const char *named = nullptr;
+        std::size_t namedLength = 0;
+        int marks = msqlCountPlacemarkers(connection->socket, text.data(), text.size(), &named,
+                                          &namedLength);
+        if (named) {
+            std::string shown(named, std::min<std::size_t>(namedLength, 40));
+            return SetIntError(DV_HERE, kErrBindValues, kMsgNamedPlacemarker, shown.c_str());
         }
-        found = marks.offsets.size();
+        if (marks < 0) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
+        found = static_cast<std::size_t>(marks);
     } else if (count > 0) {
         return SetIntError(DV_HERE, kErrBindValues, kMsgCannotBind, connection->name);
     }

@@ -9,7 +9,6 @@
 
 #include "msqlclient/admin.h"
 #include "msqlclient/msql.h"
-#include "msqlclient/sql_names.h"
 #include "tools/msqladmin/commands.h"
 #include "tools/msqladmin/csv.h"
 

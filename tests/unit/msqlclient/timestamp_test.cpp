@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 #include "msqlclient/engine.h"
 #include "test_support.h"
 
