@@ -21,6 +21,7 @@ constexpr int kUsage = 2;
 struct Options {
     std::string host;    // "" = the embedded engine
     bool force = false;  // drop without asking
+    bool quiet = false;  // no progress line, no summary
 };
 
 // A result of the client library, freed when it goes.
@@ -71,6 +72,8 @@ int Tables(const Options &options, const std::vector<std::string> &args);
 int Fields(const Options &options, const std::vector<std::string> &args);
 int Export(const Options &options, const std::vector<std::string> &args);
 int Import(const Options &options, const std::vector<std::string> &args);
+int Dump(const Options &options, const std::vector<std::string> &args);
+int Load(const Options &options, const std::vector<std::string> &args);
 
 }  // namespace admin
 

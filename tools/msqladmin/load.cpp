@@ -1,0 +1,166 @@
+// load.cpp - the load command: the statements of a dump (dump_format.h) on
+// standard input run on an existing database. An engine with transactions
+// takes them all or none; an mSQL server takes them one by one, and the
+// first failure stops the load and is told with the count applied.
+// PostgreSQL gets the schema in its own types (PgCreateTable).
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "msqlclient/msql.h"
+#include "tools/msqladmin/commands.h"
+#include "tools/msqladmin/dump_format.h"
+#include "tools/msqladmin/progress.h"
+
+namespace admin {
+namespace {
+
+// The PostgreSQL column type that keeps an mSQL type's values and checks.
+std::string PgType(const dump::Field &field) {
+    const std::string &name = field.name;
+    auto range = [&](const char *type, const char *low, const char *high) {
+        return std::string(type) + " CHECK (" + name + " >= " + low + " AND " + name +
+               " <= " + high + ")";
+    };
+    switch (field.type) {
+        case INT_TYPE: return "integer";
+        case UINT_TYPE: return range("bigint", "0", "4294967295");
+        case INT8_TYPE: return range("smallint", "-128", "127");
+        case INT16_TYPE: return "smallint";
+        case INT64_TYPE: return "bigint";
+        case UINT8_TYPE: return range("smallint", "0", "255");
+        case UINT16_TYPE: return range("integer", "0", "65535");
+        case UINT64_TYPE: return range("numeric(20,0)", "0", "18446744073709551615");
+        case REAL_TYPE: return "double precision";
+        case MONEY_TYPE: return "numeric(12,2)";
+        case DATE_TYPE: return "date";
+        case TIME_TYPE: return "time(0)";
+        case MILLITIME_TYPE: return "time(3)";
+        case DATETIME_TYPE: return "timestamp(0)";
+        case MILLIDATETIME_TYPE: return "timestamp(3)";
+        case IPV4_TYPE:
+        case IPV6_TYPE: return "inet";
+        case CIDR4_TYPE:
+        case CIDR6_TYPE: return "cidr";
+        case CHAR_TYPE: return field.length > 0 ? "varchar(" + std::to_string(field.length) + ")"
+                                                : "varchar";
+        case BYTE_TYPE: return "bytea";
+        default: return "text";
+    }
+}
+
+std::string PgCreateTable(const dump::Statement &statement) {
+    std::string sql = "CREATE TABLE " + statement.table + " (";
+    for (std::size_t i = 0; i < statement.fields.size(); ++i) {
+        const dump::Field &field = statement.fields[i];
+        if (i > 0) sql += ", ";
+        sql += field.name + ' ' + PgType(field);
+        if (field.notNull) sql += " NOT NULL";
+    }
+    return sql + ')';
+}
+
+// mSQL's sequence of a table on PostgreSQL: a sequence named after the
+// table, whose next value is the mSQL sequence's value.
+std::string PgSequence(const dump::Statement &statement) {
+    return "CREATE SEQUENCE " + statement.table + "_seq INCREMENT BY " +
+           std::to_string(statement.step) + " START WITH " + std::to_string(statement.value);
+}
+
+class Loader {
+public:
+    Loader(const Session &session, const m_engine_info &engine)
+        : session_(session),
+          postgres_(std::strcmp(engine.name, "PostgreSQL") == 0),
+          binds_(engine.placemarkers != 0) {}
+
+    // Runs one statement; false with the engine's reason in msqlGetErrMsg.
+    bool Apply(const dump::Statement &statement) {
+        if (statement.kind == dump::Statement::kInsert && binds_) return Insert(statement);
+        std::string text = statement.text;
+        if (postgres_ && statement.kind == dump::Statement::kCreateTable)
+            text = PgCreateTable(statement);
+        else if (postgres_ && statement.kind == dump::Statement::kSequence)
+            text = PgSequence(statement);
+        return msqlQuery(session_.Sock(), text.c_str()) >= 0;
+    }
+
+private:
+    // The values bound to placemarkers: the engine converts each for its
+    // field, and one statement text serves every row of a table.
+    bool Insert(const dump::Statement &statement) {
+        const std::size_t count = statement.values.size();
+        if (statement.table != table_ || count != texts_.size()) {
+            table_ = statement.table;
+            insert_ = "INSERT INTO " + table_ + " VALUES (";
+            for (std::size_t i = 0; i < count; ++i) insert_ += i ? ",?" : "?";
+            insert_ += ')';
+            texts_.resize(count);
+            lengths_.resize(count);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto &value = statement.values[i];
+            texts_[i] = value ? value->data() : nullptr;
+            lengths_[i] = value ? value->size() : 0;
+        }
+        return msqlQueryParams(session_.Sock(), insert_.data(), insert_.size(),
+                               static_cast<int>(count), texts_.data(), lengths_.data()) >= 0;
+    }
+
+    const Session &session_;
+    bool postgres_;
+    bool binds_;
+    std::string table_, insert_;
+    std::vector<const char *> texts_;
+    std::vector<std::size_t> lengths_;
+};
+
+std::string Statements(long long count) {
+    return std::to_string(count) + (count == 1 ? " statement" : " statements");
+}
+
+}  // namespace
+
+int Load(const Options &options, const std::vector<std::string> &args) {
+    const std::string &name = args[0];
+    std::ios::sync_with_stdio(false);
+    Session session(options);
+    if (!session.Open(name)) return kFailed;
+    m_engine_info engine{};
+    if (msqlGetEngineInfo(session.Sock(), &engine) < 0) return session.FailFromClient();
+    const bool atomic = engine.transactions != 0;
+    const std::string failed = "load into \"" + name + "\" failed at ";
+    if (atomic && msqlQuery(session.Sock(), "BEGIN") < 0) return session.FailFromClient();
+    // What is left after a failure: nothing, or the statements applied.
+    long long applied = 0;
+    auto fail = [&](const std::string &reason) {
+        if (atomic) {
+            msqlRollback(session.Sock());
+            return Fail(failed + reason + "; nothing was loaded");
+        }
+        return Fail(failed + reason + "; " + Statements(applied) + " applied before it");
+    };
+
+    Progress progress(options.quiet);
+    Loader loader(session, engine);
+    dump::Reader reader(std::cin);
+    dump::Statement statement;
+    std::string problem;
+    for (;;) {
+        dump::Reader::Status status = reader.Next(statement, problem);
+        if (status == dump::Reader::kEnd) break;
+        if (status == dump::Reader::kBad) return fail(problem);
+        if (!loader.Apply(statement))
+            return fail("line " + std::to_string(statement.line) + ": " + msqlGetErrMsg(nullptr));
+        ++applied;
+        if (statement.kind == dump::Statement::kCreateTable) progress.AddTable();
+        if (statement.kind == dump::Statement::kInsert) progress.AddRow();
+    }
+    if (atomic && msqlCommit(session.Sock()) < 0)
+        return fail("the end: " + std::string(msqlGetErrMsg(nullptr)));
+    progress.Summary("Loaded");
+    return kDone;
+}
+
+}  // namespace admin
