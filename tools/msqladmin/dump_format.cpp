@@ -53,14 +53,28 @@ bool SameNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A value that may stand bare: what the engines give for a number.
+// A value that may stand bare: a decimal number, as the engines give one,
+// which the reader takes back as the same text.
 bool LooksNumeric(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '+' && c != '.' &&
-            c != 'e' && c != 'E')
-            return false;
-    return true;
+    std::size_t i = 0, digits = 0;
+    auto run = [&] {
+        std::size_t from = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    digits += run();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits += run();
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (run() == 0) return false;
+    }
+    return i == text.size();
 }
 
 void AppendQuoted(std::string &out, std::string_view text) {
