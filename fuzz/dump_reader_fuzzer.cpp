@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,14 +20,16 @@ using Values = std::vector<std::optional<std::string>>;
 void ReadsBack(const Values &values) {
     std::vector<const char *> texts;
     std::vector<std::size_t> lengths;
-    std::unique_ptr<bool[]> quoted(new bool[values.size() + 1]);
+    std::vector<int> types;
     for (std::size_t i = 0; i < values.size(); ++i) {
         texts.push_back(values[i] ? values[i]->data() : nullptr);
         lengths.push_back(values[i] ? values[i]->size() : 0);
-        quoted[i] = i % 2 == 0;  // both ways: a bare text is quoted when it must be
+        // CHAR and INT by turns: a value of a number's field that is no
+        // number is quoted all the same.
+        types.push_back(i % 2 == 0 ? 2 : 1);
     }
     std::string out;
-    dump::AppendInsert(out, "t", texts, lengths, std::span<const bool>(quoted.get(), values.size()));
+    dump::AppendInsert(out, "t", texts, lengths, types);
     std::istringstream in(out);
     dump::Reader reader(in);
     dump::Statement again;

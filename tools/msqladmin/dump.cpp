@@ -88,16 +88,14 @@ bool DumpTable(const Session &session, const std::string &table, Output &out,
     Result result(msqlStoreResult());
     if (!result) return Fail("the table \"" + table + "\" gave no result") == kDone;
     const std::size_t width = static_cast<std::size_t>(msqlNumFields(result.get()));
-    std::vector<bool> quotedList;
-    while (m_field *field = msqlFetchField(result.get()))
-        quotedList.push_back(dump::QuotedType(field->type));
-    std::unique_ptr<bool[]> quoted(new bool[width]);
-    for (std::size_t i = 0; i < width; ++i) quoted[i] = quotedList[i];
+    std::vector<int> types;
+    while (m_field *field = msqlFetchField(result.get())) types.push_back(field->type);
+    types.resize(width);
     while (m_row row = msqlFetchRow(result.get())) {
         const std::size_t *lengths = msqlFetchLengths(result.get());
         dump::AppendInsert(out.Text(), table, std::span<const char *const>(row, width),
                            std::span<const std::size_t>(lengths, width),
-                           std::span<const bool>(quoted.get(), width));
+                           types);
         progress.AddRow();
         out.MaybeFlush();
     }

@@ -77,6 +77,31 @@ bool LooksNumeric(std::string_view text) {
     return i == text.size();
 }
 
+bool Digits(std::string_view text) {
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// A date field's value starting YYYY-MM-DD, in mSQL's DD-Mon-YYYY; other
+// values as they are.
+std::string_view MsqlDate(std::string_view value, std::string &scratch) {
+    static constexpr const char *kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (value.size() < 10 || value[4] != '-' || value[7] != '-' || !Digits(value.substr(0, 4)) ||
+        !Digits(value.substr(5, 2)) || !Digits(value.substr(8, 2)))
+        return value;
+    int month = (value[5] - '0') * 10 + (value[6] - '0');
+    if (month < 1 || month > 12) return value;
+    scratch.assign(value.substr(8, 2));
+    scratch += '-';
+    scratch += kMonths[month - 1];
+    scratch += '-';
+    scratch.append(value.substr(0, 4));
+    scratch.append(value.substr(10));
+    return scratch;
+}
+
 void AppendQuoted(std::string &out, std::string_view text) {
     out += '\'';
     for (char c : text) {
@@ -362,7 +387,8 @@ void AppendIndex(std::string &out, std::string_view index, std::string_view tabl
 }
 
 void AppendInsert(std::string &out, std::string_view table, std::span<const char *const> values,
-                  std::span<const std::size_t> lengths, std::span<const bool> quoted) {
+                  std::span<const std::size_t> lengths, std::span<const int> types) {
+    std::string scratch;
     out += "INSERT INTO ";
     out += table;
     out += "  VALUES (";
@@ -373,17 +399,15 @@ void AppendInsert(std::string &out, std::string_view table, std::span<const char
             continue;
         }
         std::string_view value(values[i], lengths[i]);
-        if (quoted[i] || !LooksNumeric(value))
+        const TypeName *type = FindCode(types[i]);
+        if (types[i] == kDate || types[i] == kDatetime || types[i] == kMillidatetime)
+            value = MsqlDate(value, scratch);
+        if (!type || type->quoted || !LooksNumeric(value))
             AppendQuoted(out, value);
         else
             out += value;
     }
     out += ")\\g\n";
-}
-
-bool QuotedType(int type) {
-    const TypeName *found = FindCode(type);
-    return !found || found->quoted;
 }
 
 Reader::Status Reader::Next(Statement &statement, std::string &error) {

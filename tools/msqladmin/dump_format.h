@@ -36,18 +36,16 @@ std::string TypeText(int type, int length);
 // 0 for a name the format does not know.
 int TypeCode(std::string_view name);
 
-// True when values of the type are written as quoted texts.
-bool QuotedType(int type);
-
 // Appenders of the statements, each with its \g and line end.
 void AppendCreateTable(std::string &out, std::string_view table, std::span<const Field> fields);
 void AppendSequence(std::string &out, std::string_view table, long long step, long long value);
 void AppendIndex(std::string &out, std::string_view index, std::string_view table, bool unique,
                  std::span<const std::string> fields);
-// One row: a null value is NULL; `quoted[i]` says whether value i is a text
-// (quoted) or a number written bare.
+// One row: a null value is NULL; `types[i]` is the type code of value i's
+// field. Numbers are written bare, the rest quoted; a date in ISO form
+// (1999-01-31, as PostgreSQL gives it) in mSQL's (31-Jan-1999).
 void AppendInsert(std::string &out, std::string_view table, std::span<const char *const> values,
-                  std::span<const std::size_t> lengths, std::span<const bool> quoted);
+                  std::span<const std::size_t> lengths, std::span<const int> types);
 
 // One statement read, with the line it begins on (from 1).
 struct Statement {
