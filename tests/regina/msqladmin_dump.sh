@@ -181,24 +181,40 @@ create table t (x int)\\g\n# c\ninsert into nosuch values (1)\\g|3: Unknown tabl
 create table t (x int not null)\\g\ninsert into t values (NULL)\\g|2: Field "x" cannot be null
 EOF
 
-# The progress line: drawn on a terminal, and cleared before the summary.
-python3 - "$admin" "$work/one.msql" <<'EOF' || fail "the progress line on a terminal"
+# The progress line of load, dump, export and import: drawn on a terminal
+# and cleared before the summary.
+fresh csv
+"$admin" -q load shop <"$work/one.msql" && "$admin" export shop alltypes >"$work/all.csv" ||
+  fail "the CSV for the progress line"
+fresh progress
+python3 - "$admin" "$work" <<'EOF' || fail "the progress line on a terminal"
 import os, pty, subprocess, sys
-master, slave = pty.openpty()
-with open(sys.argv[2], "rb") as dump:
-    done = subprocess.run([sys.argv[1], "load", "shop"], stdin=dump, stdout=subprocess.DEVNULL,
-                          stderr=slave, timeout=60)
-os.close(slave)
-shown = b""
-while True:
-    try:
-        chunk = os.read(master, 4096)
-    except OSError:
-        break
-    if not chunk:
-        break
-    shown += chunk
-if done.returncode != 0 or b"\r1 table, 0 rows, " not in shown or b"Loaded 1 table, 3 rows" not in shown:
-    sys.exit("exit %d, shown %r" % (done.returncode, shown))
+admin, work = sys.argv[1], sys.argv[2]
+cases = [
+    (["load", "shop"], "one.msql", b"Loaded 1 table, 3 rows in "),
+    (["dump", "shop"], None, b"Dumped 1 table, 3 rows in "),
+    (["export", "shop", "alltypes"], None, None),
+    (["import", "shop", "alltypes"], "all.csv", None),
+]
+for args, feed, summary in cases:
+    master, slave = pty.openpty()
+    with open(os.path.join(work, feed) if feed else os.devnull, "rb") as given:
+        done = subprocess.run([admin] + args, stdin=given, stdout=subprocess.DEVNULL,
+                              stderr=slave, timeout=60)
+    os.close(slave)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(master)
+    cleared = shown.endswith(b"\r\x1b[K" if summary is None else b" seconds\r\n")
+    if done.returncode != 0 or b"\r1 table, 0 rows, " not in shown or not cleared \
+            or (summary and summary not in shown):
+        sys.exit("%s: exit %d, shown %r" % (args[0], done.returncode, shown))
 EOF
 echo "msqladmin dump and load: all cases passed"

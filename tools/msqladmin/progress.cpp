@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kRedraw{200};
 
+// The Progress alive now: msqladmin runs one command, with one at most.
+Progress *current = nullptr;
+
 std::string Counted(long long count, const char *one, const char *many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
@@ -20,13 +23,22 @@ double Seconds(std::chrono::steady_clock::duration elapsed) {
 
 }  // namespace
 
-Progress::Progress(bool quiet)
+Progress::Progress(bool quiet, bool summary)
     : live_(!quiet && isatty(STDERR_FILENO) == 1),
-      quiet_(quiet),
+      summary_(!quiet && summary),
       start_(std::chrono::steady_clock::now()),
-      shown_(start_) {}
+      shown_(start_) {
+    current = this;
+}
 
-Progress::~Progress() { Clear(); }
+Progress::~Progress() {
+    Clear();
+    if (current == this) current = nullptr;
+}
+
+void ClearProgressLine() {
+    if (current) current->Clear();
+}
 
 void Progress::Show(bool now) {
     if (!live_) return;
@@ -50,7 +62,7 @@ void Progress::Clear() {
 
 void Progress::Summary(const std::string &verb) {
     Clear();
-    if (quiet_) return;
+    if (!summary_) return;
     std::fprintf(stderr, "%s %s, %s in %.2f seconds\n", verb.c_str(),
                  Counted(tables_, "table", "tables").c_str(), Counted(rows_, "row", "rows").c_str(),
                  Seconds(std::chrono::steady_clock::now() - start_));

@@ -14,8 +14,9 @@ namespace admin {
 
 class Progress {
 public:
-    // `quiet`: neither the line nor the summary.
-    explicit Progress(bool quiet);
+    // `quiet`: neither the line nor the summary; `summary`: whether
+    // Summary writes its line.
+    explicit Progress(bool quiet, bool summary = true);
     ~Progress();
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
@@ -31,17 +32,23 @@ public:
     // Clears the line and writes "VERB N tables, M rows in S seconds".
     void Summary(const std::string &verb);
 
-private:
-    void Show(bool now);
+    // Takes the line off the terminal; the next Show draws it again.
     void Clear();
 
+private:
+    void Show(bool now);
+
     bool live_;
-    bool quiet_;
+    bool summary_;
     long long tables_ = 0;
     long long rows_ = 0;
     std::chrono::steady_clock::time_point start_, shown_;
     bool drawn_ = false;
 };
+
+// Clears the line of the Progress alive now, if one is drawn, so that a
+// message written to standard error starts on a line of its own.
+void ClearProgressLine();
 
 }  // namespace admin
 

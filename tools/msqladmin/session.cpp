@@ -4,10 +4,12 @@
 
 #include "msqlclient/msql.h"
 #include "tools/msqladmin/commands.h"
+#include "tools/msqladmin/progress.h"
 
 namespace admin {
 
 int Fail(const std::string &message) {
+    ClearProgressLine();
     std::cerr << "msqladmin: " << message << '\n';
     return kFailed;
 }
