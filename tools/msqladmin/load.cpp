@@ -5,6 +5,7 @@
 // PostgreSQL gets the schema in its own types (PgCreateTable).
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,50 +69,87 @@ std::string PgSequence(const dump::Statement &statement) {
            std::to_string(statement.step) + " START WITH " + std::to_string(statement.value);
 }
 
+// Rows sent in one INSERT to a server that binds values: each statement
+// costs a round trip. PostgreSQL takes at most 65535 values a statement.
+constexpr std::size_t kBatchRows = 256;
+constexpr std::size_t kMaxValues = 65535;
+
 class Loader {
 public:
     Loader(const Session &session, const m_engine_info &engine)
         : session_(session),
           postgres_(std::strcmp(engine.name, "PostgreSQL") == 0),
-          binds_(engine.placemarkers != 0) {}
+          binds_(engine.placemarkers != 0),
+          batch_(binds_ && engine.transactions && engine.protoInfo > 0 ? kBatchRows : 1) {}
 
-    // Runs one statement; false with the engine's reason in msqlGetErrMsg.
+    // Runs one statement, or adds an INSERT's row to the batch; false with
+    // the engine's reason in msqlGetErrMsg and the line in FailedLine.
     bool Apply(const dump::Statement &statement) {
-        if (statement.kind == dump::Statement::kInsert && binds_) return Insert(statement);
+        if (statement.kind == dump::Statement::kInsert && binds_) return Add(statement);
+        if (!Flush()) return false;
         std::string text = statement.text;
         if (postgres_ && statement.kind == dump::Statement::kCreateTable)
             text = PgCreateTable(statement);
         else if (postgres_ && statement.kind == dump::Statement::kSequence)
             text = PgSequence(statement);
+        failedLine_ = statement.line;
         return msqlQuery(session_.Sock(), text.c_str()) >= 0;
     }
 
+    // Sends the rows still in the batch.
+    bool Flush() {
+        if (rows_ == 0) return true;
+        const std::size_t width = values_.size() / rows_;
+        std::string insert = "INSERT INTO " + table_ + " VALUES ";
+        for (std::size_t row = 0; row < rows_; ++row) {
+            insert += row ? ",(" : "(";
+            for (std::size_t i = 0; i < width; ++i) insert += i ? ",?" : "?";
+            insert += ')';
+        }
+        texts_.resize(values_.size());
+        lengths_.resize(values_.size());
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            texts_[i] = values_[i] ? values_[i]->data() : nullptr;
+            lengths_[i] = values_[i] ? values_[i]->size() : 0;
+        }
+        failedLine_ = firstLine_;
+        bool done = msqlQueryParams(session_.Sock(), insert.data(), insert.size(),
+                                    static_cast<int>(values_.size()), texts_.data(),
+                                    lengths_.data()) >= 0;
+        values_.clear();
+        rows_ = 0;
+        return done;
+    }
+
+    // The line of the statement that failed: the first of a failed batch.
+    long FailedLine() const { return failedLine_; }
+
 private:
-    // The values bound to placemarkers: the engine converts each for its
-    // field, and one statement text serves every row of a table.
-    bool Insert(const dump::Statement &statement) {
-        const std::size_t count = statement.values.size();
-        if (statement.table != table_ || count != texts_.size()) {
+    // The values are bound to placemarkers: the engine converts each for
+    // its field.
+    bool Add(const dump::Statement &statement) {
+        const std::size_t width = statement.values.size();
+        if (rows_ > 0 && (statement.table != table_ || width != values_.size() / rows_) &&
+            !Flush())
+            return false;
+        if (rows_ == 0) {
             table_ = statement.table;
-            insert_ = "INSERT INTO " + table_ + " VALUES (";
-            for (std::size_t i = 0; i < count; ++i) insert_ += i ? ",?" : "?";
-            insert_ += ')';
-            texts_.resize(count);
-            lengths_.resize(count);
+            firstLine_ = statement.line;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto &value = statement.values[i];
-            texts_[i] = value ? value->data() : nullptr;
-            lengths_[i] = value ? value->size() : 0;
-        }
-        return msqlQueryParams(session_.Sock(), insert_.data(), insert_.size(),
-                               static_cast<int>(count), texts_.data(), lengths_.data()) >= 0;
+        values_.insert(values_.end(), statement.values.begin(), statement.values.end());
+        ++rows_;
+        if (rows_ >= batch_ || (rows_ + 1) * width > kMaxValues) return Flush();
+        return true;
     }
 
     const Session &session_;
     bool postgres_;
     bool binds_;
-    std::string table_, insert_;
+    std::size_t batch_;
+    std::string table_;
+    std::vector<std::optional<std::string>> values_;
+    std::size_t rows_ = 0;
+    long firstLine_ = 0, failedLine_ = 0;
     std::vector<const char *> texts_;
     std::vector<std::size_t> lengths_;
 };
@@ -152,11 +190,14 @@ int Load(const Options &options, const std::vector<std::string> &args) {
         if (status == dump::Reader::kEnd) break;
         if (status == dump::Reader::kBad) return fail(problem);
         if (!loader.Apply(statement))
-            return fail("line " + std::to_string(statement.line) + ": " + msqlGetErrMsg(nullptr));
+            return fail("line " + std::to_string(loader.FailedLine()) + ": " +
+                        msqlGetErrMsg(nullptr));
         ++applied;
         if (statement.kind == dump::Statement::kCreateTable) progress.AddTable();
         if (statement.kind == dump::Statement::kInsert) progress.AddRow();
     }
+    if (!loader.Flush())
+        return fail("line " + std::to_string(loader.FailedLine()) + ": " + msqlGetErrMsg(nullptr));
     if (atomic && msqlCommit(session.Sock()) < 0)
         return fail("the end: " + std::string(msqlGetErrMsg(nullptr)));
     progress.Summary("Loaded");
