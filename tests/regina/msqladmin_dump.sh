@@ -179,6 +179,7 @@ create table t (x int)\\g\ncreate sequence on t step x\\g|2: expected a number, 
 create table t (x int)\\g\ncreate unique index i on t ()\\g|2: expected a field name, found ")"
 create table t (x int)\\g\n# c\ninsert into nosuch values (1)\\g|3: Unknown table "nosuch"
 create table t (x int not null)\\g\ninsert into t values (NULL)\\g|2: Field "x" cannot be null
+create table t (x int)\\g\nselect * from t\0 where x = 1\\g|2: The statement text holds a NUL byte
 EOF
 
 # The progress line of load, dump, export and import: drawn on a terminal

@@ -448,7 +448,7 @@ Reader::Status Reader::Next(Statement &statement, std::string &error) {
             if (text.empty()) continue;  // an empty statement
             return Classify(statement, error) ? kStatement : kBad;
         } else if (!text.empty() || !std::isspace(static_cast<unsigned char>(c))) {
-            if (text.empty()) statement.line = c == '\n' ? line_ - 1 : line_;
+            if (text.empty()) statement.line = line_;
             if (c == '\'') {
                 inQuote = true;
                 quoteLine = line_;

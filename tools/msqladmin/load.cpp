@@ -93,7 +93,8 @@ public:
         else if (postgres_ && statement.kind == dump::Statement::kSequence)
             text = PgSequence(statement);
         failedLine_ = statement.line;
-        return msqlQuery(session_.Sock(), text.c_str()) >= 0;
+        // With its length: a NUL byte in the text is refused, not cut at.
+        return msqlQueryParams(session_.Sock(), text.data(), text.size(), 0, nullptr, nullptr) >= 0;
     }
 
     // Sends the rows still in the batch.
