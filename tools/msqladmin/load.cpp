@@ -180,6 +180,9 @@ int Load(const Options &options, const std::vector<std::string> &args) {
         }
         return Fail(failed + reason + "; " + Statements(applied) + " applied before it");
     };
+    auto refused = [&](long line) {
+        return fail("line " + std::to_string(line) + ": " + msqlGetErrMsg(nullptr));
+    };
 
     Progress progress(options.quiet);
     Loader loader(session, engine);
@@ -190,15 +193,12 @@ int Load(const Options &options, const std::vector<std::string> &args) {
         dump::Reader::Status status = reader.Next(statement, problem);
         if (status == dump::Reader::kEnd) break;
         if (status == dump::Reader::kBad) return fail(problem);
-        if (!loader.Apply(statement))
-            return fail("line " + std::to_string(loader.FailedLine()) + ": " +
-                        msqlGetErrMsg(nullptr));
+        if (!loader.Apply(statement)) return refused(loader.FailedLine());
         ++applied;
         if (statement.kind == dump::Statement::kCreateTable) progress.AddTable();
         if (statement.kind == dump::Statement::kInsert) progress.AddRow();
     }
-    if (!loader.Flush())
-        return fail("line " + std::to_string(loader.FailedLine()) + ": " + msqlGetErrMsg(nullptr));
+    if (!loader.Flush()) return refused(loader.FailedLine());
     if (atomic && msqlCommit(session.Sock()) < 0)
         return fail("the end: " + std::string(msqlGetErrMsg(nullptr)));
     progress.Summary("Loaded");
