@@ -56,6 +56,17 @@ rows "$work/back.msql" >"$work/b" && rows "$work/from.msql" | diff -u - "$work/b
 grep -qx '  m REAL,' "$work/pg.msql" && grep -qx '  u INT64,' "$work/pg.msql" ||
   fail "the mapped types are not as the manual says: $(sed -n '/mapped/,/\\g/p' "$work/pg.msql")"
 
+# The account in the host reaches neither the dump nor a message.
+account=$(printf '%s' "$host" | sed 's|^postgresql://|postgresql://dorvak@|')
+"$admin" -q -h "$account" dump "$db" kept >"$work/account.msql" || fail "dump with an account in the URI"
+grep -qx "# Host: $host    Database: $db" "$work/account.msql" ||
+  fail "the header: $(head -5 "$work/account.msql")"
+secret=$(printf '%s' "$host" | sed 's|^postgresql://|postgresql://dorvak:hush-hush@|')
+"$admin" -q -h "$secret" dump "$db" kept >"$work/secret.msql" 2>"$work/err" &&
+  fail "a password in the address was taken"
+grep -q 'hush-hush' "$work/secret.msql" "$work/err" && fail "the password is shown: $(cat "$work/err")"
+grep -q "^msqladmin: host \"$host\" is not reachable" "$work/err" || fail "the message: $(cat "$work/err")"
+
 # On PostgreSQL a load is all or nothing.
 for bad in "create table more (x int)\\\\g\ninsert into more values ('open\n" \
            "create table more (x int)\\\\g\ninsert into more values (1)\\\\g\ninsert into nosuch values (1)\\\\g"; do

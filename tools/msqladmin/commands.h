@@ -33,6 +33,11 @@ using Result = std::unique_ptr<m_result, ResultFree>;
 // Writes "msqladmin: MESSAGE" to standard error; returns kFailed.
 int Fail(const std::string &message);
 
+// The host as messages and files name it: "localhost" for the embedded
+// engine, a URL without its account (user and password), whose password
+// must reach no message or file.
+std::string ShownHost(const std::string &host);
+
 // A connection to the engine, closed when it goes.
 class Session {
 public:

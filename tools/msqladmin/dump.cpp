@@ -102,16 +102,6 @@ bool DumpTable(const Session &session, const std::string &table, Output &out,
     return true;
 }
 
-// The host as the header names it: without the account of a URL, whose
-// password must never reach a file.
-std::string ShownHost(const std::string &host) {
-    if (host.empty()) return "localhost";
-    std::size_t scheme = host.find("://");
-    std::size_t at = host.rfind('@');
-    if (scheme == std::string::npos || at == std::string::npos || at < scheme) return host;
-    return host.substr(0, scheme + 3) + host.substr(at + 1);
-}
-
 }  // namespace
 
 int Dump(const Options &options, const std::vector<std::string> &args) {
