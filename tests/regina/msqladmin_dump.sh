@@ -143,6 +143,26 @@ EOF
 sed -n '/^CREATE TABLE/,$p' "$work/out" | sed '/^#  *$/d;/^# Dumping/d;/^#$/d;/^$/d' |
   diff -u "$work/want" - || fail "the hand-written forms"
 
+# More rows than one page of the dump, with a gap in the row numbers: each
+# row once, in order, and the reload dumps the same.
+{
+  echo 'create table many (id int, note char(10))\g'
+  seq 1 20000 | sed "s/.*/insert into many values (&, 'n&')\\\\g/"
+  echo 'delete from many where id > 8000 and id <= 9000\g'
+} >"$work/many.msql"
+fresh pages
+run 0 "$work/many.msql" load shop
+run 0 /dev/null dump shop
+cp "$work/out" "$work/many-dump.msql"
+[ "$(grep -c '^INSERT' "$work/out")" = 19000 ] || fail "the paged dump has $(grep -c '^INSERT' "$work/out") rows"
+seq 1 20000 | awk '$1 <= 8000 || $1 > 9000' >"$work/want"
+sed -n "s/^INSERT INTO many  VALUES (\([0-9]*\),.*/\1/p" "$work/out" | cmp -s - "$work/want" ||
+  fail "the paged dump does not have each row once, in order"
+fresh pages2
+run 0 "$work/many-dump.msql" load shop
+run 0 /dev/null dump shop
+cmp -s "$work/out" "$work/many-dump.msql" || fail "the paged dump reloaded dumps otherwise"
+
 # Named tables only; a table that is not there.
 cat >"$work/two.msql" <<'EOF'
 create table a (x int)\g

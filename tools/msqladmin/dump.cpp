@@ -16,6 +16,8 @@ namespace {
 
 // Output is written in blocks of about this size.
 constexpr std::size_t kBlock = 1 << 16;
+// Rows read in one result on an engine that pages (Dump).
+constexpr std::size_t kPageRows = 8192;
 
 class Output {
 public:
@@ -66,8 +68,55 @@ bool ReadSchema(const Session &session, const std::string &table, std::vector<du
     return true;
 }
 
-bool DumpTable(const Session &session, const std::string &table, Output &out,
-               Progress &progress) {
+// Writes the rows of `table`. With `pageRows` > 0, in pages of that many
+// rows in the order of _rowid, each page a result of its own, so that the
+// memory stays flat however many rows the table has; else in one result.
+bool DumpRows(const Session &session, const std::string &table,
+              const std::vector<dump::Field> &fields, std::size_t pageRows, Output &out,
+              Progress &progress) {
+    const std::size_t skip = pageRows > 0 ? 1 : 0;  // the _rowid before the fields
+    std::string select = "SELECT ";
+    if (pageRows > 0) {
+        select += "_rowid";
+        for (const dump::Field &field : fields) select += ", " + field.name;
+    } else {
+        select += '*';
+    }
+    select += " FROM " + table;
+    std::string after;  // the _rowid of the last row written
+    std::vector<int> types;
+    for (;;) {
+        std::string query = select;
+        if (pageRows > 0) {
+            if (!after.empty()) query += " WHERE _rowid > " + after;
+            query += " ORDER BY _rowid LIMIT " + std::to_string(pageRows);
+        }
+        if (msqlQuery(session.Sock(), query.c_str()) < 0) return session.FailFromClient() == kDone;
+        Result result(msqlStoreResult());
+        if (!result) return Fail("the table \"" + table + "\" gave no result") == kDone;
+        const std::size_t width = static_cast<std::size_t>(msqlNumFields(result.get()));
+        if (width < skip) return Fail("the table \"" + table + "\" gave no fields") == kDone;
+        types.clear();
+        while (m_field *field = msqlFetchField(result.get())) types.push_back(field->type);
+        types.resize(width);
+        std::size_t rows = 0;
+        while (m_row row = msqlFetchRow(result.get())) {
+            const std::size_t *lengths = msqlFetchLengths(result.get());
+            if (skip && row[0]) after = row[0];
+            dump::AppendInsert(out.Text(), table,
+                               std::span<const char *const>(row + skip, width - skip),
+                               std::span<const std::size_t>(lengths + skip, width - skip),
+                               std::span<const int>(types).subspan(skip));
+            progress.AddRow();
+            out.MaybeFlush();
+            ++rows;
+        }
+        if (pageRows == 0 || rows < pageRows) return true;
+    }
+}
+
+bool DumpTable(const Session &session, const std::string &table, std::size_t pageRows,
+               Output &out, Progress &progress) {
     std::vector<dump::Field> fields;
     std::vector<Index> indexes;
     if (!ReadSchema(session, table, fields, indexes)) return false;
@@ -83,23 +132,7 @@ bool DumpTable(const Session &session, const std::string &table, Output &out,
     text += "\n#\n# Dumping data for table '" + table + "'\n#\n\n";
     progress.AddTable();
 
-    if (msqlQuery(session.Sock(), ("SELECT * FROM " + table).c_str()) < 0)
-        return session.FailFromClient() == kDone;
-    Result result(msqlStoreResult());
-    if (!result) return Fail("the table \"" + table + "\" gave no result") == kDone;
-    const std::size_t width = static_cast<std::size_t>(msqlNumFields(result.get()));
-    std::vector<int> types;
-    while (m_field *field = msqlFetchField(result.get())) types.push_back(field->type);
-    types.resize(width);
-    while (m_row row = msqlFetchRow(result.get())) {
-        const std::size_t *lengths = msqlFetchLengths(result.get());
-        dump::AppendInsert(out.Text(), table, std::span<const char *const>(row, width),
-                           std::span<const std::size_t>(lengths, width),
-                           types);
-        progress.AddRow();
-        out.MaybeFlush();
-    }
-    return true;
+    return DumpRows(session, table, fields, pageRows, out, progress);
 }
 
 }  // namespace
@@ -121,8 +154,16 @@ int Dump(const Options &options, const std::vector<std::string> &args) {
     Output out;
     out.Text() = "#\n# mSQL Dump\n#\n# Host: " + ShownHost(options.host) + "    Database: " + name +
                  "\n#--------------------------------------------------------\n\n";
+    // An engine in this process reads a page of rows by _rowid at little
+    // cost and keeps one snapshot in a transaction: its tables go in pages.
+    // A server's (mSQL has no transactions) are read in one result each.
+    m_engine_info engine{};
+    if (msqlGetEngineInfo(session.Sock(), &engine) < 0) return session.FailFromClient();
+    const bool paged = engine.protoInfo == 0 && engine.transactions;
+    if (paged && msqlQuery(session.Sock(), "BEGIN") < 0) return session.FailFromClient();
     for (const std::string &table : tables)
-        if (!DumpTable(session, table, out, progress)) return kFailed;
+        if (!DumpTable(session, table, paged ? kPageRows : 0, out, progress)) return kFailed;
+    if (paged && msqlCommit(session.Sock()) < 0) return session.FailFromClient();
     if (!out.Done()) return Fail("cannot write the standard output");
     progress.Summary("Dumped");
     return kDone;
