@@ -147,15 +147,15 @@ sed -n '/^CREATE TABLE/,$p' "$work/out" | sed '/^#  *$/d;/^# Dumping/d;/^#$/d;/^
 # row once, in order, and the reload dumps the same.
 {
   echo 'create table many (id int, note char(10))\g'
-  seq 1 20000 | sed "s/.*/insert into many values (&, 'n&')\\\\g/"
-  echo 'delete from many where id > 8000 and id <= 9000\g'
+  seq 1 140000 | sed "s/.*/insert into many values (&, 'n&')\\\\g/"
+  echo 'delete from many where id > 65000 and id <= 70000\g'
 } >"$work/many.msql"
 fresh pages
 run 0 "$work/many.msql" load shop
 run 0 /dev/null dump shop
 cp "$work/out" "$work/many-dump.msql"
-[ "$(grep -c '^INSERT' "$work/out")" = 19000 ] || fail "the paged dump has $(grep -c '^INSERT' "$work/out") rows"
-seq 1 20000 | awk '$1 <= 8000 || $1 > 9000' >"$work/want"
+[ "$(grep -c '^INSERT' "$work/out")" = 135000 ] || fail "the paged dump has $(grep -c '^INSERT' "$work/out") rows"
+seq 1 140000 | awk '$1 <= 65000 || $1 > 70000' >"$work/want"
 sed -n "s/^INSERT INTO many  VALUES (\([0-9]*\),.*/\1/p" "$work/out" | cmp -s - "$work/want" ||
   fail "the paged dump does not have each row once, in order"
 fresh pages2

@@ -17,7 +17,7 @@ namespace {
 // Output is written in blocks of about this size.
 constexpr std::size_t kBlock = 1 << 16;
 // Rows read in one result on an engine that pages (Dump).
-constexpr std::size_t kPageRows = 8192;
+constexpr std::size_t kPageRows = 65536;
 
 class Output {
 public:
