@@ -15,12 +15,7 @@
 namespace rexxfn {
 
 DORVAK_FUNCTION(Command) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc == 0) return kIncorrectCall;
     Connection *connection = CurrentConnection();
-    if (connection == nullptr)
-        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
 
     char stem[kIdentifierSize];
     if (argc == 1 || !RxArgGiven(argv[0])) {

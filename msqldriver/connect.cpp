@@ -13,22 +13,9 @@
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets) {
-    EnterRexxFunction(name, argc, argv, secrets);
-    ArmInterruptHandlers();  // the interpreter's own are in place by now
-    ApplyStartOfCallRule();
-}
-
 namespace rexxfn {
 
-// The third argument is where scripts pass a password.
-constexpr unsigned long kConnectSecrets = 1ul << 2;
-
 DORVAK_FUNCTION(Connect) {
-    (void)queue;
-    BeginCall(name, argc, argv, kConnectSecrets);
-    if (argc < 4 || argc > 5) return kIncorrectCall;
-    if (!RxArgGiven(argv[3])) return ReturnIntError(result, kErrNoDatabaseName, kMsgNoDatabaseName);
     if (g_DBEnvironment == nullptr) {
         g_DBEnvironment = AllocDBEnvironment();
         if (g_DBEnvironment == nullptr)
@@ -64,9 +51,6 @@ DORVAK_FUNCTION(Connect) {
 }
 
 DORVAK_FUNCTION(Disconnect) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc > 1) return kIncorrectCall;
     if (g_DBEnvironment == nullptr) return RxReturnNumber(result, 0);
     Connection *connection = nullptr;
     if (int rc = LookUpConnectionOrReport(ArgAt(argc, argv, 0), &connection); rc != 0)
@@ -81,9 +65,6 @@ DORVAK_FUNCTION(Disconnect) {
 }
 
 DORVAK_FUNCTION(Default) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc > 1) return kIncorrectCall;
     if (argc == 0 || !RxArgGiven(argv[0])) {
         Connection *current = CurrentConnection();
         return RxReturnString(result, current ? current->name : "");
@@ -105,15 +86,8 @@ DORVAK_FUNCTION(Default) {
 
 // The current connection's open transaction; 0, doing nothing, when there
 // is none (and always on an engine without transactions).
-static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
-                             int (*end)(int)) {
-    BeginCall(name, argc, argv);
-    if (argc > 1) return kIncorrectCall;
-    if (g_DBEnvironment == nullptr)
-        return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
-    if (g_DBEnvironment->currentConnection == nullptr)
-        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    if (end(g_DBEnvironment->currentConnection->socket) != 0) {
+static APIRET EndTransaction(PRXSTRING result, int (*end)(int)) {
+    if (end(CurrentConnection()->socket) != 0) {
         ReportClientError(DV_HERE, nullptr);
         return RxReturnNumber(result, -1);
     }
@@ -121,13 +95,13 @@ static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING re
 }
 
 DORVAK_FUNCTION(Commit) {
-    (void)queue;
-    return EndTransaction(name, argc, argv, result, msqlCommit);
+    (void)argc, (void)argv;
+    return EndTransaction(result, msqlCommit);
 }
 
 DORVAK_FUNCTION(Rollback) {
-    (void)queue;
-    return EndTransaction(name, argc, argv, result, msqlRollback);
+    (void)argc, (void)argv;
+    return EndTransaction(result, msqlRollback);
 }
 
 }  // namespace rexxfn

@@ -59,10 +59,7 @@ void ArmEndAtExit() {
 namespace rexxfn {
 
 DORVAK_FUNCTION(LoadFuncs) {
-    (void)name;
-    (void)argv;
-    (void)queue;
-    if (CheckArgCount(argc, 0, 0)) return kIncorrectCall;
+    (void)argc, (void)argv;
     // Under the launcher every function is registered before the script runs.
     if (RegisteredByLauncher()) return RxReturnNumber(result, 0);
     // Loaded by RxFuncAdd: register the whole table from this library.
@@ -72,9 +69,6 @@ DORVAK_FUNCTION(LoadFuncs) {
 }
 
 DORVAK_FUNCTION(DropFuncs) {
-    (void)queue;
-    EnterRexxFunction(name, argc, argv);
-    if (CheckArgCount(argc, 0, 1)) return kIncorrectCall;
     bool unload = argc == 1 && argv[0].strptr != nullptr && argv[0].strlength == 6 &&
                   CompareNoCase(argv[0].strptr, "UNLOAD", 6) == 0;
     int rc = PackageShutdown(g_Flavour.packageName, unload);

@@ -57,14 +57,8 @@ void CollectPendingResult(Statement *statement) {
 namespace rexxfn {
 
 DORVAK_FUNCTION(Prepare) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 2) return kIncorrectCall;
+    (void)argc;
     Connection *connection = CurrentConnection();
-    if (connection == nullptr)
-        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    if (!RxArgGiven(argv[0]))
-        return ReturnIntError(result, kErrPrepareNameOmitted, kMsgStatementNameOmitted);
     char statementName[kIdentifierSize];
     if (int rc = ValidateStemNameOrReport(argv[0], statementName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
@@ -118,12 +112,10 @@ static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::s
 
 // SQLEXECUTE and SQLOPEN differ only in that SQLOPEN insists on a result set.
 // The arguments after the name are the values of the text's placemarkers.
-static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
-                            bool mustBeQuery) {
-    BeginCall(name, argc, argv);
-    if (argc == 0) return kIncorrectCall;
+static APIRET OpenOrExecute(ULONG argc, PRXSTRING argv, PRXSTRING result, bool mustBeQuery) {
     auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
+    // Not a declared need: a statement that cannot be found is reported first.
     if (CurrentConnection() == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     std::size_t count = argc - 1;
@@ -143,20 +135,11 @@ static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING res
     return RxReturnNumber(result, 0);
 }
 
-DORVAK_FUNCTION(Execute) {
-    (void)queue;
-    return OpenOrExecute(name, argc, argv, result, false);
-}
+DORVAK_FUNCTION(Execute) { return OpenOrExecute(argc, argv, result, false); }
 
-DORVAK_FUNCTION(Open) {
-    (void)queue;
-    return OpenOrExecute(name, argc, argv, result, true);
-}
+DORVAK_FUNCTION(Open) { return OpenOrExecute(argc, argv, result, true); }
 
 DORVAK_FUNCTION(Fetch) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 1 && argc != 2) return kIncorrectCall;
     auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     if (statement->result == nullptr)
@@ -183,10 +166,7 @@ DORVAK_FUNCTION(Fetch) {
 }
 
 // SQLCLOSE and SQLDISPOSE: one statement name, then an action on that statement.
-static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
-                             void (*act)(Statement *)) {
-    BeginCall(name, argc, argv);
-    if (argc != 1) return kIncorrectCall;
+static APIRET ActOnStatement(PRXSTRING argv, PRXSTRING result, void (*act)(Statement *)) {
     auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     act(statement);
@@ -194,8 +174,8 @@ static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING re
 }
 
 DORVAK_FUNCTION(Close) {
-    (void)queue;
-    return ActOnStatement(name, argc, argv, result, [](Statement *statement) {
+    (void)argc;
+    return ActOnStatement(argv, result, [](Statement *statement) {
         // The run SQLPREPARE made and nobody opened yet stays for SQLOPEN;
         // an open result set goes, and the next SQLOPEN runs the text again.
         CloseResult(statement);
@@ -203,15 +183,13 @@ DORVAK_FUNCTION(Close) {
 }
 
 DORVAK_FUNCTION(Dispose) {
-    (void)queue;
-    return ActOnStatement(name, argc, argv, result, DisposeNamedStatement);
+    (void)argc;
+    return ActOnStatement(argv, result, DisposeNamedStatement);
 }
 
+// The driver reads whole values with SQLFETCH; SQLGETDATA takes anything and reads nothing.
 DORVAK_FUNCTION(GetData) {
-    (void)name;
-    (void)argc;
-    (void)argv;
-    (void)queue;
+    (void)argc, (void)argv;
     return RxReturnNumber(result, 0);
 }
 

@@ -44,11 +44,6 @@ int SetColumnVariables(Statement *statement, int index, const char *stem) {
 namespace rexxfn {
 
 DORVAK_FUNCTION(Describe) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 1 && argc != 2) return kIncorrectCall;
-    if (CurrentConnection() == nullptr)
-        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     char stem[kIdentifierSize];

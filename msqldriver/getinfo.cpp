@@ -30,9 +30,6 @@ APIRET SetStemElements(const SettingValue &value, const char *stem, PRXSTRING re
 namespace rexxfn {
 
 DORVAK_FUNCTION(GetInfo) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 2 && argc != 3) return kIncorrectCall;
     char settingName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[1], settingName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);

@@ -13,11 +13,6 @@
 namespace rexxfn {
 
 DORVAK_FUNCTION(Variable) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 1 && argc != 2) return kIncorrectCall;
-    if (!RxArgGiven(argv[0]))
-        return ReturnIntError(result, kErrNullVariableName, kMsgNullVariableName);
     char settingName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[0], settingName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
