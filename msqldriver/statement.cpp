@@ -39,7 +39,7 @@ void CloseResult(Statement *statement) {
         statement->result = nullptr;
     }
     statement->columnCount = 0;
-    statement->naming = 0;
+    statement->columnNamesGeneration = 0;
 }
 
 void DropPending(Statement *statement) {

@@ -11,6 +11,7 @@
 #define MSQLDRIVER_STATEMENT_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "msqlclient/msql.h"
 #include "rxpack/rexx_api.h"
@@ -32,8 +33,9 @@ struct Statement {
     m_result *pending;    /* result set of the last text sent, not yet opened */
     bool preparedRun;     /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
     bool notAQuery;       /* the text's last run gave no result set */
-    unsigned long naming; /* nonzero once the open result's column names are read and
-                             upper-cased: a number no other result set's reading has had */
+    std::uint64_t columnNamesGeneration; /* nonzero once the open result's column names are
+                                            read and upper-cased: a number no other reading of
+                                            a result's names has had */
 };
 
 /* A new zeroed record (allocated for a named object table), or null. */
