@@ -1,5 +1,5 @@
 // The one entry of the external functions: prologue, declared checks, body.
-#include "msqldriver/environment.h"
+#include "msqldriver/driver_state.h"
 #include "msqldriver/functions.h"
 #include "msqldriver/interrupts.h"
 #include "rxpack/package.h"
@@ -20,12 +20,13 @@ APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG arg
                           static_cast<unsigned long>(function.most));
         return kIncorrectCall;
     }
-    if ((function.needs & kNeedsConnections) && g_DBEnvironment == nullptr)
+    DriverState &driver = TheDriverState();
+    if ((function.needs & kNeedsConnections) && driver.environment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
-    if ((function.needs & kNeedsCurrent) && CurrentConnection() == nullptr)
+    if ((function.needs & kNeedsCurrent) && CurrentConnection(driver.environment.get()) == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     const RequiredArgument &required = function.required;
     if (required.position != 0 && !RxArgGiven(argv[required.position - 1]))
         return ReturnIntError(result, required.code, "%s", required.message);
-    return function.body(argc, argv, result);
+    return function.body(driver, argc, argv, result);
 }

@@ -14,10 +14,14 @@
 
 #include "rxpack/rexx_api.h"
 
-#define DORVAK_FUNCTION(Name) APIRET Name(ULONG argc, PRXSTRING argv, PRXSTRING result)
+struct DriverState;
+
+#define DORVAK_FUNCTION(Name)                                                            \
+    APIRET Name([[maybe_unused]] DriverState &driver, [[maybe_unused]] ULONG argc,      \
+                [[maybe_unused]] PRXSTRING argv, PRXSTRING result)
 
 namespace rexxfn {
-using Body = APIRET (*)(ULONG argc, PRXSTRING argv, PRXSTRING result);
+using Body = APIRET (*)(DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result);
 
 DORVAK_FUNCTION(Connect);
 DORVAK_FUNCTION(Disconnect);

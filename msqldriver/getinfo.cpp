@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "msqldriver/environment.h"
+#include "msqldriver/driver_state.h"
 #include "msqldriver/functions.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/identifier.h"
@@ -41,10 +41,10 @@ DORVAK_FUNCTION(GetInfo) {
         if (length == 0 || stem[length - 1] != '.')
             return ReturnIntError(result, kErrStemNeedsDot, kMsgStemNeedsDot);
     }
-    if (g_DBEnvironment == nullptr)
+    if (driver.environment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     Connection *connection = nullptr;
-    if (int rc = LookUpConnectionOrReport(argv[0], &connection); rc != 0)
+    if (int rc = LookUpConnectionOrReport(*driver.environment, argv[0], &connection); rc != 0)
         return RxReturnNumber(result, rc);
     const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
     if (setting == nullptr)

@@ -53,7 +53,8 @@ int ReadColumnNamesOrReport(Statement *statement) {
 namespace {
 // StoreRowOrReport with the writer's names already those of this statement
 // and stem.
-int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber,
+             const RXSTRING &nullOut) {
     TraceInternalCall("FetchRow", "%lx,%lx,%u", TraceAddr(statement), TraceAddr(stem), rowNumber);
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
@@ -65,7 +66,6 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
     } else {
         writer.BeginRow(rowNumber);
     }
-    const RXSTRING &nullOut = g_NullStringOut.rx;
     for (int i = 0; i < statement->columnCount; ++i) {
         if (row[i] != nullptr) {
             writer.Add(row[i], lengths[i]);  // the whole value, NUL bytes and all
@@ -77,9 +77,10 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber) {
 }
 }  // namespace
 
-int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber) {
+int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber,
+                     const RXSTRING &nullStringOut) {
     if (statement->result != nullptr) UseColumnNames(statement, stem);
-    return StoreRow(statement, stem, rowNumber);
+    return StoreRow(statement, stem, rowNumber, nullStringOut);
 }
 
 int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows) {
@@ -95,7 +96,7 @@ int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_
 }
 
 int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit,
-                      std::uint32_t *stored) {
+                      const RXSTRING &nullStringOut, std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
     // The names stay those of the first row for every row of one result.
@@ -109,7 +110,7 @@ int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limi
             SetDBError(DV_HERE, statement, statement->text, "interrupted", nullptr);
             return -1;
         }
-        if ((rc = StoreRow(statement, stem, n)) != 0) break;
+        if ((rc = StoreRow(statement, stem, n, nullStringOut)) != 0) break;
         *stored = n;
     }
     if (rc < 0) return rc;
