@@ -127,7 +127,9 @@ static_assert(std::size(kStepTraceNames) ==
 // The storage of a value the definition does not hold (traced with the
 // source's number, then its step). A list is built anew and owned by its
 // node; null storage for a list means memory ran out.
-void *ComputedStorage(SettingsStorage &storage, const char *versionText, SettingSource source,
+// The global section's sources read storage and versionText, the
+// connection section's the connection.
+void *ComputedStorage(SettingsStorage *storage, const char *versionText, SettingSource source,
                       Connection *connection) {
     TraceInternalCall("GetSqlVariableValue", "%d,%lx", static_cast<int>(source),
                       TraceAddr(connection));
@@ -135,11 +137,11 @@ void *ComputedStorage(SettingsStorage &storage, const char *versionText, Setting
         TraceInternalCall(step, "%lx", TraceAddr(connection));
     switch (source) {
         case SettingSource::NullStringIn:
-            return SetString(storage.nullStringIn, "");
+            return SetString(storage->nullStringIn, "");
         case SettingSource::NullStringOut:
-            return SetString(storage.nullStringOut, "");
+            return SetString(storage->nullStringOut, "");
         case SettingSource::Version:
-            return SetString(storage.version, versionText);
+            return SetString(storage->version, versionText);
         case SettingSource::SupportsTransactions:
             return &connection->engine.supportsTransactions;
         case SettingSource::SupportsSqlGetData:
@@ -172,7 +174,7 @@ int InstallSectionOrReport(SettingsStorage *storage, const char *versionText, Se
         SettingValue value{def.kind, IsBuiltForTheConnection(def.source),
                            def.stored ? &(storage->*def.stored) : nullptr};
         if (def.source != SettingSource::Stored) {
-            value.storage = ComputedStorage(*storage, versionText, def.source, connection);
+            value.storage = ComputedStorage(storage, versionText, def.source, connection);
             if (value.owned && value.storage == nullptr)
                 return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
         }

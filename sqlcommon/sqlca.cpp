@@ -35,49 +35,35 @@ void SetCANumber(const char *tail, const char *fmt, long value) {
     SetCAVariable(tail, text);
 }
 
+// The caller's ROWCOUNT, the watched variable: the start-of-call rule reads
+// it, the package's own writes of it keep the copy up to date, any other set
+// of it ends the copy.
+WatchedVariable g_rowCountField;
+
 // The fields the start-of-call rule reads, named once for the stem.
 struct CANames {
-    std::string sqlCode, intCode, rowCount;
+    std::string sqlCode, intCode;
 };
 CANames g_caNames;
 
 const CANames &Names() {
-    if (g_caNames.rowCount.empty()) {
+    if (!g_rowCountField.Watching()) {
         g_caNames.sqlCode = g_caStem + ".SQLCODE";
         g_caNames.intCode = g_caStem + ".INTCODE";
-        g_caNames.rowCount = g_caStem + ".ROWCOUNT";
-        WatchVariable(g_caNames.rowCount);
+        g_rowCountField.Watch(g_caStem + ".ROWCOUNT");
     }
     return g_caNames;
 }
 
-// The caller's ROWCOUNT as the start-of-call rule read it, trusted while the
-// epoch of the watched variable (that field) stays the same: the package's
-// own writes of it keep the copy up to date, any other set of it ends it.
-struct SeenRowCount {
-    std::string text;
-    std::uint64_t epoch = 0;
-    bool valid = false;
-};
-SeenRowCount g_seenRowCount;
-
 void SeeRowCount(std::string_view text) {
     Names();  // the field is watched from the first time its value is trusted
-    g_seenRowCount.text.assign(text);
-    g_seenRowCount.epoch = WatchedVariableEpoch();
-    g_seenRowCount.valid = true;
+    g_rowCountField.Note(text);
 }
 
 // True when the caller's ROWCOUNT reads text.
 bool RowCountHolds(std::string_view text) {
-    if (!g_seenRowCount.valid || g_seenRowCount.epoch != WatchedVariableEpoch()) {
-        VariableRead read;
-        read.name = Names().rowCount;
-        ReadRexxVariables(&read, 1);
-        if (!read.held) return false;
-        SeeRowCount(std::string_view(read.value, read.length));
-    }
-    return g_seenRowCount.text == text;
+    Names();
+    return g_rowCountField.Holds(text);
 }
 
 std::string FormatMessage(const char *fmt, va_list args) {
@@ -107,7 +93,7 @@ int SetIntErrorV(const char *file, int line, int code, const char *fmt, va_list 
 
 void PrimeSQLCA(const char *caStem) {
     g_caStem = caStem;
-    g_caNames.rowCount.clear();  // named again for this stem
+    g_rowCountField.Stop();  // named again for this stem
     g_recordedSqlCode = -1;
     g_recordedRowCount = -1;
     g_recordedIntCode = -1;
@@ -119,12 +105,12 @@ void ApplyStartOfCallRule() {
     // them), INTCODE, and ROWCOUNT for SetRowCount later in the call.
     const CANames &names = Names();
     VariableRead reads[3];
-    reads[0].name = names.rowCount;
+    reads[0].name = g_rowCountField.Name();
     std::size_t count = 1, sqlCodeAt = 0, intCodeAt = 0;
     if (g_recordedSqlCode == 0) reads[sqlCodeAt = count++].name = names.sqlCode;
     if (g_recordedIntCode == 0) reads[intCodeAt = count++].name = names.intCode;
     ReadRexxVariables(reads, count);
-    g_seenRowCount.valid = false;
+    g_rowCountField.Forget();
     if (reads[0].held) SeeRowCount(std::string_view(reads[0].value, reads[0].length));
     if (sqlCodeAt == 0 || !reads[sqlCodeAt].Holds("0")) ClearDBError();
     if (intCodeAt == 0 || !reads[intCodeAt].Holds("0")) ClearIntError();
