@@ -53,9 +53,9 @@ DORVAK_FUNCTION(Command) {
 
     // A failure part way leaves the result set with the command statement.
     std::uint32_t rows = 0;
-    if (int rc = StoreRowsOrReport(statement, stem,
-                                   static_cast<std::uint32_t>(driver.settings.rowLimit),
-                                   driver.settings.nullStringOut.rx, &rows);
+    if (int rc =
+            StoreRowsOrReport(statement, stem, static_cast<std::uint32_t>(driver.settings.rowLimit),
+                              driver.settings.nullStringOut.rx, &rows);
         rc != 0)
         return RxReturnNumber(result, rc);
 

@@ -115,8 +115,8 @@ static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::s
 
 // SQLEXECUTE and SQLOPEN differ only in that SQLOPEN insists on a result set.
 // The arguments after the name are the values of the text's placemarkers.
-static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING argv,
-                            PRXSTRING result, bool mustBeQuery) {
+static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result,
+                            bool mustBeQuery) {
     auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     // Not a declared need: a statement that cannot be found is reported first.
@@ -164,8 +164,8 @@ DORVAK_FUNCTION(Fetch) {
     }
     // Each call numbers its rows from 1 again.
     std::uint32_t stored = 0;
-    if ((rc = StoreRowsOrReport(statement, statementName, wanted,
-                                driver.settings.nullStringOut.rx, &stored)) != 0)
+    if ((rc = StoreRowsOrReport(statement, statementName, wanted, driver.settings.nullStringOut.rx,
+                                &stored)) != 0)
         return RxReturnNumber(result, rc);
     SetRowCount(total);
     return RxReturnNumber(result, static_cast<long>(stored));

@@ -20,10 +20,10 @@
 #include "sqlcommon/settings.h"
 
 struct DriverState {
-    Flavour flavour{"", "", "", ""};              /* the build's, from the package's start */
-    std::unique_ptr<DBEnvironment> environment;   /* null while no connection is open */
-    SQLVariable *globalSettings = nullptr;        /* the global section, from the start */
-    SettingsStorage settings{};                   /* what the global section designates */
+    Flavour flavour{"", "", "", ""};            /* the build's, from the package's start */
+    std::unique_ptr<DBEnvironment> environment; /* null while no connection is open */
+    SQLVariable *globalSettings = nullptr;      /* the global section, from the start */
+    SettingsStorage settings{};                 /* what the global section designates */
 };
 
 DriverState &TheDriverState();

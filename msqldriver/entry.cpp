@@ -6,18 +6,17 @@
 #include "rxpack/strings.h"
 #include "sqlcommon/sqlca.h"
 
-APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG argc,
-                       PRXSTRING argv, PRXSTRING result) {
+APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG argc, PRXSTRING argv,
+                       PRXSTRING result) {
     if (function.prologue != Prologue::None) EnterRexxFunction(name, argc, argv, function.secrets);
     if (function.prologue == Prologue::Call) {
         ArmInterruptHandlers();  // the interpreter's own are in place by now
         ApplyStartOfCallRule();
     }
     if (CheckArgCount(argc, function.fewest, function.most)) {
-        TraceInternalCall("CheckArgCount", "%s,%lu,%lu,%lu", function.name,
-                          static_cast<unsigned long>(argc),
-                          static_cast<unsigned long>(function.fewest),
-                          static_cast<unsigned long>(function.most));
+        TraceInternalCall(
+            "CheckArgCount", "%s,%lu,%lu,%lu", function.name, static_cast<unsigned long>(argc),
+            static_cast<unsigned long>(function.fewest), static_cast<unsigned long>(function.most));
         return kIncorrectCall;
     }
     DriverState &driver = TheDriverState();

@@ -27,9 +27,9 @@ struct Connection {
     char name[kIdentifierSize] = {}; /* normalised name, the key */
     int socket = -1;                 /* client library handle; -1 while none is open */
     char database[kDatabaseNameSize] = {};
-    OwnedStatement commandStatement;  /* SQLCOMMAND's own statement, in no table */
-    SQLVariable *settings = nullptr;  /* this connection's settings list */
-    EngineSettings engine{};          /* what its engine is and offers, read by its settings */
+    OwnedStatement commandStatement; /* SQLCOMMAND's own statement, in no table */
+    SQLVariable *settings = nullptr; /* this connection's settings list */
+    EngineSettings engine{};         /* what its engine is and offers, read by its settings */
 
     Connection() = default;
     Connection(const Connection &) = delete;

@@ -16,8 +16,8 @@
 
 struct DriverState;
 
-#define DORVAK_FUNCTION(Name)                                                            \
-    APIRET Name([[maybe_unused]] DriverState &driver, [[maybe_unused]] ULONG argc,      \
+#define DORVAK_FUNCTION(Name)                                                      \
+    APIRET Name([[maybe_unused]] DriverState &driver, [[maybe_unused]] ULONG argc, \
                 [[maybe_unused]] PRXSTRING argv, PRXSTRING result)
 
 namespace rexxfn {
@@ -55,6 +55,7 @@ enum Needs : unsigned char {
     kNeedsNothing = 0,
     kNeedsConnections = 1, /* some connection open: else 22 "no connections open." */
     kNeedsCurrent = 2,     /* a current connection: else 25 "no connection is current" */
+    kNeedsOpenAndCurrent = kNeedsConnections | kNeedsCurrent,
 };
 
 /* An argument that must be given (present and not empty), with the error
@@ -93,8 +94,8 @@ struct FunctionDeclaration {
  * reported it (a wrong count is the incorrect-call status, with an internal
  * trace line naming the function and the counts it takes), then the body.
  */
-APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG argc,
-                       PRXSTRING argv, PRXSTRING result);
+APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG argc, PRXSTRING argv,
+                       PRXSTRING result);
 
 /* The incorrect-call status: the interpreter raises an error in the script. */
 constexpr APIRET kIncorrectCall = 1;

@@ -70,7 +70,8 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber,
         if (row[i] != nullptr) {
             writer.Add(row[i], lengths[i]);  // the whole value, NUL bytes and all
         } else {
-            writer.Add(nullOut.strptr ? nullOut.strptr : "", nullOut.strptr ? nullOut.strlength : 0);
+            writer.Add(nullOut.strptr ? nullOut.strptr : "",
+                       nullOut.strptr ? nullOut.strlength : 0);
         }
     }
     return writer.EndRow() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;

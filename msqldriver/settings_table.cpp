@@ -31,10 +31,14 @@ struct SettingDefinition {
 // section, SQLGETINFO a connection's.
 constexpr SettingDefinition kSettings[] = {
     {Section::Global, "DEBUG", true, kKindInteger, SettingSource::RunFlags},
-    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored, &SettingsStorage::rowLimit, 0},
-    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored, &SettingsStorage::longLimit, 32768},
-    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored, &SettingsStorage::saveSql, 1},
-    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored, &SettingsStorage::autoCommit, 0},
+    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored,
+     &SettingsStorage::rowLimit, 0},
+    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored,
+     &SettingsStorage::longLimit, 32768},
+    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored,
+     &SettingsStorage::saveSql, 1},
+    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored,
+     &SettingsStorage::autoCommit, 0},
     {Section::Global, "IGNORETRUNCATE", true, kKindBoolean, SettingSource::Stored,
      &SettingsStorage::ignoreTruncate, 0},
     {Section::Global, "NULLSTRINGIN", true, kKindString, SettingSource::NullStringIn},

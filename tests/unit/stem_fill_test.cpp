@@ -120,8 +120,8 @@ TEST(StemFill, EightTimesTheRowsTakeFarLessThanSixtyFourTimesAsLong) {
                 for (int run = 1; run < 3 && large >= kLimit * small && large < 48 * small; ++run)
                     large = std::min(large, FillSeconds(family.columns, 8 * kRows, path));
                 EXPECT_LT(large, kLimit * small)
-                    << family.label << " through the " << through << ": " << kRows
-                    << " rows took " << small << " s, " << 8 * kRows << " rows " << large << " s";
+                    << family.label << " through the " << through << ": " << kRows << " rows took "
+                    << small << " s, " << 8 * kRows << " rows " << large << " s";
             }
     });
 }
