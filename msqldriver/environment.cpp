@@ -13,7 +13,7 @@
 
 std::unique_ptr<DBEnvironment> AllocDBEnvironment() {
     TraceInternalCall("AllocDBEnvironment", nullptr);
-    return std::unique_ptr<DBEnvironment>(new (std::nothrow) DBEnvironment);
+    return std::unique_ptr<DBEnvironment>(NewOrNull<DBEnvironment>());
 }
 
 Connection *CurrentConnection(const DBEnvironment *env) {
@@ -70,7 +70,7 @@ Connection::~Connection() {
 namespace {
 std::unique_ptr<Connection> AllocConnection(const char *name) {
     TraceInternalCall("AllocConnection", "%s", name);
-    std::unique_ptr<Connection> connection(new (std::nothrow) Connection);
+    std::unique_ptr<Connection> connection(NewOrNull<Connection>());
     if (connection != nullptr)
         CopyCountedString(connection->name, sizeof connection->name, name, std::strlen(name));
     return connection;

@@ -18,7 +18,7 @@
 
 OwnedStatement AllocStatement(const char *name, Connection *connection) {
     TraceInternalCall("AllocStatement", "%s,%lx", name, TraceAddr(connection));
-    OwnedStatement statement(new (std::nothrow) Statement{});
+    OwnedStatement statement(NewOrNull<Statement>());
     if (statement == nullptr) return nullptr;
     statement->connection = connection;
     CopyCountedString(statement->name, sizeof statement->name, name, std::strlen(name));

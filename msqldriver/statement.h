@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "msqlclient/msql.h"
 #include "rxpack/rexx_api.h"
@@ -38,6 +39,17 @@ struct Statement {
                                             read and upper-cased: a number no other reading of
                                             a result's names has had */
 };
+
+/* A new value-initialised T, or null when memory runs out. Through the
+ * throwing operator new, which the allocator's fault injection replaces. */
+template <typename T>
+T *NewOrNull() {
+    try {
+        return new T{};
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
 
 /* Frees the result sets, the text and the record. */
 void ReleaseStatement(Statement *statement);
