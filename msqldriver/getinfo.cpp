@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "msqldriver/environment.h"
+#include "msqldriver/driver_state.h"
 #include "msqldriver/functions.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/identifier.h"
@@ -30,9 +30,6 @@ APIRET SetStemElements(const SettingValue &value, const char *stem, PRXSTRING re
 namespace rexxfn {
 
 DORVAK_FUNCTION(GetInfo) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 2 && argc != 3) return kIncorrectCall;
     char settingName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[1], settingName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
@@ -44,10 +41,10 @@ DORVAK_FUNCTION(GetInfo) {
         if (length == 0 || stem[length - 1] != '.')
             return ReturnIntError(result, kErrStemNeedsDot, kMsgStemNeedsDot);
     }
-    if (g_DBEnvironment == nullptr)
+    if (driver.environment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     Connection *connection = nullptr;
-    if (int rc = LookUpConnectionOrReport(argv[0], &connection); rc != 0)
+    if (int rc = LookUpConnectionOrReport(*driver.environment, argv[0], &connection); rc != 0)
         return RxReturnNumber(result, rc);
     const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
     if (setting == nullptr)
