@@ -373,3 +373,23 @@ bool PgEngine::EndTransaction(bool commit) {
 }
 
 }  // namespace msql
+
+namespace msql {
+
+int PgEngine::ReadOnly() {
+    if (!Usable()) return -1;
+    // Servers from 14 on report both to the client as they change (a
+    // promotion included), so no statement is needed; older servers and
+    // poolers that do not pass them on are asked.
+    const char *standby = PQparameterStatus(conn_.get(), "in_hot_standby");
+    const char *readOnly = PQparameterStatus(conn_.get(), "default_transaction_read_only");
+    if (standby && readOnly)
+        return std::string_view(standby) == "on" || std::string_view(readOnly) == "on" ? 1 : 0;
+    PgResultPtr answer = Run("select pg_catalog.current_setting('transaction_read_only')");
+    if (!answer) return -1;
+    return PQntuples(answer.get()) == 1 && std::string_view(PQgetvalue(answer.get(), 0, 0)) == "on"
+               ? 1
+               : 0;
+}
+
+}  // namespace msql

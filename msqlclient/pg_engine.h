@@ -32,6 +32,7 @@ public:
                       ResultPtr &result) override;
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
+    int ReadOnly() override;
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;

@@ -10,6 +10,7 @@
 #include "sqlcommon/identifier.h"
 #include "msqldriver/package_init.h"
 #include "sqlcommon/sqlca.h"
+#include "support/address_secrets.h"
 #include "support/memory.h"
 
 DBEnvironment *g_DBEnvironment = nullptr;
@@ -75,8 +76,9 @@ static Connection *AllocConnection(const char *name) {
 
 int OpenConnectionOrReport(const char *name, const char *host, const char *database,
                            const char *user, const char *password, Connection **out) {
-    TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database,
-                      user ? user : "", TraceAddr(out));
+    TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name,
+                      MaskAddressSecrets(host ? host : "").c_str(), database, user ? user : "",
+                      TraceAddr(out));
     Connection *connection = AllocConnection(name);
     if (connection == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
     // The password reaches the client library only; it is never traced.
