@@ -206,6 +206,12 @@ call SQLDESCRIBE 'p', 'd'
 call SQLCLOSE 'p'
 say 'describe' d.column.name.1 d.column.type.1 d.column.name.2 d.column.type.2 d.column.size.2
 call SQLDISPOSE 'p'
+say 'set' SQLCOMMAND('set search_path = elsewhere') sqlca.sqlstate sqlca.sqlerrm
+call SQLCOMMAND 'begin'
+say 'set local' SQLCOMMAND('set local search_path = elsewhere')
+call SQLCOMMAND 'q', 'select current_setting(''search_path'') as path'
+say 'in the transaction' q.path.1
+call SQLCOMMIT
 call SQLDISCONNECT 'c'
 """
 
@@ -222,6 +228,9 @@ fetched 2 name 2
 fetched 3 name 3
 fetched 5 kept
 describe ID INT NAME CHAR 20
+set -1 0A000 Through a connection pooler a session setting does not last: use SET LOCAL inside a transaction
+set local 0
+in the transaction elsewhere
 """
 
 # One of many scripts at once: its rows in, each read back at once and
