@@ -113,6 +113,9 @@ then -1 08003
 """
 
 
+HELD = 100  # the row in flight when the primary stops
+
+
 def rows_on(server, statement):
     try:
         return server.query(statement, "shop")
@@ -126,6 +129,16 @@ def test_cluster(args, work):
         cluster.start()
         cluster.primary.query("create database shop")
         cluster.primary.query("create table events (id int primary key)", "shop")
+        # Row HELD waits in its insert while the test holds advisory lock 1
+        # on the primary: the primary is stopped with rows before it
+        # acknowledged and that one in flight, however fast the loop runs.
+        # The promoted standby has no holder, so the row goes in there.
+        cluster.primary.query(
+            "create function hold() returns trigger language plpgsql as $$ begin "
+            "if new.id = %d then perform pg_advisory_xact_lock_shared(1); end if; "
+            "return new; end $$; "
+            "create trigger hold before insert on events for each row execute function hold()"
+            % HELD, "shop")
         primary_first = cluster.hosts(cluster.primary, cluster.standby)
         standby_first = cluster.hosts(cluster.standby, cluster.primary)
         result = run_script(args.bin, work, "hosts.rexx", HOSTS_SCRIPT,
@@ -133,23 +146,37 @@ def test_cluster(args, work):
         expect_output(result, HOSTS_WANTED, "target_session_attrs")
 
         # The example's loop, with the primary stopped under it.
-        rows = 1500
+        rows = 300
+        holder = subprocess.Popen(
+            [pg_server.pg_bin("psql"), "-X", "-q", "-d",
+             cluster.primary.address + "/shop?user=" + pg_server.SUPERUSER],
+            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+        holder.stdin.write("select pg_advisory_lock(1);\n")
+        holder.stdin.flush()
+        pg_cluster.poll("the test's advisory lock", lambda: rows_on(
+            cluster.primary, "select count(*) from pg_locks where locktype = 'advisory' "
+            "and granted") == "1")
         loop = subprocess.Popen(
             [os.path.join(args.bin, "dorvak"), os.path.join(args.examples, "reconnect.rexx"),
              primary_first + "/shop?target_session_attrs=read-write", "shop", str(rows)],
             cwd=work, env=environment(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
             text=True)
-        pg_cluster.poll("the loop's first rows", lambda: (
-            loop.poll() is not None or rows_on(cluster.primary, "select count(*) from events")
-            .isdigit() and int(rows_on(cluster.primary, "select count(*) from events")) >= 100))
+        waiting = "%d 1" % (HELD - 1)
+        pg_cluster.poll("the loop to wait at row %d" % HELD, lambda: loop.poll() is not None or rows_on(
+            cluster.primary, "select (select count(*) from events) || ' ' || (select count(*) "
+            "from pg_locks where locktype = 'advisory' and not granted)") == waiting)
         check(loop.poll() is None, "the loop ended before the primary was stopped")
         cluster.primary.ctl("-m", "immediate", "stop")
         cluster.standby.ctl("promote")
+        holder.stdin.close()
+        holder.wait(timeout=60)
         output, _ = loop.communicate(timeout=180)
         lines = output.splitlines()
         check(loop.returncode == 0, "reconnect.rexx: status %d\n%s" % (loop.returncode,
                                                                     "\n".join(lines[-20:])))
         lost = [line for line in lines if line.startswith("connection lost")]
+        check(any(line.startswith("connection lost at row %d " % HELD) for line in lost),
+              "the loop did not lose its connection at row %d: %s" % (HELD, lost))
         check(lost and all("(08006)" in line or "(57P01)" in line for line in lost),
               "the break's SQLSTATE: %s" % lost)
         check(any("The connection to the PostgreSQL server was lost" in line for line in lost),
