@@ -31,6 +31,12 @@ std::string PercentDecoded(std::string_view text) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// A character of a URI scheme or of a connection keyword.
+bool IsWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '+' || c == '-' || c == '.' || c == '_';
+}
+
 // The values of `password=` in the keyword=value form ("host=x password=y").
 void KeywordSecrets(std::string_view address, std::vector<Span> &spans) {
     constexpr std::string_view kKey = "password";
@@ -76,13 +82,20 @@ void UriSecrets(std::string_view address, std::size_t rest, std::vector<Span> &s
     }
 }
 
+// Only a text that starts as an address is read: a URI's scheme and "://",
+// or the first keyword and '=' of the keyword=value form. Anything else
+// (a statement, a plain host name) holds no address secret.
 std::vector<Span> SecretSpans(std::string_view address) {
     std::vector<Span> spans;
-    std::size_t scheme = address.find("://");
-    if (scheme != std::string_view::npos)
-        UriSecrets(address, scheme + 3, spans);
-    else
-        KeywordSecrets(address, spans);
+    std::size_t i = 0;
+    while (i < address.size() && (IsWordChar(address[i]))) ++i;
+    if (i == 0) return spans;
+    if (address.substr(i, 3) == "://") {
+        UriSecrets(address, i + 3, spans);
+        return spans;
+    }
+    while (i < address.size() && IsBlank(address[i])) ++i;
+    if (i < address.size() && address[i] == '=') KeywordSecrets(address, spans);
     return spans;
 }
 

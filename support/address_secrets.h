@@ -1,8 +1,10 @@
 /*
  * address_secrets.h - the passwords a connection address may hold (a URI's
  * `user:password@`, a `password=` parameter), found so that traces and
- * messages show the address without them. Malformed addresses are read
- * generously: whatever could be a password is treated as one.
+ * messages show the address without them. A text is read as an address
+ * when it starts as one (a scheme and "://", or a keyword and '='); other
+ * texts hold no password. Malformed addresses are read generously:
+ * whatever could be a password is treated as one.
  */
 #ifndef SUPPORT_ADDRESS_SECRETS_H
 #define SUPPORT_ADDRESS_SECRETS_H

@@ -28,6 +28,10 @@ TEST(AddressSecrets, EveryPasswordIsMaskedAndNothingElse) {
         {"host=db1 password = 'a b\\' c' user=clerk", "host=db1 password = ******** user=clerk"},
         {"", ""},
         {"shop.example.org:1114", "shop.example.org:1114"},
+        // Not addresses: statements and values are shown as they are.
+        {"update users set password = 'x' where id = 1",
+         "update users set password = 'x' where id = 1"},
+        {"insert into links values ('http://u:p@h')", "insert into links values ('http://u:p@h')"},
     };
     for (const MaskCase &c : cases) EXPECT_EQ(MaskAddressSecrets(c.address), c.masked) << c.address;
 }
