@@ -9,12 +9,6 @@
 
 #include "support/address_secrets.h"
 
-namespace {
-void Check(bool right) {
-    if (!right) std::abort();
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char *>(data), size);
     (void)MaskAddressSecrets(text);
@@ -31,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (password.empty()) return 0;
     std::string address = "postgresql://u:" + password + "@h/";
-    Check(MaskAddressSecrets(address) == "postgresql://u:********@h/");
+    if (MaskAddressSecrets(address) != "postgresql://u:********@h/") std::abort();
     std::string message = WithoutAddressSecrets("\x01" + password + "\x01", address);
     // What is left is delimiters and the dots of "..." only.
-    Check(onlyDots || message.find(password) == std::string::npos);
+    if (!onlyDots && message.find(password) != std::string::npos) std::abort();
     return 0;
 }
