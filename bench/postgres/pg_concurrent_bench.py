@@ -85,8 +85,11 @@ def main():
         python = psycopg2_python()
         ways = {"direct": server.address, "PgBouncer": pooler.address}
         clients = {
+            # Both name the database in the address, so each makes one
+            # connection.
             "dorvak": lambda address, tag: [args.dorvak, os.path.join(HERE, "pg_concurrent.rexx"),
-                                            address, "bench", str(tag), str(args.count)],
+                                            address + "/bench", "bench", str(tag),
+                                            str(args.count)],
         }
         if python:
             clients["psycopg2"] = lambda address, tag: [python, "-c", CLIENT, address, "bench",
