@@ -334,6 +334,11 @@ int msqlRollback(int sock) {
         sock, [](msql::Engine &engine) { return engine.EndTransaction(false) ? 0LL : -1LL; }));
 }
 
+int msqlReadOnly(int sock) {
+    return static_cast<int>(
+        msql::WithEngine(sock, [](msql::Engine &engine) { return engine.ReadOnly(); }));
+}
+
 m_row msqlFetchRow(m_result *result) { return msql::FetchRow(result); }
 
 const size_t *msqlFetchLengths(m_result *result) { return msql::FetchLengths(result); }

@@ -89,6 +89,10 @@ public:
         return true;
     }
 
+    // 1 when the connection takes no writes now, 0 when it does, -1 on
+    // failure with the error set. By default it takes them.
+    virtual int ReadOnly() { return 0; }
+
     // The catalogue, in the shapes of msql.h's list functions. False with
     // the error set on failure; by default the engine has no catalogue.
     virtual bool ListDatabases(ResultPtr &result) { return Unsupported(result); }

@@ -151,6 +151,12 @@ void msqlInterrupt(void);
 int msqlCommit(int sock);
 int msqlRollback(int sock);
 
+/* Whether the connection takes writes now: 1 when it is read-only (a
+ * server in recovery, a hot standby, or one whose transactions are read-only
+ * by default), 0 when it is not, -1 on failure. Engines without standbys
+ * answer 0. */
+int msqlReadOnly(int sock);
+
 /* Reading a result. msqlFetchLengths gives the byte lengths of the values
  * of the row msqlFetchRow returned last (0 for NULL), valid until the next
  * fetch; null before the first fetch. */

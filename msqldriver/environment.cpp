@@ -10,6 +10,7 @@
 #include "rxpack/strings.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
+#include "support/address_secrets.h"
 
 std::unique_ptr<DBEnvironment> AllocDBEnvironment() {
     TraceInternalCall("AllocDBEnvironment", nullptr);
@@ -80,8 +81,9 @@ std::unique_ptr<Connection> AllocConnection(const char *name) {
 int OpenConnectionOrReport(const char *name, const char *host, const char *database,
                            const char *user, const char *password,
                            std::unique_ptr<Connection> *out) {
-    TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name, host ? host : "", database,
-                      user ? user : "", TraceAddr(out));
+    TraceInternalCall("OpenConnection", "%s,%s,%s,%s,%lx", name,
+                      MaskAddressSecrets(host ? host : "").c_str(), database, user ? user : "",
+                      TraceAddr(out));
     std::unique_ptr<Connection> connection = AllocConnection(name);
     if (connection == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
     // The password reaches the client library only; it is never traced.

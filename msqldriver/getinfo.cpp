@@ -3,7 +3,10 @@
 #include <string>
 
 #include "msqldriver/driver_state.h"
+#include "msqlclient/msql.h"
+#include "msqldriver/environment.h"
 #include "msqldriver/functions.h"
+#include "msqldriver/statement.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/settings.h"
@@ -46,11 +49,24 @@ DORVAK_FUNCTION(GetInfo) {
     Connection *connection = nullptr;
     if (int rc = LookUpConnectionOrReport(*driver.environment, argv[0], &connection); rc != 0)
         return RxReturnNumber(result, rc);
-    const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
-    if (setting == nullptr)
-        return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
-    if (argc == 3) return SetStemElements(setting->value, stem, result);
-    return ReturnSettingValue(setting->value, result);
+    // READONLY changes with the server (a standby promoted), so it is asked
+    // at each call rather than kept among the connection's settings.
+    int readOnly = 0;
+    SettingValue value{kKindBoolean, false, &readOnly};
+    if (std::strcmp(settingName, "READONLY") == 0) {
+        readOnly = msqlReadOnly(connection->socket);
+        if (readOnly < 0) {
+            ReportClientError(DV_HERE, nullptr);
+            return RxReturnNumber(result, -1);
+        }
+    } else {
+        const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
+        if (setting == nullptr)
+            return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
+        value = setting->value;
+    }
+    if (argc == 3) return SetStemElements(value, stem, result);
+    return ReturnSettingValue(value, result);
 }
 
 }  // namespace rexxfn

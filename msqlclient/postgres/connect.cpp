@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "msqlclient/process_env.h"
+#include "support/address_secrets.h"
 
 namespace msql {
 namespace {
@@ -16,18 +17,11 @@ struct OptionsFreer {
 
 bool HasValue(const char *name) { return EnvironmentText(name) != nullptr; }
 
-// libpq's message for a host it cannot read, with what stands before the '@'
-// of the URI (user and password) cut out wherever the message quotes it.
+// libpq's message for a host it cannot read, without any password the host
+// holds wherever the message quotes it.
 std::string ParseError(std::string_view host, const char *message) {
-    std::string text = OneLine(message ? message : "cannot read it");
-    std::size_t scheme = host.find("://");
-    std::size_t at = host.find('@');
-    if (scheme != std::string_view::npos && at != std::string_view::npos && at > scheme + 3) {
-        std::string secret(host.substr(scheme + 3, at - scheme - 3));
-        for (std::size_t found; (found = text.find(secret)) != std::string::npos;)
-            text.replace(found, secret.size(), "...");
-    }
-    return "Bad PostgreSQL address: " + text;
+    return "Bad PostgreSQL address: " +
+           WithoutAddressSecrets(OneLine(message ? message : "cannot read it"), host);
 }
 
 }  // namespace
@@ -52,11 +46,13 @@ std::string OneLine(std::string_view message) {
 }
 
 PgConnectOptions::~PgConnectOptions() {
+    std::fill(address_.begin(), address_.end(), '\0');
     for (auto &[keyword, value] : options_) std::fill(value.begin(), value.end(), '\0');
 }
 
 bool PgConnectOptions::Parse(const ConnectParams &params, std::string &error) {
     options_.clear();
+    address_ = params.host;
     char *message = nullptr;
     std::unique_ptr<PQconninfoOption, OptionsFreer> parsed(
         PQconninfoParse(params.host.c_str(), &message));
@@ -118,7 +114,7 @@ PGconn *PgConnectOptions::Connect(const std::string &database, std::string &erro
         return nullptr;
     }
     if (PQstatus(conn) != CONNECTION_OK) {
-        error = OneLine(PQerrorMessage(conn));
+        error = WithoutAddressSecrets(OneLine(PQerrorMessage(conn)), address_);
         PQfinish(conn);
         return nullptr;
     }

@@ -46,6 +46,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> options_;
+    std::string address_;  // as given, for taking its passwords out of messages
     bool namesDatabase_ = false;
 };
 

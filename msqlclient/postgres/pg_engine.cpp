@@ -32,6 +32,7 @@ constexpr const char *kNoConnection = "08003";
 constexpr const char *kFailedTransaction = "25P02";
 constexpr const char *kUnknownDatabase = "3D000";
 constexpr const char *kNotInRepertoire = "22021";
+constexpr const char *kNotSupported = "0A000";
 
 // How long the server's answer to a cancel request is awaited.
 constexpr std::chrono::seconds kCancelWait{5};
@@ -42,12 +43,38 @@ std::string HostInfo(PGconn *conn) {
     return std::string(host) + " via TCP/IP";
 }
 
+// The word at `cursor` (after blanks and comments), upper-cased; the
+// cursor moves past it.
+std::string NextWord(const char *&cursor) {
+    cursor = SkipFiller(cursor);
+    std::string word;
+    while (IsAsciiLetter(*cursor)) word += ToAsciiUpper(*cursor++);
+    return word;
+}
+
 // The first word of the statement, upper-cased.
 std::string FirstWord(const std::string &text) {
-    const char *start = SkipFiller(text.c_str());
-    std::string word;
-    while (IsAsciiLetter(*start)) word += ToAsciiUpper(*start++);
-    return word;
+    const char *cursor = text.c_str();
+    return NextWord(cursor);
+}
+
+// Why `text` cannot work through a transaction pooler, which hands each
+// transaction (and each statement outside one) whichever server session is
+// free: it keeps state in the session, which would then be lost, or be
+// left to another client. Null when it can.
+const char *SessionOnly(const std::string &text) {
+    const char *cursor = text.c_str();
+    std::string first = NextWord(cursor);
+    if (first == "SET") {
+        std::string second = NextWord(cursor);
+        if (second == "LOCAL" || second == "TRANSACTION" || second == "CONSTRAINTS") return nullptr;
+        return "Through a connection pooler a session setting does not last: use SET LOCAL "
+               "inside a transaction";
+    }
+    if (first == "RESET" || first == "LISTEN" || first == "PREPARE" || first == "DEALLOCATE")
+        return "Through a connection pooler the server session does not last from one "
+               "transaction to the next";
+    return nullptr;
 }
 
 // The text with the `?` at each of `offsets` replaced by $1, $2, ...:
@@ -93,6 +120,11 @@ std::unique_ptr<PgEngine> PgEngine::Open(const ConnectParams &params, std::strin
     engine->identity_.types = DatatypeCodes(true, PgGivesType);
     // The URI's own database (or $PGDATABASE's) is selected without a call.
     if (engine->options_.NamesDatabase()) engine->database_ = PQdb(conn);
+    engine->pooled_ = engine->BehindPooler();
+    if (!engine->conn_) {
+        error = engine->LastError();
+        return nullptr;
+    }
     return engine;
 }
 
@@ -344,6 +376,8 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
             pointers.push_back(values[i].isNull ? nullptr : owned[i].c_str());
     }
 
+    if (pooled_)
+        if (const char *why = SessionOnly(text)) return FailQuery(why, kNotSupported);
     bool wasFailed = PQtransactionStatus(conn_.get()) == PQTRANS_INERROR;
     PgResultPtr answer = Run(text, pointers);
     if (!answer) return -1;
@@ -373,6 +407,35 @@ bool PgEngine::EndTransaction(bool commit) {
         return false;
     }
     return Run(commit ? "COMMIT" : "ROLLBACK") != nullptr;
+}
+
+}  // namespace msql
+
+namespace msql {
+
+bool PgEngine::BehindPooler() {
+    // A pooler gives the client a cancel key of its own making, so the
+    // process number in it is not the server session's. A server without
+    // pg_backend_pid() is taken as reached directly.
+    PgResultPtr session = Run("select pg_catalog.pg_backend_pid()");
+    if (!session || PQntuples(session.get()) != 1) return false;
+    return std::atoll(PQgetvalue(session.get(), 0, 0)) != PQbackendPID(conn_.get());
+}
+
+int PgEngine::ReadOnly() {
+    if (!Usable()) return -1;
+    // Servers from 14 on report both to the client as they change (a
+    // promotion included), so no statement is needed; older servers and
+    // poolers that do not pass them on are asked.
+    const char *standby = PQparameterStatus(conn_.get(), "in_hot_standby");
+    const char *readOnly = PQparameterStatus(conn_.get(), "default_transaction_read_only");
+    if (standby && readOnly)
+        return std::string_view(standby) == "on" || std::string_view(readOnly) == "on" ? 1 : 0;
+    PgResultPtr answer = Run("select pg_catalog.current_setting('transaction_read_only')");
+    if (!answer) return -1;
+    return PQntuples(answer.get()) == 1 && std::string_view(PQgetvalue(answer.get(), 0, 0)) == "on"
+               ? 1
+               : 0;
 }
 
 }  // namespace msql

@@ -32,6 +32,7 @@ public:
                       ResultPtr &result) override;
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
+    int ReadOnly() override;
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
@@ -54,6 +55,9 @@ private:
     // NULL) and waits for its result, within the call's time. Null on
     // failure, with the error set and a broken connection closed.
     PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
+    // True when the connection goes through a pooler rather than to the
+    // server's own session.
+    bool BehindPooler();
     // The error a failed result carries, as the engine's error; false.
     bool FailFromResult(const PGresult *result);
     // Reads the rows of a COPY ... TO STDOUT to their end and drops them.
@@ -87,6 +91,9 @@ private:
     PgConnectOptions options_;
     Connection conn_;
     std::string database_;  // the selected database, "" for none
+    // Behind a transaction pooler: statements that keep state in the
+    // server session are refused.
+    bool pooled_ = false;
     // Set by Interrupt (from a signal handler) while a call runs; cleared
     // when the call ends.
     std::atomic<bool> interrupted_{false};
