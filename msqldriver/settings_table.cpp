@@ -23,7 +23,7 @@ struct SettingDefinition {
     SettingKind kind;
     SettingSource source;
     int SettingsStorage::*stored = nullptr; /* the storage of SettingSource::Stored */
-    int initial = 0;       /* what it holds after the package's start */
+    int initial = 0;                        /* what it holds after the package's start */
 };
 
 // Each section in the order it is installed. SQLVARIABLE reaches the global

@@ -32,9 +32,9 @@ struct Statement {
     int rowCount;           /* what the server reported when the text was prepared */
     m_field **columns;      /* one per column of result; grows as needed */
     int columnCapacity;
-    m_result *pending;    /* result set of the last text sent, not yet opened */
-    bool preparedRun;     /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
-    bool notAQuery;       /* the text's last run gave no result set */
+    m_result *pending; /* result set of the last text sent, not yet opened */
+    bool preparedRun;  /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
+    bool notAQuery;    /* the text's last run gave no result set */
     std::uint64_t columnNamesGeneration; /* nonzero once the open result's column names are
                                             read and upper-cased: a number no other reading of
                                             a result's names has had */

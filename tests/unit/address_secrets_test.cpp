@@ -15,7 +15,8 @@ TEST(AddressSecrets, EveryPasswordIsMaskedAndNothingElse) {
     const MaskCase cases[] = {
         {"postgresql://db1:5432,db2:5432/?target_session_attrs=read-write",
          "postgresql://db1:5432,db2:5432/?target_session_attrs=read-write"},
-        {"postgresql://clerk:s3cret@db1,db2:5433/shop", "postgresql://clerk:********@db1,db2:5433/shop"},
+        {"postgresql://clerk:s3cret@db1,db2:5433/shop",
+         "postgresql://clerk:********@db1,db2:5433/shop"},
         {"postgres://clerk@db1/shop", "postgres://clerk@db1/shop"},
         {"postgresql://db1/shop?user=clerk&password=s3cret&sslmode=require",
          "postgresql://db1/shop?user=clerk&password=********&sslmode=require"},
@@ -23,7 +24,8 @@ TEST(AddressSecrets, EveryPasswordIsMaskedAndNothingElse) {
         // Malformed: a password holding '@', '/' or ':' unescaped.
         {"postgresql://clerk:p@ss@db1/shop", "postgresql://clerk:********@db1/shop"},
         {"postgresql://clerk:p/w:x@db1", "postgresql://clerk:********@db1"},
-        {"postgresql://clerk:p%zz@db1:99999999/x?nosuch=1", "postgresql://clerk:********@db1:99999999/x?nosuch=1"},
+        {"postgresql://clerk:p%zz@db1:99999999/x?nosuch=1",
+         "postgresql://clerk:********@db1:99999999/x?nosuch=1"},
         {"host=db1 password=s3cret user=clerk", "host=db1 password=******** user=clerk"},
         {"host=db1 password = 'a b\\' c' user=clerk", "host=db1 password = ******** user=clerk"},
         {"", ""},
@@ -42,9 +44,10 @@ TEST(AddressSecrets, MessagesLoseThePasswordAsWrittenAndDecoded) {
               "invalid percent-encoded token: \"...\"");
     EXPECT_EQ(WithoutAddressSecrets("bad value \"a&b\" for x", "postgresql://db1/?password=a%26b"),
               "bad value \"...\" for x");
-    EXPECT_EQ(WithoutAddressSecrets("invalid integer value \"Sesame\" for connection option \"port\"",
-                                    "postgresql://clerk:Sesame/77@db1/shop"),
-              "invalid integer value \"...\" for connection option \"port\"");
+    EXPECT_EQ(
+        WithoutAddressSecrets("invalid integer value \"Sesame\" for connection option \"port\"",
+                              "postgresql://clerk:Sesame/77@db1/shop"),
+        "invalid integer value \"...\" for connection option \"port\"");
     // A password that is part of its own replacement ends.
     EXPECT_EQ(WithoutAddressSecrets("x.y", "postgresql://u:.@h"), "x...y");
 }

@@ -115,8 +115,8 @@ bool DumpRows(const Session &session, const std::string &table,
     }
 }
 
-bool DumpTable(const Session &session, const std::string &table, std::size_t pageRows,
-               Output &out, Progress &progress) {
+bool DumpTable(const Session &session, const std::string &table, std::size_t pageRows, Output &out,
+               Progress &progress) {
     std::vector<dump::Field> fields;
     std::vector<Index> indexes;
     if (!ReadSchema(session, table, fields, indexes)) return false;

@@ -10,9 +10,27 @@ namespace {
 
 // mSQL's type codes (msql.h), kept here so that the format stands alone.
 enum : int {
-    kInt = 1, kChar = 2, kReal = 3, kText = 6, kDate = 7, kUint = 8, kMoney = 9, kTime = 10,
-    kIpv4 = 11, kInt64 = 12, kUint64 = 13, kInt8 = 14, kInt16 = 15, kUint8 = 16, kUint16 = 17,
-    kByte = 18, kCidr4 = 19, kCidr6 = 20, kMillitime = 21, kDatetime = 22, kMillidatetime = 23,
+    kInt = 1,
+    kChar = 2,
+    kReal = 3,
+    kText = 6,
+    kDate = 7,
+    kUint = 8,
+    kMoney = 9,
+    kTime = 10,
+    kIpv4 = 11,
+    kInt64 = 12,
+    kUint64 = 13,
+    kInt8 = 14,
+    kInt16 = 15,
+    kUint8 = 16,
+    kUint16 = 17,
+    kByte = 18,
+    kCidr4 = 19,
+    kCidr6 = 20,
+    kMillitime = 21,
+    kDatetime = 22,
+    kMillidatetime = 23,
     kIpv6 = 24,
 };
 
@@ -24,17 +42,27 @@ struct TypeName {
 };
 
 constexpr TypeName kTypes[] = {
-    {"INT", kInt, false, false},          {"UINT", kUint, false, false},
-    {"INT8", kInt8, false, false},        {"INT16", kInt16, false, false},
-    {"INT64", kInt64, false, false},      {"UINT8", kUint8, false, false},
-    {"UINT16", kUint16, false, false},    {"UINT64", kUint64, false, false},
-    {"REAL", kReal, false, false},        {"MONEY", kMoney, false, false},
-    {"DATE", kDate, false, true},         {"TIME", kTime, false, true},
-    {"DATETIME", kDatetime, false, true}, {"MILLITIME", kMillitime, false, true},
+    {"INT", kInt, false, false},
+    {"UINT", kUint, false, false},
+    {"INT8", kInt8, false, false},
+    {"INT16", kInt16, false, false},
+    {"INT64", kInt64, false, false},
+    {"UINT8", kUint8, false, false},
+    {"UINT16", kUint16, false, false},
+    {"UINT64", kUint64, false, false},
+    {"REAL", kReal, false, false},
+    {"MONEY", kMoney, false, false},
+    {"DATE", kDate, false, true},
+    {"TIME", kTime, false, true},
+    {"DATETIME", kDatetime, false, true},
+    {"MILLITIME", kMillitime, false, true},
     {"MILLIDATETIME", kMillidatetime, false, true},
-    {"CHAR", kChar, true, true},          {"TEXT", kText, true, true},
-    {"BYTE", kByte, true, true},          {"IPv4", kIpv4, false, true},
-    {"IPV6", kIpv6, false, true},         {"CIDR4", kCidr4, false, true},
+    {"CHAR", kChar, true, true},
+    {"TEXT", kText, true, true},
+    {"BYTE", kByte, true, true},
+    {"IPv4", kIpv4, false, true},
+    {"IPV6", kIpv6, false, true},
+    {"CIDR4", kCidr4, false, true},
     {"CIDR6", kCidr6, false, true},
 };
 
@@ -132,8 +160,8 @@ public:
         char c = text_[pos_];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             token.kind = Token::kWord;
-            while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
-                                           text_[pos_] == '_'))
+            while (pos_ < text_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
                 token.text += Advance();
         } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' ||
                    c == '.') {
@@ -283,7 +311,8 @@ private:
         if (!Word("ON") || !Name(statement_.table, "a table name")) return false;
         while (token_.kind != Token::kEnd) {
             bool step = IsWord("STEP");
-            if (!step && !IsWord("VALUE")) return Expected("STEP, VALUE or the end of the statement");
+            if (!step && !IsWord("VALUE"))
+                return Expected("STEP, VALUE or the end of the statement");
             Shift();
             if (!Integer(step ? statement_.step : statement_.value, "a number")) return false;
         }

@@ -53,12 +53,12 @@ struct Statement {
     Kind kind = kOther;
     std::string text;  // as written, without \g, comments or outer blanks
     long line = 0;
-    std::string table;  // all but kOther
-    std::vector<Field> fields;  // kCreateTable
-    long long step = 1, value = 1;  // kSequence
-    std::string index;  // kIndex
-    bool unique = false;  // kIndex
-    std::vector<std::string> keys;  // kIndex
+    std::string table;                               // all but kOther
+    std::vector<Field> fields;                       // kCreateTable
+    long long step = 1, value = 1;                   // kSequence
+    std::string index;                               // kIndex
+    bool unique = false;                             // kIndex
+    std::vector<std::string> keys;                   // kIndex
     std::vector<std::optional<std::string>> values;  // kInsert: nullopt = NULL
 };
 

@@ -25,29 +25,48 @@ std::string PgType(const dump::Field &field) {
                " <= " + high + ")";
     };
     switch (field.type) {
-        case INT_TYPE: return "integer";
-        case UINT_TYPE: return range("bigint", "0", "4294967295");
-        case INT8_TYPE: return range("smallint", "-128", "127");
-        case INT16_TYPE: return "smallint";
-        case INT64_TYPE: return "bigint";
-        case UINT8_TYPE: return range("smallint", "0", "255");
-        case UINT16_TYPE: return range("integer", "0", "65535");
-        case UINT64_TYPE: return range("numeric(20,0)", "0", "18446744073709551615");
-        case REAL_TYPE: return "double precision";
-        case MONEY_TYPE: return "numeric(12,2)";
-        case DATE_TYPE: return "date";
-        case TIME_TYPE: return "time(0)";
-        case MILLITIME_TYPE: return "time(3)";
-        case DATETIME_TYPE: return "timestamp(0)";
-        case MILLIDATETIME_TYPE: return "timestamp(3)";
+        case INT_TYPE:
+            return "integer";
+        case UINT_TYPE:
+            return range("bigint", "0", "4294967295");
+        case INT8_TYPE:
+            return range("smallint", "-128", "127");
+        case INT16_TYPE:
+            return "smallint";
+        case INT64_TYPE:
+            return "bigint";
+        case UINT8_TYPE:
+            return range("smallint", "0", "255");
+        case UINT16_TYPE:
+            return range("integer", "0", "65535");
+        case UINT64_TYPE:
+            return range("numeric(20,0)", "0", "18446744073709551615");
+        case REAL_TYPE:
+            return "double precision";
+        case MONEY_TYPE:
+            return "numeric(12,2)";
+        case DATE_TYPE:
+            return "date";
+        case TIME_TYPE:
+            return "time(0)";
+        case MILLITIME_TYPE:
+            return "time(3)";
+        case DATETIME_TYPE:
+            return "timestamp(0)";
+        case MILLIDATETIME_TYPE:
+            return "timestamp(3)";
         case IPV4_TYPE:
-        case IPV6_TYPE: return "inet";
+        case IPV6_TYPE:
+            return "inet";
         case CIDR4_TYPE:
-        case CIDR6_TYPE: return "cidr";
-        case CHAR_TYPE: return field.length > 0 ? "varchar(" + std::to_string(field.length) + ")"
-                                                : "varchar";
-        case BYTE_TYPE: return "bytea";
-        default: return "text";
+        case CIDR6_TYPE:
+            return "cidr";
+        case CHAR_TYPE:
+            return field.length > 0 ? "varchar(" + std::to_string(field.length) + ")" : "varchar";
+        case BYTE_TYPE:
+            return "bytea";
+        default:
+            return "text";
     }
 }
 
@@ -114,9 +133,9 @@ public:
             lengths_[i] = values_[i] ? values_[i]->size() : 0;
         }
         failedLine_ = firstLine_;
-        bool done = msqlQueryParams(session_.Sock(), insert.data(), insert.size(),
-                                    static_cast<int>(values_.size()), texts_.data(),
-                                    lengths_.data()) >= 0;
+        bool done =
+            msqlQueryParams(session_.Sock(), insert.data(), insert.size(),
+                            static_cast<int>(values_.size()), texts_.data(), lengths_.data()) >= 0;
         values_.clear();
         rows_ = 0;
         return done;
@@ -130,8 +149,7 @@ private:
     // its field.
     bool Add(const dump::Statement &statement) {
         const std::size_t width = statement.values.size();
-        if (rows_ > 0 && (statement.table != table_ || width != values_.size() / rows_) &&
-            !Flush())
+        if (rows_ > 0 && (statement.table != table_ || width != values_.size() / rows_) && !Flush())
             return false;
         if (rows_ == 0) {
             table_ = statement.table;

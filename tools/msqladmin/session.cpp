@@ -32,8 +32,8 @@ bool Session::Open() {
     if (options_.host.empty())
         FailFromClient();
     else
-        Fail("host \"" + ShownHost(options_.host) + "\" is not reachable: " +
-             msqlGetErrMsg(nullptr));
+        Fail("host \"" + ShownHost(options_.host) +
+             "\" is not reachable: " + msqlGetErrMsg(nullptr));
     return false;
 }
 
