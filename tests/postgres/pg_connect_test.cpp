@@ -174,7 +174,8 @@ public:
         rmdir(dir_.c_str());
     }
     std::string Uri(int connectTimeout) const {
-        return "postgresql:///x?host=" + dir_ + "&connect_timeout=" + std::to_string(connectTimeout);
+        return "postgresql:///x?host=" + dir_ +
+               "&connect_timeout=" + std::to_string(connectTimeout);
     }
 
 private:

@@ -114,14 +114,13 @@ TEST_P(GreetingTest, ChecksTheGreeting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Greetings, GreetingTest,
-    ::testing::Values(GreetingCase{"-1:Too many connections", "Too many connections"},
-                      GreetingCase{"0:99:9.9\\n",
-                                   "Protocol mismatch. Server Version = 99 Client Version = 24"},
-                      GreetingCase{"hello", "Bad packet received from server"},
-                      // A terminal's escape sequence in a server's text is made harmless.
-                      GreetingCase{"-1:Too \x1b[2J\x07many\tconnections\r",
-                                   "Too ?[2J?many\tconnections?"},
-                      GreetingCase{"0:23:2.0.11\\n", ""}));
+    ::testing::Values(
+        GreetingCase{"-1:Too many connections", "Too many connections"},
+        GreetingCase{"0:99:9.9\\n", "Protocol mismatch. Server Version = 99 Client Version = 24"},
+        GreetingCase{"hello", "Bad packet received from server"},
+        // A terminal's escape sequence in a server's text is made harmless.
+        GreetingCase{"-1:Too \x1b[2J\x07many\tconnections\r", "Too ?[2J?many\tconnections?"},
+        GreetingCase{"0:23:2.0.11\\n", ""}));
 
 TEST_F(WireFaultTest, NoServerThere) {
     EXPECT_EQ(msqlConnect("/nonexistent/msqld.sock"), -1);
