@@ -354,9 +354,47 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
                              kFailedTransaction);
         return ChangedRows(answer.get());
     }
-    result.reset(StorePgRows(answer.get()));
+    result.reset(StorePgRows(answer.get(), {}, NotNullFlags(answer.get())));
     if (!result) return FailQuery("out of memory");
     return PQntuples(answer.get());
+}
+
+std::vector<int> PgEngine::NotNullFlags(const PGresult *answer) {
+    // One question for the whole result: which of its fields' table columns
+    // are declared NOT NULL. A field that is no table's column (an
+    // expression) may be NULL.
+    PgColumnOrigins origins = ColumnOrigins(answer);
+    std::vector<int> flags(origins.pairOf.size(), 0);
+    if (origins.tables.empty()) return flags;
+    std::string tables = "{", columns = "{";
+    for (std::size_t i = 0; i < origins.tables.size(); ++i) {
+        if (i > 0) tables += ',', columns += ',';
+        tables += std::to_string(origins.tables[i]);
+        columns += std::to_string(origins.columns[i]);
+    }
+    tables += '}', columns += '}';
+    std::string failedWith = error_, failedState = sqlState_;
+    PgResultPtr required = Run(
+        "select w.n - 1 from unnest($1::pg_catalog.oid[], $2::pg_catalog.int2[]) with ordinality "
+        "as w(r, c, n) join pg_catalog.pg_attribute a on a.attrelid = w.r and a.attnum = w.c "
+        "where a.attnotnull",
+        {tables.c_str(), columns.c_str()});
+    // Without an answer nothing is known: every field may be NULL. The
+    // statement itself succeeded, so its outcome stands.
+    error_ = std::move(failedWith);
+    sqlState_ = std::move(failedState);
+    if (!required || PQresultStatus(required.get()) != PGRES_TUPLES_OK) return flags;
+    std::vector<bool> pairRequired(origins.tables.size(), false);
+    for (int row = 0; row < PQntuples(required.get()); ++row) {
+        long pair = std::atol(PQgetvalue(required.get(), row, 0));
+        if (pair >= 0 && static_cast<std::size_t>(pair) < pairRequired.size())
+            pairRequired[static_cast<std::size_t>(pair)] = true;
+    }
+    for (std::size_t field = 0; field < flags.size(); ++field) {
+        int pair = origins.pairOf[field];
+        if (pair >= 0 && pairRequired[static_cast<std::size_t>(pair)]) flags[field] = NOT_NULL_FLAG;
+    }
+    return flags;
 }
 
 bool PgEngine::EndTransaction(bool commit) {

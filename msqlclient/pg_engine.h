@@ -56,6 +56,9 @@ private:
     PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
     // The error a failed result carries, as the engine's error; false.
     bool FailFromResult(const PGresult *result);
+    // NOT_NULL_FLAG for each field of `answer` that is a column declared
+    // NOT NULL, else 0; asked of the catalogue once for the result.
+    std::vector<int> NotNullFlags(const PGresult *answer);
     // Reads the rows of a COPY ... TO STDOUT to their end and drops them.
     WaitOutcome DropCopyData(Deadline deadline, const std::atomic<bool> *stop);
     // Asks the server to cancel the statement running on the connection.
