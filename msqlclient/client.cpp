@@ -364,6 +364,7 @@ int msqlGetEngineInfo(int sock, m_engine_info *info) {
     info->protoInfo = identity.protoInfo;
     info->transactions = identity.transactions ? 1 : 0;
     info->placemarkers = identity.placemarkers ? 1 : 0;
+    info->postgresQuoting = identity.postgresQuoting ? 1 : 0;
     return 0;
 }
 

@@ -35,6 +35,7 @@ struct EngineIdentity {
     int protoInfo = 0;     // the wire protocol's version, 0 when embedded
     bool transactions = false;
     bool placemarkers = false;  // Execute binds values to `?` placemarkers
+    bool postgresQuoting = false;  // its statements are quoted as PostgreSQL's, else as mSQL's
 };
 
 // One value bound to a placemarker.

@@ -103,6 +103,7 @@ typedef struct m_engine_info {
     int protoInfo;        /* the protocol version, 0 for an embedded engine */
     int transactions;     /* 1 when BEGIN/COMMIT/ROLLBACK work */
     int placemarkers;     /* 1 when msqlQueryParams binds values */
+    int postgresQuoting;  /* 1: statements are quoted as PostgreSQL's; 0: as mSQL's */
 } m_engine_info;
 
 /* Connecting. A null user means the engine's default (the effective user);

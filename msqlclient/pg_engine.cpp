@@ -48,21 +48,6 @@ std::string FirstWord(const std::string &text) {
     return word;
 }
 
-// The text with the `?` at each of `offsets` replaced by $1, $2, ...:
-// PostgreSQL's placemarkers.
-std::string NumberedPlacemarkers(const std::string &text, const std::vector<std::size_t> &offsets) {
-    std::string numbered;
-    numbered.reserve(text.size() + 3 * offsets.size());
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        numbered.append(text, from, offsets[i] - from);
-        numbered += '$' + std::to_string(i + 1);
-        from = offsets[i] + 1;
-    }
-    numbered.append(text, from, std::string::npos);
-    return numbered;
-}
-
 long long ChangedRows(const PGresult *result) {
     const char *tuples = PQcmdTuples(const_cast<PGresult *>(result));
     return tuples && *tuples ? std::atoll(tuples) : 0;
@@ -88,6 +73,7 @@ std::unique_ptr<PgEngine> PgEngine::Open(const ConnectParams &params, std::strin
     engine->identity_.protoInfo = PQprotocolVersion(conn);
     engine->identity_.transactions = true;
     engine->identity_.placemarkers = true;
+    engine->identity_.postgresQuoting = true;
     // The URI's own database (or $PGDATABASE's) is selected without a call.
     if (engine->options_.NamesDatabase()) engine->database_ = PQdb(conn);
     return engine;
@@ -319,16 +305,17 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
 
     std::vector<std::string> owned;
     std::vector<const char *> pointers;
+    // Every text is scanned, with values or without: ?? is a literal ? (as
+    // in jsonb's operators) in either.
+    Placemarkers marks = FindPlacemarkers(text, Quoting::kPostgres);
+    if (!values.empty() && !marks.firstNamed.empty())
+        return FailQuery("Named placemarker " + std::string(marks.firstNamed) +
+                         " cannot be bound: use ?");
+    if (marks.offsets.size() != values.size())
+        return FailQuery("Placemarkers in the statement: " + std::to_string(marks.offsets.size()) +
+                         ", values given: " + std::to_string(values.size()));
+    if (!marks.offsets.empty() || !marks.literal.empty()) text = RewritePlacemarkers(text, marks);
     if (!values.empty()) {
-        Placemarkers marks = FindPlacemarkers(text);
-        if (!marks.firstNamed.empty())
-            return FailQuery("Named placemarker " + std::string(marks.firstNamed) +
-                             " cannot be bound: use ?");
-        if (marks.offsets.size() != values.size())
-            return FailQuery(
-                "Placemarkers in the statement: " + std::to_string(marks.offsets.size()) +
-                ", values given: " + std::to_string(values.size()));
-        text = NumberedPlacemarkers(text, marks.offsets);
         owned.reserve(values.size());
         for (const BindValue &value : values) {
             // Values travel in PostgreSQL's text form, which ends at a NUL.

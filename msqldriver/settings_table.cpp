@@ -110,6 +110,7 @@ void ReadEngineIdentity(Connection *connection) {
     EngineSettings &engine = connection->engine;
     engine.supportsTransactions = info.transactions ? 1 : 0;
     engine.supportsPlacemarkers = info.placemarkers ? 1 : 0;
+    engine.postgresQuoting = info.postgresQuoting != 0;
     SetString(engine.dbmsName, info.name ? info.name : "");
     SetString(engine.dbmsVersion, info.version ? info.version : "");
 }

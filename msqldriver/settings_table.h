@@ -41,6 +41,7 @@ enum class SettingSource : int {
 struct EngineSettings {
     int supportsTransactions;
     int supportsPlacemarkers;
+    bool postgresQuoting; /* the placemarker scan follows PostgreSQL's quoting */
     StringSetting<104> dbmsName;
     StringSetting<52> dbmsVersion; /* cut to the 51 characters it holds */
 };

@@ -89,7 +89,8 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
     if (connection->engine.supportsPlacemarkers) {
         // Counted here as well as by the engine, so that a statement whose
         // values do not fit is refused before anything is sent.
-        msql::Placemarkers marks = msql::FindPlacemarkers(text);
+        msql::Placemarkers marks = msql::FindPlacemarkers(
+            text, connection->engine.postgresQuoting ? msql::Quoting::kPostgres : msql::Quoting::kMsql);
         if (!marks.firstNamed.empty()) {
             std::string named(marks.firstNamed.substr(0, 40));
             return SetIntError(DV_HERE, kErrBindValues, kMsgNamedPlacemarker, named.c_str());
