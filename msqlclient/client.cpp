@@ -22,6 +22,7 @@
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
 #include "msqlclient/result_set.h"
+#include "msqlclient/sql_states.h"
 #include "msqlclient/sqlite_engine.h"
 
 namespace {
@@ -78,8 +79,12 @@ void ClearError() {
 }
 
 // Takes the engine's error as the thread's last error.
+// A failure without a code of its own, in mSQL's words, gets the code its
+// cause has (sql_states.h).
 void SetEngineError(const msql::Engine &engine) {
-    SetError(engine.LastError(), engine.LastSqlState());
+    const std::string &state = engine.LastSqlState();
+    SetError(engine.LastError(),
+             state.empty() ? msql::SqlStateOfMessage(engine.LastError()) : state);
 }
 
 // Runs `body`, turning an escaping exception into the last error and
@@ -200,6 +205,7 @@ int msqlAuthConnect(const char *host, const char *user, const char *password) {
             // The password goes no further than the engine.
             std::fill(params.password.begin(), params.password.end(), '\0');
             if (!engine) {
+                if (state.empty()) state = msql::kConnectFailedState;
                 SetError(error, state);
                 return -1;
             }

@@ -135,10 +135,40 @@ bool PgEngine::Usable() {
     return false;
 }
 
-bool PgEngine::FailFromResult(const PGresult *result) {
+namespace {
+// The word of `sent` at the server's error position (counted in characters
+// from 1), cut at a blank and after 30 bytes; "" when there is none.
+std::string WordAt(std::string_view sent, const char *position) {
+    long wanted = position ? std::atol(position) : 0;
+    if (wanted <= 0) return {};
+    std::size_t at = 0;
+    for (long characters = 0; at < sent.size(); ++at) {
+        if ((static_cast<unsigned char>(sent[at]) & 0xC0) != 0x80 && ++characters == wanted) break;
+    }
+    std::size_t end = at;
+    while (end < sent.size() && end - at < 30 && !IsAsciiBlank(sent[end])) ++end;
+    while (end < sent.size() && (static_cast<unsigned char>(sent[end]) & 0xC0) == 0x80) ++end;
+    return std::string(sent.substr(at, end - at));
+}
+
+// The server's primary message, then where in the statement, as mSQL's
+// messages say it ("near '...'"), then its detail and its hint.
+std::string ServerMessage(const PGresult *result, std::string_view sent) {
     const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (!primary || !*primary) return OneLine(PQresultErrorMessage(result));
+    std::string message = primary;
+    std::string word = WordAt(sent, PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION));
+    if (!word.empty() && message.find(" at or near ") == std::string::npos)
+        message += " near '" + word + "'";
+    for (int field : {PG_DIAG_MESSAGE_DETAIL, PG_DIAG_MESSAGE_HINT})
+        if (const char *more = PQresultErrorField(result, field)) AppendSentence(message, OneLine(more));
+    return message;
+}
+}  // namespace
+
+bool PgEngine::FailFromResult(const PGresult *result, std::string_view sent) {
     const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    std::string message = primary && *primary ? primary : OneLine(PQresultErrorMessage(result));
+    std::string message = ServerMessage(result, sent);
     if (message.empty()) message = OneLine(PQerrorMessage(conn_.get()));
     // A server that ends the session (shutdown, pg_terminate_backend) says
     // why in its last result; the connection is gone all the same.
@@ -234,7 +264,7 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
         case PGRES_COPY_OUT:
             return nullptr;  // failed above
         default:
-            FailFromResult(kept.get());
+            FailFromResult(kept.get(), text);
             return nullptr;
     }
 }

@@ -55,7 +55,8 @@ private:
     // failure, with the error set and a broken connection closed.
     PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
     // The error a failed result carries, as the engine's error; false.
-    bool FailFromResult(const PGresult *result);
+    // The failure `result` reports for the statement `sent`.
+    bool FailFromResult(const PGresult *result, std::string_view sent);
     // NOT_NULL_FLAG for each field of `answer` that is a column declared
     // NOT NULL, else 0; asked of the catalogue once for the result.
     std::vector<int> NotNullFlags(const PGresult *answer);

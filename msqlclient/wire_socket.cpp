@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -164,6 +165,7 @@ bool WireSocket::Opened(int fd, const Timeouts &timeouts) {
     fd_ = fd;
     abortFd_.store(fd);
     readMs_ = timeouts.connectMs;  // until the greeting and login are done
+    timeoutName_ = "MSQL_CONNECT_TIMEOUT";
     if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
     return true;
 }
@@ -186,8 +188,8 @@ bool WireSocket::Send(std::string_view payload, std::string &error) {
             continue;
         } else if (!(written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
                      WaitFor(fd_, POLLOUT, deadline))) {
+            error = WaitFailure(deadline);
             Close();
-            error = kGoneAway;
             return false;
         }
     }
@@ -213,9 +215,18 @@ bool WireSocket::Fill(std::string &error, long long deadline) {
             continue;
         break;
     }
+    error = WaitFailure(deadline);
     Close();
-    error = kGoneAway;
     return false;
+}
+
+std::string WireSocket::WaitFailure(long long deadline) const {
+    // A busy server (mSQL serves one client at a time) is not a lost one.
+    if (fd_ < 0 || Remaining(deadline) > 0) return kGoneAway;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", readMs_ / 1000.0);
+    return std::string("mSQL server did not answer within ") + seconds + " seconds (" +
+           timeoutName_ + ")";
 }
 
 bool WireSocket::Next(std::string_view &payload, std::string &error) {

@@ -54,7 +54,10 @@ public:
 
     // How long a frame may take to arrive (or to be sent) from now on. The
     // connect timeout holds until then, for the greeting and the login.
-    void SetReadTimeout(int ms) { readMs_ = ms; }
+    void SetReadTimeout(int ms) {
+        readMs_ = ms;
+        timeoutName_ = "MSQL_READ_TIMEOUT";
+    }
 
     bool IsOpen() const { return fd_ >= 0; }
     void Close();
@@ -68,10 +71,14 @@ private:
     bool Opened(int fd, const Timeouts &timeouts);
     bool WaitConnected(int fd, int timeoutMs);
     bool Fill(std::string &error, long long deadline);
+    // Why a wait up to `deadline` failed: the server did not answer in
+    // time (naming the timeout and its variable), or it has gone away.
+    std::string WaitFailure(long long deadline) const;
 
     int fd_ = -1;
     std::atomic<int> abortFd_{-1};  // fd_ as Abort sees it
     int readMs_ = 0;
+    const char *timeoutName_ = "MSQL_CONNECT_TIMEOUT";  // the variable that sets readMs_
     std::unique_ptr<char[]> buffer_;
     std::size_t start_ = 0;  // first unread byte
     std::size_t end_ = 0;    // end of the bytes received
