@@ -26,6 +26,10 @@ DORVAK_FUNCTION(Command) {
     if (argc == 1 || !RxArgGiven(argv[0])) {
         CopyCountedString(stem, sizeof stem, g_Flavour.prefix, std::strlen(g_Flavour.prefix));
     } else if (int rc = ValidateStemNameOrReport(argv[0], stem, kIdentifierLimit); rc != 0) {
+        // Most likely a statement written where the stem belongs.
+        if (rc == -kErrGarbageInIdentifier)
+            rc = SetIntError(DV_HERE, kErrGarbageInIdentifier, kMsgGarbageInStemName,
+                             g_Flavour.prefix);
         return RxReturnNumber(result, rc);
     }
 
