@@ -44,6 +44,7 @@ constexpr StateRule kRules[] = {
     {Match::kAnywhere, " was changed by another process since this transaction read it",
      "40001"},
     {Match::kStart, "interrupted", "57014"},
+    {Match::kStart, "The front end cannot translate ", "0A000"},
     {Match::kStart, "mSQL server has gone away", "08006"},
     {Match::kStart, "mSQL server did not answer within ", "08006"},
 };

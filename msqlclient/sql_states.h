@@ -30,6 +30,7 @@
 //   40001     transaction overtaken        ... was changed by another process since
 //                                          this transaction read it
 //   57014     statement cancelled          interrupted
+//   0A000     feature not supported        The front end cannot translate ...
 //   08006     connection lost              mSQL server has gone away; mSQL server did
 //                                          not answer within ...
 //   08001     no connection made           every failure to connect (kConnectFailedState)

@@ -7,6 +7,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/msqlsql/catalog.h"
 #include "msqlclient/msqlsql/functions.h"
+#include "msqlclient/msqlsql/pass_through.h"
 #include "msqlclient/msqlsql/sqlite_catalog.h"
 #include "msqlclient/msqlsql/tokens.h"
 #include "msqlclient/msqlsql/translate.h"
@@ -107,11 +108,20 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
         case Translation::SyntaxError:
         case Translation::UnknownName:
             // What mSQL does not read but SQLite gives a meaning keeps it,
-            // unless SQLite would read another table or field than named.
-            if (!NamesStoredApart(text, catalog) &&
-                SqliteReads(db, text, translation.outcome == Translation::UnknownName)) {
-                prepared.repeatable = true;
-                return true;
+            // unless SQLite would read another table or field than named;
+            // its literals mean what they mean in mSQL's own statements.
+            if (!NamesStoredApart(text, catalog)) {
+                PassThrough literals = TranslatePassThrough(text, catalog);
+                std::string_view read = literals.sql.empty() ? text : literals.sql;
+                if (SqliteReads(db, read, translation.outcome == Translation::UnknownName)) {
+                    if (literals.refused) {
+                        error = std::move(literals.error);
+                        return false;
+                    }
+                    prepared.sql = std::move(literals.sql);
+                    prepared.repeatable = true;
+                    return true;
+                }
             }
             error = translation.error;
             return false;

@@ -53,6 +53,9 @@ TEST(SqlStateOfMessage, GivesTheCodeOfEachKnownCause) {
          "roll back and begin again",
          "40001"},
         {"interrupted", "57014"},
+        {"The front end cannot translate a placemarker for field \"at\" (DATE) in a subquery: "
+         "write the value in the statement",
+         "0A000"},
         {"mSQL server has gone away", "08006"},
         {"mSQL server did not answer within 3 seconds (MSQL_CONNECT_TIMEOUT)", "08006"},
         // No known cause: no code.
