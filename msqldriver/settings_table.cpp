@@ -214,8 +214,9 @@ void FollowCurrentConnection(const Connection *connection) {
 
 namespace {
 
-// Whose types of the datatype tables a connection lists: the embedded
-// engine's (DatatypeTable), all an mSQL server has, or those PostgreSQL's
+// Whose types of the datatype tables a connection lists: all an mSQL
+// server has; those the embedded engine's CREATE TABLE makes (all but
+// BYTE, which SQLDESCRIBE never reports there); or those PostgreSQL's
 // columns read as.
 enum class EngineTypes { kEmbedded, kMsqlServer, kPostgres };
 
@@ -238,7 +239,7 @@ bool Lists(EngineTypes types, const DatatypeRow &row, bool serverOnly) {
         case EngineTypes::kEmbedded:
             break;
     }
-    return !serverOnly;
+    return !serverOnly || row.typeCode != BYTE_TYPE;
 }
 
 }  // namespace
