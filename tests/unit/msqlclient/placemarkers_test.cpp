@@ -77,8 +77,7 @@ TEST(FindPlacemarkers, FollowsEachEnginesQuoting) {
 TEST(FindPlacemarkers, ReadsBytesAfterANulAndEightBitBytes) {
     std::string text("select ?\0?", 10);
     for (Quoting quoting : {Quoting::kMsql, Quoting::kPostgres}) {
-        EXPECT_EQ(msql::FindPlacemarkers(text, quoting).offsets,
-                  (std::vector<std::size_t>{7, 9}));
+        EXPECT_EQ(msql::FindPlacemarkers(text, quoting).offsets, (std::vector<std::size_t>{7, 9}));
         EXPECT_EQ(msql::FindPlacemarkers("select '\xe9?' , \xe9, ?", quoting).offsets,
                   (std::vector<std::size_t>{17}));
     }
@@ -88,7 +87,8 @@ TEST(RewritePlacemarkers, NumbersPlacemarkersAndUndoublesLiterals) {
     const char *text = "select j ?? 'a', ?, '?', ??| array[?]";
     msql::Placemarkers marks = msql::FindPlacemarkers(text, Quoting::kPostgres);
     EXPECT_EQ(msql::RewritePlacemarkers(text, marks), "select j ? 'a', $1, '?', ?| array[$2]");
-    EXPECT_EQ(msql::RewritePlacemarkers("select 1", msql::FindPlacemarkers("select 1", Quoting::kPostgres)),
+    EXPECT_EQ(msql::RewritePlacemarkers("select 1",
+                                        msql::FindPlacemarkers("select 1", Quoting::kPostgres)),
               "select 1");
 }
 
