@@ -35,6 +35,7 @@ enum IntErrorCode : int {
 };
 
 inline constexpr const char kMsgIdentifierTooLong[] = "identifier is too long; max length is %d";
+inline constexpr const char kMsgValueTooLong[] = "value is too long; max length is %d (LONGLIMIT)";
 inline constexpr const char kMsgNotInteger[] = "value is not a valid integer.";
 inline constexpr const char kMsgOutOfMemory[] = "out of memory";
 inline constexpr const char kMsgOutOfMemoryDot[] = "out of memory.";  // SQLCONNECT's own wording
