@@ -76,7 +76,7 @@ public:
             for (const FieldInfo &field : table->fields)
                 if (!typed && Typed(field)) typed = &field, typedTable = table;
         part_ = Part();
-        if (typed && FirstWord("create"))
+        if (typed && CreatesTableAs())
             return CannotTranslate(
                 part_ + " over " + Described(*typed) + " of table \"" + typedTable->name + "\"",
                 "the new table would lose the type; make it with CREATE TABLE, "
@@ -150,6 +150,19 @@ private:
 
     bool FirstWord(std::string_view word) const { return tokens_[0].IsWord(word); }
 
+    // CREATE [TEMP | TEMPORARY] TABLE ... AS: a view or a trigger keeps the
+    // fields' types, whose stored forms its literals get like any other.
+    bool CreatesTableAs() const {
+        if (!FirstWord("create")) return false;
+        std::size_t at = 1;
+        if (at < tokens_.size() && (tokens_[at].IsWord("temp") || tokens_[at].IsWord("temporary")))
+            ++at;
+        if (at >= tokens_.size() || !tokens_[at].IsWord("table")) return false;
+        for (; at < tokens_.size(); ++at)
+            if (tokens_[at].IsWord("as")) return true;
+        return false;
+    }
+
     // The part of the statement the translator left to SQLite, for messages.
     std::string Part() const {
         if (FirstWord("with")) return "WITH";
@@ -160,7 +173,7 @@ private:
                     for (char &c : upper) c = static_cast<char>(c - 32);
                     return upper;
                 }
-        if (FirstWord("create")) return "CREATE ... AS";
+        if (CreatesTableAs()) return "CREATE TABLE ... AS";
         bool select = false;
         for (const Token &token : tokens_) select = select || token.IsWord("select");
         if (FirstWord("insert") && select) return "INSERT ... SELECT";
@@ -169,8 +182,16 @@ private:
         return "this statement";
     }
 
-    // The tables the statement names, and the aliases it gives them.
+    // The tables the statement names, and the aliases it gives them; in a
+    // trigger, new and old stand for its table's row.
     void CollectTables() {
+        if (FirstWord("create"))
+            for (std::size_t i = 1; i + 1 < tokens_.size(); ++i)
+                if (tokens_[i].IsWord("on") && IsName(tokens_[i + 1])) {
+                    if (const TableInfo *table = catalog_.Table(NameOf(tokens_[i + 1])))
+                        aliases_["new"] = aliases_["old"] = table;
+                    break;
+                }
         for (std::size_t i = 0; i < tokens_.size(); ++i) {
             if (!IsName(tokens_[i]) || (i > 0 && tokens_[i - 1].Is("."))) continue;
             if (i + 1 < tokens_.size() && tokens_[i + 1].Is(".")) continue;  // a qualifier

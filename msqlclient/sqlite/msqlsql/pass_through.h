@@ -18,8 +18,8 @@
 // computed value meeting such a field, such a field inside an expression
 // while the statement holds literals, an unqualified name that more than
 // one table holds with different types, a value INSERT ... SELECT would
-// store in another form than the field's, and CREATE ... AS over such a
-// field (the new table would lose its type). Nothing is ever stored in a
+// store in another form than the field's, and CREATE TABLE ... AS over such
+// a field (the new table would lose its type). Nothing is ever stored in a
 // form the engine does not read back.
 #ifndef MSQLCLIENT_MSQLSQL_PASS_THROUGH_H
 #define MSQLCLIENT_MSQLSQL_PASS_THROUGH_H

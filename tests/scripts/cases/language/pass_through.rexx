@@ -1,7 +1,8 @@
 /* Statements the front end leaves to SQLite (subqueries, UNION, WITH,
    INSERT ... SELECT, CREATE TABLE ... AS): a literal that meets a DATE or
-   MONEY field means what it means in a plain statement, and is stored in
-   the form the engine reads back; what cannot be translated is refused,
+   MONEY field means what it means in a plain statement (in a view and a
+   trigger too), and is stored in the form the engine reads back; what
+   cannot be translated is refused,
    naming the field and the part of the statement. Against rows dated
    2027, 2026 and 2025, "before 03-Dec-2026" is the last two everywhere. */
 call SQLCONNECT 'c1', , , 'test'
@@ -27,6 +28,13 @@ call ask "select id, at, pay from arch where id in (select id from arch where at
 call ask "delete from pb where id in (select id from pb where at < '01-Jan-2026')"
 call ask "select id, at from pb where id in (select id from plain union select 2) order by id", 'id at'
 call ask "create table pc as select * from pb where at < '03-Dec-2026'"
+call ask "create view pv as select id from pb where at < '03-Dec-2026'"
+call ask "select id from pv", 'id'
+call ask "create table log (id int, at date)"
+call ask "create trigger early after insert on pb when new.at < '01-Jan-2000' begin insert into log select new.id, new.at; end"
+call ask "insert into pb values (4, '31-Dec-1999', 'old', 0)"
+call ask "insert into pb values (5, '01-Jan-2000', 'new', 0)"
+call ask "select id, at from log", 'id at'
 call ask "insert into arch (id, at) select id, note from plain"
 call ask "select id from pb where id in (select id from pb where at < '33-Dec-2026')"
 call ask "select id from pb where id in (select id from pb where upper(at) = 'X')"
