@@ -24,12 +24,13 @@ std::vector<std::string> DistinctColumnTails(const Statement *statement) {
     for (std::size_t i = 0; i < count; ++i) {
         std::string tail = upper[i];
         std::string suffix;
+        // Built by appending: GCC 12 at -O3 takes "_" + text for an overlap.
         for (unsigned long n = 1; taken.count(tail) != 0 || (n > 1 && names.count(tail) != 0);) {
-            suffix = "_" + std::to_string(++n);
-            tail = upper[i] + suffix;
+            suffix.assign(1, '_').append(std::to_string(++n));
+            tail.assign(upper[i]).append(suffix);
         }
         taken.insert(tail);
-        tails.push_back(statement->columns[i]->name + suffix);
+        tails.push_back(std::string(statement->columns[i]->name).append(suffix));
     }
     return tails;
 }

@@ -111,9 +111,13 @@ public:
             ValueKind kind = token.kind == Token::String ? ValueKind::String
                              : token.kind == Token::Real ? ValueKind::Real
                                                          : ValueKind::Integer;
-            std::string literal =
-                token.kind == Token::String ? token.value : std::string(token.text);
-            if (first < i) literal.insert(0, "-");
+            // A minus sign before a number belongs to it (built by appending:
+            // GCC 12 at -O3 takes an insert at the front for an overlap).
+            std::string literal(first < i ? "-" : "");
+            if (token.kind == Token::String)
+                literal.append(token.value);
+            else
+                literal.append(token.text);
             Stored stored;
             std::string error;
             if (!ToStored(ref.field->type, kind, literal, ref.field->name, false, stored, error))
