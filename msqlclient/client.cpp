@@ -25,6 +25,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/placemarkers.h"
 #include "msqlclient/result_set.h"
+#include "msqlclient/sql_states.h"
 
 namespace {
 
@@ -89,8 +90,12 @@ void ClearError() {
 }
 
 // Takes the engine's error as the thread's last error.
+// A failure without a code of its own, in mSQL's words, gets the code its
+// cause has (sql_states.h).
 void SetEngineError(const msql::Engine &engine) {
-    SetError(engine.LastError(), engine.LastSqlState());
+    const std::string &state = engine.LastSqlState();
+    SetError(engine.LastError(),
+             state.empty() ? msql::SqlStateOfMessage(engine.LastError()) : state);
 }
 
 // Runs `body`, turning an escaping exception into the last error and
@@ -228,6 +233,7 @@ int msqlAuthConnect(const char *host, const char *user, const char *password) {
             // The password goes no further than the engine.
             std::fill(params.password.begin(), params.password.end(), '\0');
             if (!engine) {
+                if (state.empty()) state = msql::kConnectFailedState;
                 SetError(error, state);
                 return -1;
             }
@@ -313,12 +319,16 @@ int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char
                           size_t *namedLength) {
     return Guard(
         [&]() -> int {
-            if (!Lookup(sock)) {
+            ConnectionPtr connection = Lookup(sock);
+            if (!connection) {
                 SetError("Bad connection handle " + std::to_string(sock));
                 return -1;
             }
-            msql::Placemarkers marks =
-                msql::FindPlacemarkers(std::string_view(query ? query : "", query ? length : 0));
+            // The quoting of the language the engine reads.
+            msql::Placemarkers marks = msql::FindPlacemarkers(
+                std::string_view(query ? query : "", query ? length : 0),
+                connection->engine->Identity().postgresQuoting ? msql::Quoting::kPostgres
+                                                               : msql::Quoting::kMsql);
             if (named) *named = marks.firstNamed.empty() ? nullptr : marks.firstNamed.data();
             if (namedLength) *namedLength = marks.firstNamed.size();
             return ClampCount(static_cast<long long>(marks.offsets.size()));

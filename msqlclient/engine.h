@@ -35,9 +35,10 @@ struct EngineIdentity {
     std::string hostInfo;  // how it is reached, as msqlGetHostInfo says it
     int protoInfo = 0;     // the wire protocol's version, 0 when embedded
     bool transactions = false;
-    bool placemarkers = false;  // Execute binds values to `?` placemarkers
-    bool forcedDrop = false;    // ForceDropDatabase does more than DropDatabase
-    std::vector<int> types;     // the datatype codes its columns can have (datatypes.h)
+    bool placemarkers = false;     // Execute binds values to `?` placemarkers
+    bool postgresQuoting = false;  // its statements are quoted as PostgreSQL's, else as mSQL's
+    bool forcedDrop = false;       // ForceDropDatabase does more than DropDatabase
+    std::vector<int> types;        // the datatype codes its columns can have (datatypes.h)
 };
 
 // One value bound to a placemarker.

@@ -132,10 +132,13 @@ m_result *msqlStoreResult(void);
 m_result *msqlConnStoreResult(int sock);
 
 /* The `?` placemarkers of `query` (`length` bytes) that msqlQueryParams on
- * `sock` binds values to: their number, or -1 for a bad handle or no memory.
- * When the text holds a named placemarker (`:name`, `@name`, `$name`,
- * `?NNN`), which binding by position cannot serve, *named points at the
- * first in `query` and *namedLength is its length; else null and 0. */
+ * `sock` binds values to, found outside literals, quoted names and comments
+ * as the engine's language quotes them (placemarkers.h): their number, or
+ * -1 for a bad handle or no memory. When the text holds a named placemarker
+ * (`:name`, `@name`, `$name`, `?NNN`; on PostgreSQL `$N` and `?NNN`), which
+ * binding by position cannot serve, *named points at the first in `query`
+ * and *namedLength is its length; else null and 0. On PostgreSQL `??` is
+ * one literal `?` and no placemarker. */
 int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char **named,
                           size_t *namedLength);
 

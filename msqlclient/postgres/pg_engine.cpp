@@ -77,21 +77,6 @@ const char *SessionOnly(const std::string &text) {
     return nullptr;
 }
 
-// The text with the `?` at each of `offsets` replaced by $1, $2, ...:
-// PostgreSQL's placemarkers.
-std::string NumberedPlacemarkers(const std::string &text, const std::vector<std::size_t> &offsets) {
-    std::string numbered;
-    numbered.reserve(text.size() + 3 * offsets.size());
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        numbered.append(text, from, offsets[i] - from);
-        numbered += '$' + std::to_string(i + 1);
-        from = offsets[i] + 1;
-    }
-    numbered.append(text, from, std::string::npos);
-    return numbered;
-}
-
 long long ChangedRows(const PGresult *result) {
     const char *tuples = PQcmdTuples(const_cast<PGresult *>(result));
     return tuples && *tuples ? std::atoll(tuples) : 0;
@@ -117,6 +102,7 @@ std::unique_ptr<PgEngine> PgEngine::Open(const ConnectParams &params, std::strin
     engine->identity_.protoInfo = PQprotocolVersion(conn);
     engine->identity_.transactions = true;
     engine->identity_.placemarkers = true;
+    engine->identity_.postgresQuoting = true;
     engine->identity_.types = DatatypeCodes(true, PgGivesType);
     // The URI's own database (or $PGDATABASE's) is selected without a call.
     if (engine->options_.NamesDatabase()) engine->database_ = PQdb(conn);
@@ -184,10 +170,41 @@ bool PgEngine::Usable() {
     return false;
 }
 
-bool PgEngine::FailFromResult(const PGresult *result) {
+namespace {
+// The word of `sent` at the server's error position (counted in characters
+// from 1), cut at a blank and after 30 bytes; "" when there is none.
+std::string WordAt(std::string_view sent, const char *position) {
+    long wanted = position ? std::atol(position) : 0;
+    if (wanted <= 0) return {};
+    std::size_t at = 0;
+    for (long characters = 0; at < sent.size(); ++at) {
+        if ((static_cast<unsigned char>(sent[at]) & 0xC0) != 0x80 && ++characters == wanted) break;
+    }
+    std::size_t end = at;
+    while (end < sent.size() && end - at < 30 && !IsAsciiBlank(sent[end])) ++end;
+    while (end < sent.size() && (static_cast<unsigned char>(sent[end]) & 0xC0) == 0x80) ++end;
+    return std::string(sent.substr(at, end - at));
+}
+
+// The server's primary message, then where in the statement, as mSQL's
+// messages say it ("near '...'"), then its detail and its hint.
+std::string ServerMessage(const PGresult *result, std::string_view sent) {
     const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (!primary || !*primary) return OneLine(PQresultErrorMessage(result));
+    std::string message = primary;
+    std::string word = WordAt(sent, PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION));
+    if (!word.empty() && message.find(" at or near ") == std::string::npos)
+        message += " near '" + word + "'";
+    for (int field : {PG_DIAG_MESSAGE_DETAIL, PG_DIAG_MESSAGE_HINT})
+        if (const char *more = PQresultErrorField(result, field))
+            AppendSentence(message, OneLine(more));
+    return message;
+}
+}  // namespace
+
+bool PgEngine::FailFromResult(const PGresult *result, std::string_view sent) {
     const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    std::string message = primary && *primary ? primary : OneLine(PQresultErrorMessage(result));
+    std::string message = ServerMessage(result, sent);
     if (message.empty()) message = OneLine(PQerrorMessage(conn_.get()));
     // A server that ends the session (shutdown, pg_terminate_backend) says
     // why in its last result; the connection is gone all the same.
@@ -283,7 +300,7 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
         case PGRES_COPY_OUT:
             return nullptr;  // failed above
         default:
-            FailFromResult(kept.get());
+            FailFromResult(kept.get(), text);
             return nullptr;
     }
 }
@@ -354,16 +371,17 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
 
     std::vector<std::string> owned;
     std::vector<const char *> pointers;
+    // Every text is scanned, with values or without: ?? is a literal ? (as
+    // in jsonb's operators) in either.
+    Placemarkers marks = FindPlacemarkers(text, Quoting::kPostgres);
+    if (!values.empty() && !marks.firstNamed.empty())
+        return FailQuery("Named placemarker " + std::string(marks.firstNamed) +
+                         " cannot be bound: use ?");
+    if (marks.offsets.size() != values.size())
+        return FailQuery("Placemarkers in the statement: " + std::to_string(marks.offsets.size()) +
+                         ", values given: " + std::to_string(values.size()));
+    if (!marks.offsets.empty() || !marks.literal.empty()) text = RewritePlacemarkers(text, marks);
     if (!values.empty()) {
-        Placemarkers marks = FindPlacemarkers(text);
-        if (!marks.firstNamed.empty())
-            return FailQuery("Named placemarker " + std::string(marks.firstNamed) +
-                             " cannot be bound: use ?");
-        if (marks.offsets.size() != values.size())
-            return FailQuery(
-                "Placemarkers in the statement: " + std::to_string(marks.offsets.size()) +
-                ", values given: " + std::to_string(values.size()));
-        text = NumberedPlacemarkers(text, marks.offsets);
         owned.reserve(values.size());
         for (const BindValue &value : values) {
             // Values travel in PostgreSQL's text form, which ends at a NUL.
@@ -391,9 +409,47 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
                              kFailedTransaction);
         return ChangedRows(answer.get());
     }
-    result.reset(StorePgRows(answer.get()));
+    result.reset(StorePgRows(answer.get(), {}, NotNullFlags(answer.get())));
     if (!result) return FailQuery("out of memory");
     return PQntuples(answer.get());
+}
+
+std::vector<int> PgEngine::NotNullFlags(const PGresult *answer) {
+    // One question for the whole result: which of its fields' table columns
+    // are declared NOT NULL. A field that is no table's column (an
+    // expression) may be NULL.
+    PgColumnOrigins origins = ColumnOrigins(answer);
+    std::vector<int> flags(origins.pairOf.size(), 0);
+    if (origins.tables.empty()) return flags;
+    std::string tables = "{", columns = "{";
+    for (std::size_t i = 0; i < origins.tables.size(); ++i) {
+        if (i > 0) tables += ',', columns += ',';
+        tables += std::to_string(origins.tables[i]);
+        columns += std::to_string(origins.columns[i]);
+    }
+    tables += '}', columns += '}';
+    std::string failedWith = error_, failedState = sqlState_;
+    PgResultPtr required = Run(
+        "select w.n - 1 from unnest($1::pg_catalog.oid[], $2::pg_catalog.int2[]) with ordinality "
+        "as w(r, c, n) join pg_catalog.pg_attribute a on a.attrelid = w.r and a.attnum = w.c "
+        "where a.attnotnull",
+        {tables.c_str(), columns.c_str()});
+    // Without an answer nothing is known: every field may be NULL. The
+    // statement itself succeeded, so its outcome stands.
+    error_ = std::move(failedWith);
+    sqlState_ = std::move(failedState);
+    if (!required || PQresultStatus(required.get()) != PGRES_TUPLES_OK) return flags;
+    std::vector<bool> pairRequired(origins.tables.size(), false);
+    for (int row = 0; row < PQntuples(required.get()); ++row) {
+        long pair = std::atol(PQgetvalue(required.get(), row, 0));
+        if (pair >= 0 && static_cast<std::size_t>(pair) < pairRequired.size())
+            pairRequired[static_cast<std::size_t>(pair)] = true;
+    }
+    for (std::size_t field = 0; field < flags.size(); ++field) {
+        int pair = origins.pairOf[field];
+        if (pair >= 0 && pairRequired[static_cast<std::size_t>(pair)]) flags[field] = NOT_NULL_FLAG;
+    }
+    return flags;
 }
 
 bool PgEngine::EndTransaction(bool commit) {

@@ -59,7 +59,11 @@ private:
     // server's own session.
     bool BehindPooler();
     // The error a failed result carries, as the engine's error; false.
-    bool FailFromResult(const PGresult *result);
+    // The failure `result` reports for the statement `sent`.
+    bool FailFromResult(const PGresult *result, std::string_view sent);
+    // NOT_NULL_FLAG for each field of `answer` that is a column declared
+    // NOT NULL, else 0; asked of the catalogue once for the result.
+    std::vector<int> NotNullFlags(const PGresult *answer);
     // Reads the rows of a COPY ... TO STDOUT to their end and drops them.
     WaitOutcome DropCopyData(Deadline deadline, const std::atomic<bool> *stop);
     // Asks the server to cancel the statement running on the connection.

@@ -56,7 +56,9 @@ SqliteEngine::SqliteEngine() {
     identity_.transactions = true;
     identity_.placemarkers = true;
     identity_.forcedDrop = true;
-    identity_.types = DatatypeCodes(false);  // the server-only types are not stored
+    // Every type its CREATE TABLE makes, which SQLDESCRIBE reports; no
+    // column of the embedded engine reads as BYTE.
+    identity_.types = DatatypeCodes(true, [](int code) { return code != BYTE_TYPE; });
 }
 
 long long SqliteEngine::FailQuery(std::string message) {

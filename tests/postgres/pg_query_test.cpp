@@ -91,8 +91,10 @@ TEST_F(PgQuery, ErrorsCarryTheServersSqlState) {
     Run("create table t (id int primary key)");
     Run("insert into t values (1)");
     EXPECT_EQ(Refused("insert into t values (1)", "23505"),
-              "duplicate key value violates unique constraint \"t_pkey\"");
-    EXPECT_EQ(Refused("select * from missing", "42P01"), "relation \"missing\" does not exist");
+              "duplicate key value violates unique constraint \"t_pkey\". Key (id)=(1) already "
+              "exists.");
+    EXPECT_EQ(Refused("select * from missing", "42P01"),
+              "relation \"missing\" does not exist near 'missing'");
     Refused("selec 1", "42601");
     Refused("select 1/0", "22012");
     // One statement per query, as on the other engines.

@@ -8,6 +8,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/catalog.h"
 #include "msqlclient/sqlite/msqlsql/functions.h"
+#include "msqlclient/sqlite/msqlsql/pass_through.h"
 #include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
 #include "msqlclient/sqlite/msqlsql/system_fields.h"
 #include "msqlclient/sqlite/msqlsql/tokens.h"
@@ -110,11 +111,20 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
         case Translation::SyntaxError:
         case Translation::UnknownName:
             // What mSQL does not read but SQLite gives a meaning keeps it,
-            // unless SQLite would read another table or field than named.
-            if (!NamesStoredApart(text, catalog) &&
-                SqliteReads(db, text, translation.outcome == Translation::UnknownName)) {
-                prepared.repeatable = true;
-                return true;
+            // unless SQLite would read another table or field than named;
+            // its literals mean what they mean in mSQL's own statements.
+            if (!NamesStoredApart(text, catalog)) {
+                PassThrough literals = TranslatePassThrough(text, catalog);
+                std::string_view read = literals.sql.empty() ? text : literals.sql;
+                if (SqliteReads(db, read, translation.outcome == Translation::UnknownName)) {
+                    if (literals.refused) {
+                        error = std::move(literals.error);
+                        return false;
+                    }
+                    prepared.sql = std::move(literals.sql);
+                    prepared.repeatable = true;
+                    return true;
+                }
             }
             error = translation.error;
             return false;
