@@ -22,8 +22,13 @@ namespace {
 
 std::string Text(const char *text) { return text ? std::string(text) : std::string(); }
 
-// The columns of `table` in `schema` that are part of a unique index (which
-// includes UNIQUE constraints and a primary key that is not the rowid).
+// Room a value of each kind may need: an int64, the shortest double (at most
+// 24 characters), a double with two fixed decimals (up to 309 digits).
+constexpr std::size_t kIntegerRoom = 24;
+constexpr std::size_t kRealRoom = 32;
+constexpr std::size_t kMoneyRoom = 330;
+
+// The columns of `table` in `schema` that are part of a unique index.
 // Failures only lose the flag, so they are not reported.
 std::set<std::string> UniqueColumns(sqlite3 *db, const std::string &schema,
                                     const std::string &table) {
@@ -45,18 +50,35 @@ std::set<std::string> UniqueColumns(sqlite3 *db, const std::string &schema,
     return columns;
 }
 
-// Room a value of each kind may need: an int64, the shortest double (at most
-// 24 characters), a double with two fixed decimals (up to 309 digits).
-constexpr std::size_t kIntegerRoom = 24;
-constexpr std::size_t kRealRoom = 32;
-constexpr std::size_t kMoneyRoom = 330;
-
 }  // namespace
 
-ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(statement) {
+void UniqueColumnCache::Begin(long long schemaVersion) {
+    if (schemaVersion < 0 || schemaVersion != version_) {
+        tables_.clear();
+    } else {
+        std::erase_if(tables_, [](const auto &entry) { return entry.first.first != "main"; });
+    }
+    version_ = schemaVersion;
+}
+
+bool UniqueColumnCache::IsUnique(sqlite3 *db, const std::string &schema, const std::string &table,
+                                 const char *column) {
+    auto key = std::make_pair(schema, table);
+    auto found = tables_.find(key);
+    if (found == tables_.end())
+        found = tables_.emplace(key, UniqueColumns(db, schema, table)).first;
+    return found->second.count(column) != 0;
+}
+
+void UniqueColumnCache::Clear() {
+    tables_.clear();
+    version_ = -1;
+}
+
+ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, UniqueColumnCache &unique)
+    : statement_(statement) {
     int count = sqlite3_column_count(statement);
     columns_.resize(static_cast<std::size_t>(count));
-    std::map<std::pair<std::string, std::string>, std::set<std::string>> uniqueByTable;
     for (int i = 0; i < count; ++i) {
         Column &column = columns_[static_cast<std::size_t>(i)];
         column.field.name = Text(sqlite3_column_name(statement, i));
@@ -102,11 +124,7 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
             if (notNull) column.field.flags |= NOT_NULL_FLAG;
             if (primaryKey) column.field.flags |= UNIQUE_FLAG;
         }
-        auto key = std::make_pair(std::string(schema), std::string(table));
-        auto found = uniqueByTable.find(key);
-        if (found == uniqueByTable.end())
-            found = uniqueByTable.emplace(key, UniqueColumns(db, key.first, key.second)).first;
-        if (found->second.count(origin)) column.field.flags |= UNIQUE_FLAG;
+        if (unique.IsUnique(db, schema, table, origin)) column.field.flags |= UNIQUE_FLAG;
     }
 }
 

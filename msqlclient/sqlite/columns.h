@@ -6,7 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "msqlclient/sqlite/field_types.h"
@@ -14,11 +17,32 @@
 
 namespace msql {
 
+// The columns of each table that are part of a unique index (which includes
+// UNIQUE constraints and a primary key that is not the rowid). Reading them
+// runs a query over the table's indexes, which would cost a point SELECT
+// several times what the SELECT itself does: the main database's are read
+// once per table and schema version, the others' once per statement.
+class UniqueColumnCache {
+public:
+    // Starts a statement run against the main schema at `schemaVersion`
+    // (negative when unknown: nothing is kept from before).
+    void Begin(long long schemaVersion);
+    // Whether `column` of `table` in `schema` is in a unique index.
+    bool IsUnique(sqlite3 *db, const std::string &schema, const std::string &table,
+                  const char *column);
+    void Clear();
+
+private:
+    long long version_ = -1;
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> tables_;
+};
+
 class ColumnReader {
 public:
     // Reads what the prepared `statement` tells about its columns, looking
-    // up NOT NULL and unique constraints of the tables they come from.
-    ColumnReader(sqlite3 *db, sqlite3_stmt *statement);
+    // up NOT NULL and unique constraints of the tables they come from (the
+    // unique ones through `unique`, begun for this statement).
+    ColumnReader(sqlite3 *db, sqlite3_stmt *statement, UniqueColumnCache &unique);
 
     // Adds the current row of the statement to `builder`; false when out of
     // memory.

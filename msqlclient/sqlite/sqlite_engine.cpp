@@ -250,6 +250,7 @@ void SqliteEngine::CloseDatabase() {
     open_.store(nullptr);
     WaitForInterrupts();
     statements_.Clear();
+    unique_.Clear();
     numberedAfter_ = 0;
     versionHeld_ = -1;
     schemaVersion_.reset();
@@ -309,7 +310,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
 
     if (sqlite3_column_count(statement.get()) > 0) {
         if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
-        return StoreRows(statement.get(), result);
+        return StoreRows(statement.get(), version, result);
     }
     long long count = RunChanges(statement.get(), values, translated, mine.bound);
     // Kept only when it ran, and only a text that changes rows: a query's
@@ -398,8 +399,10 @@ bool SqliteEngine::EndTransaction(bool commit) {
     return false;
 }
 
-long long SqliteEngine::StoreRows(sqlite3_stmt *statement, ResultPtr &result) {
-    ColumnReader columns(db_.get(), statement);
+long long SqliteEngine::StoreRows(sqlite3_stmt *statement, long long schemaVersion,
+                                  ResultPtr &result) {
+    unique_.Begin(schemaVersion);
+    ColumnReader columns(db_.get(), statement, unique_);
     ResultBuilder builder;
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {

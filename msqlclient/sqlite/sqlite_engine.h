@@ -13,6 +13,7 @@
 
 #include "msqlclient/sqlite/data_dir.h"
 #include "msqlclient/engine.h"
+#include "msqlclient/sqlite/columns.h"
 #include "msqlclient/sqlite/handles.h"
 #include "msqlclient/sqlite/statement_cache.h"
 
@@ -50,7 +51,9 @@ private:
     long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     static std::string EngineText(std::string message);
-    long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
+    // The rows of the query `statement` into `result`, the schema at
+    // `schemaVersion` (-1 when unknown): the row count, or -1 having failed.
+    long long StoreRows(sqlite3_stmt *statement, long long schemaVersion, ResultPtr &result);
     // The selected database, or null having failed with "No database selected".
     sqlite3 *Selected();
     // Fails with the engine's message for `code`; false.
@@ -91,6 +94,7 @@ private:
     EngineIdentity identity_;
     SqliteStatementCache statements_;  // closed before db_, by CloseDatabase
     SqliteStatement schemaVersion_;
+    UniqueColumnCache unique_;
     // The kept statement that last numbered a row past its table's highest
     // in the open write transaction (its serial, see RunKept); 0 for none.
     unsigned long long numberedAfter_ = 0;
