@@ -52,7 +52,7 @@ std::set<std::string> UniqueColumns(sqlite3 *db, const std::string &schema,
 
 }  // namespace
 
-void UniqueColumnCache::Begin(long long schemaVersion) {
+void ColumnFacts::Begin(long long schemaVersion) {
     if (schemaVersion < 0 || schemaVersion != version_) {
         tables_.clear();
     } else {
@@ -61,8 +61,8 @@ void UniqueColumnCache::Begin(long long schemaVersion) {
     version_ = schemaVersion;
 }
 
-bool UniqueColumnCache::IsUnique(sqlite3 *db, const std::string &schema, const std::string &table,
-                                 const char *column) {
+bool ColumnFacts::IsUnique(sqlite3 *db, const std::string &schema, const std::string &table,
+                           const char *column) {
     auto key = std::make_pair(schema, table);
     auto found = tables_.find(key);
     if (found == tables_.end())
@@ -70,23 +70,41 @@ bool UniqueColumnCache::IsUnique(sqlite3 *db, const std::string &schema, const s
     return found->second.count(column) != 0;
 }
 
-void UniqueColumnCache::Clear() {
+const ColumnFacts::Declared &ColumnFacts::Of(const char *declared) {
+    auto read = [](const char *text) {
+        return Declared{MapDeclaredType(text), lang::StoredFormType(text),
+                        lang::IsDecimalsColumn(text)};
+    };
+    if (!declared) {
+        if (!undeclaredRead_) undeclared_ = read(nullptr), undeclaredRead_ = true;
+        return undeclared_;
+    }
+    auto found = declared_.find(std::string_view(declared));
+    if (found == declared_.end()) {
+        if (declared_.size() == kMostDeclared) declared_.clear();
+        found = declared_.emplace(declared, read(declared)).first;
+    }
+    return found->second;
+}
+
+void ColumnFacts::Clear() {
     tables_.clear();
     version_ = -1;
 }
 
-ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, UniqueColumnCache &unique)
+ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &facts)
     : statement_(statement) {
     int count = sqlite3_column_count(statement);
     columns_.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         Column &column = columns_[static_cast<std::size_t>(i)];
         column.field.name = Text(sqlite3_column_name(statement, i));
-        column.declared = MapDeclaredType(sqlite3_column_decltype(statement, i));
+        const ColumnFacts::Declared &declared = facts.Of(sqlite3_column_decltype(statement, i));
+        column.declared = declared.type;
         column.money = !column.declared.fromValues && column.declared.type == MONEY_TYPE;
-        column.form = lang::StoredFormType(sqlite3_column_decltype(statement, i));
+        column.form = declared.form;
         const lang::ResultColumn *mine = lang::ResultColumnOf(db, sqlite3_sql(statement), count, i);
-        bool decimals = lang::IsDecimalsColumn(sqlite3_column_decltype(statement, i));
+        bool decimals = declared.decimals;
         column.hidden = (mine && mine->hidden) || decimals;
         if (decimals && !mine && i > 0) {
             // Right after its REAL, as a `*` of SQL beyond mSQL's gives it.
@@ -124,7 +142,7 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, UniqueColumnCac
             if (notNull) column.field.flags |= NOT_NULL_FLAG;
             if (primaryKey) column.field.flags |= UNIQUE_FLAG;
         }
-        if (unique.IsUnique(db, schema, table, origin)) column.field.flags |= UNIQUE_FLAG;
+        if (facts.IsUnique(db, schema, table, origin)) column.field.flags |= UNIQUE_FLAG;
     }
 }
 

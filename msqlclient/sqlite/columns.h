@@ -17,32 +17,48 @@
 
 namespace msql {
 
-// The columns of each table that are part of a unique index (which includes
-// UNIQUE constraints and a primary key that is not the rowid). Reading them
-// runs a query over the table's indexes, which would cost a point SELECT
-// several times what the SELECT itself does: the main database's are read
-// once per table and schema version, the others' once per statement.
-class UniqueColumnCache {
+// What the columns of queries are described with, kept from one query to
+// the next: per table the columns that are part of a unique index (which
+// includes UNIQUE constraints and a primary key that is not the rowid),
+// whose reading runs a query over the table's indexes that would cost a
+// point SELECT several times what the SELECT itself does, and what each
+// declared type means. The main database's tables are read once per schema
+// version, the others' once per statement.
+class ColumnFacts {
 public:
+    // What a column's declared type says.
+    struct Declared {
+        DeclaredType type;
+        int form;       // mSQL type whose stored form differs from its text form, or 0
+        bool decimals;  // a REAL's decimals column
+    };
+
     // Starts a statement run against the main schema at `schemaVersion`
-    // (negative when unknown: nothing is kept from before).
+    // (negative when unknown: no table is kept from before).
     void Begin(long long schemaVersion);
     // Whether `column` of `table` in `schema` is in a unique index.
     bool IsUnique(sqlite3 *db, const std::string &schema, const std::string &table,
                   const char *column);
+    // What the declared type `declared` (null for none) says.
+    const Declared &Of(const char *declared);
     void Clear();
 
 private:
     long long version_ = -1;
     std::map<std::pair<std::string, std::string>, std::set<std::string>> tables_;
+    static constexpr std::size_t kMostDeclared = 256;  // types kept; a schema seldom has more
+    std::map<std::string, Declared, std::less<>> declared_;
+    Declared undeclared_{};
+    bool undeclaredRead_ = false;
 };
 
 class ColumnReader {
 public:
     // Reads what the prepared `statement` tells about its columns, looking
     // up NOT NULL and unique constraints of the tables they come from (the
-    // unique ones through `unique`, begun for this statement).
-    ColumnReader(sqlite3 *db, sqlite3_stmt *statement, UniqueColumnCache &unique);
+    // unique ones and the declared types through `facts`, begun for this
+    // statement).
+    ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &facts);
 
     // Adds the current row of the statement to `builder`; false when out of
     // memory.

@@ -250,7 +250,7 @@ void SqliteEngine::CloseDatabase() {
     open_.store(nullptr);
     WaitForInterrupts();
     statements_.Clear();
-    unique_.Clear();
+    columnFacts_.Clear();
     numberedAfter_ = 0;
     versionHeld_ = -1;
     schemaVersion_.reset();
@@ -401,8 +401,8 @@ bool SqliteEngine::EndTransaction(bool commit) {
 
 long long SqliteEngine::StoreRows(sqlite3_stmt *statement, long long schemaVersion,
                                   ResultPtr &result) {
-    unique_.Begin(schemaVersion);
-    ColumnReader columns(db_.get(), statement, unique_);
+    columnFacts_.Begin(schemaVersion);
+    ColumnReader columns(db_.get(), statement, columnFacts_);
     ResultBuilder builder;
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {

@@ -94,7 +94,7 @@ private:
     EngineIdentity identity_;
     SqliteStatementCache statements_;  // closed before db_, by CloseDatabase
     SqliteStatement schemaVersion_;
-    UniqueColumnCache unique_;
+    ColumnFacts columnFacts_;
     // The kept statement that last numbered a row past its table's highest
     // in the open write transaction (its serial, see RunKept); 0 for none.
     unsigned long long numberedAfter_ = 0;
