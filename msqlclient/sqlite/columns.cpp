@@ -92,7 +92,8 @@ void ColumnFacts::Clear() {
     version_ = -1;
 }
 
-ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &facts)
+ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &facts,
+                           const std::vector<lang::ResultColumn> &reported)
     : statement_(statement) {
     int count = sqlite3_column_count(statement);
     columns_.resize(static_cast<std::size_t>(count));
@@ -103,7 +104,7 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &fa
         column.declared = declared.type;
         column.money = !column.declared.fromValues && column.declared.type == MONEY_TYPE;
         column.form = declared.form;
-        const lang::ResultColumn *mine = lang::ResultColumnOf(db, sqlite3_sql(statement), count, i);
+        const lang::ResultColumn *mine = lang::ResultColumnOf(reported, count, i);
         bool decimals = declared.decimals;
         column.hidden = (mine && mine->hidden) || decimals;
         if (decimals && !mine && i > 0) {

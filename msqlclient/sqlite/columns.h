@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "msqlclient/sqlite/field_types.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
 #include "msqlclient/result_set.h"
 
 namespace msql {
@@ -57,8 +58,10 @@ public:
     // Reads what the prepared `statement` tells about its columns, looking
     // up NOT NULL and unique constraints of the tables they come from (the
     // unique ones and the declared types through `facts`, begun for this
-    // statement).
-    ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &facts);
+    // statement), and how mSQL reports them where SQLite cannot tell
+    // (lang::Prepared::columns of the statement's translation).
+    ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &facts,
+                 const std::vector<lang::ResultColumn> &reported);
 
     // Adds the current row of the statement to `builder`; false when out of
     // memory.

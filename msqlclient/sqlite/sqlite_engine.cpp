@@ -280,7 +280,7 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     if (version >= 0)
         if (SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
             if (transactionOpen_ && kept->translated) versionHeld_ = version;
-            return RunKept(*kept, values);
+            return RunKept(*kept, values, version, result);
         }
     numberedAfter_ = 0;
 
@@ -308,18 +308,36 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     // Checked before anything runs, so a refused text has no effect at all.
     if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
 
-    if (sqlite3_column_count(statement.get()) > 0) {
-        if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
-        return StoreRows(statement.get(), version, result);
-    }
-    long long count = RunChanges(statement.get(), values, translated, mine.bound);
-    // Kept only when it ran, and only a text that changes rows: a query's
-    // columns are described afresh for every run.
+    bool reads = sqlite3_column_count(statement.get()) > 0;
+    long long count = reads ? RunQuery(statement.get(), values, translated, mine.bound,
+                                       mine.columns, version, result)
+                            : RunChanges(statement.get(), values, translated, mine.bound);
+    // Kept only when it ran, and only a text that changes rows or one that
+    // only reads them (whose columns are described afresh for every run),
+    // the latter when it runs again.
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
-        !sqlite3_stmt_readonly(statement.get()))
-        statements_.Keep(version, {std::string(query), std::move(statement), translated,
-                                   std::move(mine.bound), std::move(mine.numbered)});
+        reads == static_cast<bool>(sqlite3_stmt_readonly(statement.get())) &&
+        (!reads || statements_.SeenBefore(query)))
+        statements_.Keep(version, {std::string(query),
+                                   std::move(statement),
+                                   translated,
+                                   std::move(mine.bound),
+                                   std::move(mine.numbered),
+                                   {},
+                                   std::move(mine.columns)});
     return count;
+}
+
+long long SqliteEngine::RunQuery(sqlite3_stmt *statement, std::span<const BindValue> values,
+                                 bool translated, std::span<const lang::BoundField> bound,
+                                 const std::vector<lang::ResultColumn> &reported,
+                                 long long schemaVersion, ResultPtr &result, bool namesChecked) {
+    long long rows = Bind(statement, values, translated, bound, namesChecked);
+    if (rows == 0) rows = StoreRows(statement, reported, schemaVersion, result);
+    // Ready to run again, and holding no pointer into the caller's values.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rows;
 }
 
 long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
@@ -348,9 +366,15 @@ long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const Bind
 // transaction, numbered a row past every row its table ever had: nothing
 // has run since, and no other process writes while the transaction holds
 // the lock, so the highest number is still that row's.
-long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept,
-                                std::span<const BindValue> values) {
+long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept, std::span<const BindValue> values,
+                                long long schemaVersion, ResultPtr &result) {
     sqlite3_stmt *statement = kept.statement.get();
+    // Its placemarkers' names passed Bind's check when it was kept.
+    if (sqlite3_column_count(statement) > 0) {
+        numberedAfter_ = 0;
+        return RunQuery(statement, values, kept.translated, kept.bound, kept.columns, schemaVersion,
+                        result, true);
+    }
     if (transactionOpen_ && numberedAfter_ == kept.serial) {
         if (!kept.numberedStatement) {
             sqlite3_stmt *raw = nullptr;
@@ -399,10 +423,11 @@ bool SqliteEngine::EndTransaction(bool commit) {
     return false;
 }
 
-long long SqliteEngine::StoreRows(sqlite3_stmt *statement, long long schemaVersion,
-                                  ResultPtr &result) {
+long long SqliteEngine::StoreRows(sqlite3_stmt *statement,
+                                  const std::vector<lang::ResultColumn> &reported,
+                                  long long schemaVersion, ResultPtr &result) {
     columnFacts_.Begin(schemaVersion);
-    ColumnReader columns(db_.get(), statement, columnFacts_);
+    ColumnReader columns(db_.get(), statement, columnFacts_, reported);
     ResultBuilder builder;
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
