@@ -9,6 +9,7 @@ the package keeps in WAL with synchronous=NORMAL as Python then runs it too:
   update   single-row UPDATEs by a unique key
   select   point SELECTs by the unique key, the row into a stem / variables
   mixed    an INSERT and a point SELECT in turn
+  again    one point SELECT text run again and again
 The column `py bound` is Python running the same work with `?` placemarkers,
 compiling each statement once, for reference.
 
@@ -39,8 +40,10 @@ def rexx_body(work, n):
     select = (f"if sqlcommand('R', \"{SELECT}) <> 0 | r.id.0 <> 1 | r.id.1 <> j then say 'select failed' "
               "j sqlca.sqlerrm")
     update = f"if sqlcommand(\"{UPDATE}) <> 0 | sqlca.rowcount <> 1 then say 'update failed' sqlca.sqlerrm"
+    again = ("if sqlcommand('R', 'SELECT id, name, price, d FROM t1 WHERE id = 7') <> 0 | "
+             "r.id.0 <> 1 | r.id.1 <> 7 then say 'select failed' sqlca.sqlerrm")
     step = {"insert": [insert], "select": [select], "update": [update],
-            "mixed": [insert, select]}[work]
+            "mixed": [insert, select], "again": [again]}[work]
     lines = "\n  ".join(step)
     return f"""do i = 1 to {n}
   k = {n} * 2 + i; j = i
@@ -60,8 +63,9 @@ def python_body(work, n, bound):
         select = "r = con.execute(f'SELECT id, name, price, d FROM t1 WHERE id = {j}').fetchall()"
         update = "con.execute(f\"UPDATE t1 SET name = 'new {j}' WHERE id = {j}\")"
     select += "\n    i_, name, price, d = r[0]\n    assert i_ == j"
+    again = select.replace("{j}", "7").replace("(j,)", "(7,)").replace("== j", "== 7")
     step = {"insert": [insert], "select": [select], "update": [update],
-            "mixed": [insert, select]}[work]
+            "mixed": [insert, select], "again": [again]}[work]
     lines = "\n    ".join(step)
     return f"""for i in range(1, {n} + 1):
     k = {n} * 2 + i; j = i
@@ -170,7 +174,7 @@ def main():
         b = Bench(a, workdir)
         subprocess.run([a.msqladmin, "create", DATABASE], check=True, env=b.env,
                        stdout=subprocess.DEVNULL)
-        figures = {work: b.measure(work) for work in ("insert", "update", "select", "mixed")}
+        figures = {work: b.measure(work) for work in ("insert", "update", "select", "mixed", "again")}
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
@@ -178,16 +182,17 @@ def main():
     n = a.statements
     print(f"statements one at a time, autocommit, WAL, synchronous=NORMAL; Python sqlite3 "
           f"{sqlite3.sqlite_version}; best of {a.repeat} fresh processes each, seconds")
-    head = f"{'work':<36} {'dorvak':>7} {'python':>7} {'xpy':>6} {'py bound':>8}  target"
+    head = f"{'work':<42} {'dorvak':>7} {'python':>7} {'xpy':>6} {'py bound':>8}  target"
     print(head)
     print("-" * len(head))
     labels = {"insert": f"{n:,} INSERTs", "update": f"{n:,} UPDATEs by key",
-              "select": f"{n:,} point SELECTs", "mixed": f"{n:,} x (INSERT, point SELECT)"}
+              "select": f"{n:,} point SELECTs", "mixed": f"{n:,} x (INSERT, point SELECT)",
+              "again": f"{n:,} x one point SELECT"}
     for work, (d, py, bound) in figures.items():
         x = ratio(d, py)
         verdict = "-" if x is None else ("met" if x <= a.limit else "MISSED")
         fs = lambda v: "-" if v is None else f"{v:.3f}"
-        print(f"{'SQLCOMMAND ' + labels[work]:<36} {fs(d):>7} {fs(py):>7} "
+        print(f"{'SQLCOMMAND ' + labels[work]:<42} {fs(d):>7} {fs(py):>7} "
               f"{'-' if x is None else f'{x:.2f}x':>6} {fs(bound):>8}  {verdict} (at most {a.limit:g}x)")
     for c in b.checks:
         print("CHECK", c)
