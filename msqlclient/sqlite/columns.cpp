@@ -61,13 +61,23 @@ void ColumnFacts::Begin(long long schemaVersion) {
     version_ = schemaVersion;
 }
 
-bool ColumnFacts::IsUnique(sqlite3 *db, const std::string &schema, const std::string &table,
-                           const char *column) {
-    auto key = std::make_pair(schema, table);
+int ColumnFacts::Flags(sqlite3 *db, const char *schema, const char *table, const char *column) {
+    auto key = std::make_pair(std::string(schema), std::string(table));
     auto found = tables_.find(key);
     if (found == tables_.end())
-        found = tables_.emplace(key, UniqueColumns(db, schema, table)).first;
-    return found->second.count(column) != 0;
+        found = tables_.emplace(key, Table{UniqueColumns(db, key.first, key.second), {}}).first;
+    Table &facts = found->second;
+    auto known = facts.flags.find(std::string_view(column));
+    if (known != facts.flags.end()) return known->second;
+    int flags = facts.unique.count(column) ? UNIQUE_FLAG : 0;
+    int notNull = 0, primaryKey = 0;
+    if (sqlite3_table_column_metadata(db, schema, table, column, nullptr, nullptr, &notNull,
+                                      &primaryKey, nullptr) == SQLITE_OK) {
+        if (notNull) flags |= NOT_NULL_FLAG;
+        if (primaryKey) flags |= UNIQUE_FLAG;
+    }
+    facts.flags.emplace(column, flags);
+    return flags;
 }
 
 const ColumnFacts::Declared &ColumnFacts::Of(const char *declared) {
@@ -137,13 +147,7 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &fa
         column.field.table = mine && !mine->table.empty() ? std::string(mine->table)
                                                           : std::string(lang::ShownName(table));
 
-        int notNull = 0, primaryKey = 0;
-        if (sqlite3_table_column_metadata(db, schema, table, origin, nullptr, nullptr, &notNull,
-                                          &primaryKey, nullptr) == SQLITE_OK) {
-            if (notNull) column.field.flags |= NOT_NULL_FLAG;
-            if (primaryKey) column.field.flags |= UNIQUE_FLAG;
-        }
-        if (facts.IsUnique(db, schema, table, origin)) column.field.flags |= UNIQUE_FLAG;
+        column.field.flags |= facts.Flags(db, schema, table, origin);
     }
 }
 

@@ -22,9 +22,9 @@ namespace msql {
 // the next: per table the columns that are part of a unique index (which
 // includes UNIQUE constraints and a primary key that is not the rowid),
 // whose reading runs a query over the table's indexes that would cost a
-// point SELECT several times what the SELECT itself does, and what each
-// declared type means. The main database's tables are read once per schema
-// version, the others' once per statement.
+// point SELECT several times what the SELECT itself does, and the flags of
+// its columns; and what each declared type means. The main database's
+// tables are read once per schema version, the others' once per statement.
 class ColumnFacts {
 public:
     // What a column's declared type says.
@@ -37,16 +37,19 @@ public:
     // Starts a statement run against the main schema at `schemaVersion`
     // (negative when unknown: no table is kept from before).
     void Begin(long long schemaVersion);
-    // Whether `column` of `table` in `schema` is in a unique index.
-    bool IsUnique(sqlite3 *db, const std::string &schema, const std::string &table,
-                  const char *column);
+    // The NOT_NULL_FLAG and UNIQUE_FLAG of `column` of `table` in `schema`.
+    int Flags(sqlite3 *db, const char *schema, const char *table, const char *column);
     // What the declared type `declared` (null for none) says.
     const Declared &Of(const char *declared);
     void Clear();
 
 private:
     long long version_ = -1;
-    std::map<std::pair<std::string, std::string>, std::set<std::string>> tables_;
+    struct Table {
+        std::set<std::string> unique;                   // the columns in a unique index
+        std::map<std::string, int, std::less<>> flags;  // each column's, once asked for
+    };
+    std::map<std::pair<std::string, std::string>, Table> tables_;
     static constexpr std::size_t kMostDeclared = 256;  // types kept; a schema seldom has more
     std::map<std::string, Declared, std::less<>> declared_;
     Declared undeclared_{};
