@@ -33,6 +33,7 @@ constexpr const char *kFailedTransaction = "25P02";
 constexpr const char *kUnknownDatabase = "3D000";
 constexpr const char *kNotInRepertoire = "22021";
 constexpr const char *kNotSupported = "0A000";
+constexpr const char *kUnknownStatement = "26000";
 
 // How long the server's answer to a cancel request is awaited.
 constexpr std::chrono::seconds kCancelWait{5};
@@ -75,6 +76,22 @@ const char *SessionOnly(const std::string &text) {
         return "Through a connection pooler the server session does not last from one "
                "transaction to the next";
     return nullptr;
+}
+
+// Whether `text`, run with bound values, may run as a statement named on the
+// server: a change of rows without result columns, whose description a
+// later change of its table could otherwise make differ from the one
+// prepared.
+bool Nameable(const std::string &text) {
+    const char *cursor = text.c_str();
+    std::string first = NextWord(cursor);
+    if (first != "INSERT" && first != "UPDATE" && first != "DELETE") return false;
+    for (std::string word; *cursor; ++cursor) {
+        if (!IsAsciiLetter(*cursor)) continue;
+        if ((word = NextWord(cursor)) == "RETURNING") return false;
+        if (!*cursor) break;
+    }
+    return true;
 }
 
 long long ChangedRows(const PGresult *result) {
@@ -128,6 +145,7 @@ bool PgEngine::Adopt(PGconn *conn, std::string &error) {
         return false;
     }
     conn_ = std::move(owned);
+    ForgetNamed();
     return true;
 }
 
@@ -139,6 +157,7 @@ long long PgEngine::FailQuery(std::string message, std::string state) {
 
 bool PgEngine::FailBroken(std::string message) {
     conn_.reset();
+    ForgetNamed();
     database_.clear();
     FailQuery(std::move(message), kConnectionFailure);
     return false;
@@ -219,11 +238,49 @@ bool PgEngine::FailFromResult(const PGresult *result, std::string_view sent) {
 }
 
 PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char *> &values) {
+    return Await(text, [&](PGconn *conn) {
+        return PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), nullptr,
+                                 values.data(), nullptr, nullptr, 0);
+    });
+}
+
+const std::string *PgEngine::NameFor(const std::string &text) {
+    static const std::string kUnnamed;
+    auto found = std::find_if(named_.begin(), named_.end(),
+                              [&](const Named &entry) { return entry.text == text; });
+    if (found == named_.end()) {
+        // Seen once: run unnamed, as a text run once gains nothing from a
+        // name. The oldest text not prepared makes room; when all are, the
+        // text stays unnamed.
+        if (named_.size() == kMostNamed) {
+            auto unprepared = std::find_if(named_.begin(), named_.end(),
+                                           [](const Named &entry) { return entry.name.empty(); });
+            if (unprepared == named_.end()) return &kUnnamed;
+            named_.erase(unprepared);
+        }
+        named_.push_back({text, ""});
+        return &kUnnamed;
+    }
+    std::rotate(found, found + 1, named_.end());
+    Named &entry = named_.back();
+    if (entry.name.empty()) {
+        // A name no statement of the script's own (PREPARE name) would use.
+        std::string name = "msqlclient " + std::to_string(++namings_);
+        PgResultPtr prepared = Await(text, [&](PGconn *conn) {
+            return PQsendPrepare(conn, name.c_str(), text.c_str(), 0, nullptr);
+        });
+        if (!prepared) return nullptr;
+        entry.name = std::move(name);
+    }
+    return &entry.name;
+}
+
+template <typename Send>
+PgResultPtr PgEngine::Await(const std::string &text, Send send) {
     if (!Usable()) return nullptr;
     PGconn *conn = conn_.get();
     Deadline deadline = CallDeadline();
-    if (!PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), nullptr,
-                           values.data(), nullptr, nullptr, 0)) {
+    if (!send(conn)) {
         if (PQstatus(conn) == CONNECTION_BAD)
             FailLost();
         else
@@ -397,7 +454,25 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
     if (pooled_)
         if (const char *why = SessionOnly(text)) return FailQuery(why, kNotSupported);
     bool wasFailed = PQtransactionStatus(conn_.get()) == PQTRANS_INERROR;
-    PgResultPtr answer = Run(text, pointers);
+    const std::string *name = &text;  // not a name: the text runs unnamed
+    if (!pointers.empty() && !pooled_ && Nameable(text))
+        if (!(name = NameFor(text))) return -1;
+    PgResultPtr answer =
+        name == &text || name->empty() ? Run(text, pointers) : Await(text, [&](PGconn *conn) {
+            return PQsendQueryPrepared(conn, name->c_str(), static_cast<int>(pointers.size()),
+                                       pointers.data(), nullptr, nullptr, 0);
+        });
+    // The session's named statements go with these (and a DEALLOCATE of
+    // one of the script's own is taken for them all).
+    if (std::string word = FirstWord(text); word == "DISCARD" || word == "DEALLOCATE")
+        ForgetNamed();
+    // Dropped some other way (a function running DEALLOCATE): made again
+    // at the next run, and this one, which did not start, runs unnamed
+    // unless the failure ended a transaction.
+    if (!answer && name != &text && !name->empty() && LastSqlState() == kUnknownStatement) {
+        ForgetNamed();
+        if (conn_ && PQtransactionStatus(conn_.get()) == PQTRANS_IDLE) answer = Run(text, pointers);
+    }
     if (!answer) return -1;
     if (PQresultStatus(answer.get()) == PGRES_COMMAND_OK) {
         // COMMIT of a transaction in which a statement failed rolls it

@@ -55,6 +55,17 @@ private:
     // NULL) and waits for its result, within the call's time. Null on
     // failure, with the error set and a broken connection closed.
     PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
+    // Run for what `send` sends on the connection (a PQsend... call, true
+    // when it went out) to run `text`, which a failure's message quotes.
+    template <typename Send>
+    PgResultPtr Await(const std::string &text, Send send);
+    // The server's name of the statement `text` (placemarkers numbered) run
+    // now with bound values: "" to run it unnamed; null having failed to
+    // prepare it, with the error set.
+    const std::string *NameFor(const std::string &text);
+    // Every named statement forgotten (the session that held them is gone
+    // or was told to drop them).
+    void ForgetNamed() { named_.clear(); }
     // True when the connection goes through a pooler rather than to the
     // server's own session.
     bool BehindPooler();
@@ -91,6 +102,17 @@ private:
     // Both names of a copy or a move quoted; false on failure.
     bool QuoteBoth(std::string_view from, std::string_view to, std::string &source,
                    std::string &target);
+
+    // A text run with bound values again and again (SQLEXECUTE of one
+    // prepared statement) is prepared on the server under a name of its own
+    // at its second run, so that each later run sends only the values.
+    struct Named {
+        std::string text;
+        std::string name;  // "" until prepared
+    };
+    static constexpr std::size_t kMostNamed = 64;
+    std::vector<Named> named_;  // the texts seen, the one used last at the end
+    unsigned long long namings_ = 0;
 
     PgConnectOptions options_;
     Connection conn_;

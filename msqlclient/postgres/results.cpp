@@ -43,12 +43,13 @@ m_result *StorePgRows(const PGresult *source, const std::string &table,
     ResultBuilder builder;
     for (int row = 0; row < rows; ++row) {
         for (int field = 0; field < fields; ++field) {
-            if (PQgetisnull(source, row, field)) {
+            // A NULL has no length, so only an empty value is asked about.
+            int length = PQgetlength(source, row, field);
+            if (length == 0 && PQgetisnull(source, row, field)) {
                 if (!builder.AppendNull()) return nullptr;
                 continue;
             }
             const char *text = PQgetvalue(source, row, field);
-            int length = PQgetlength(source, row, field);
             if (!builder.AppendValue(text, static_cast<std::size_t>(length))) return nullptr;
             PgColumnType &column = columns[static_cast<std::size_t>(field)];
             if (column.lengthFromValues && length > column.length) column.length = length;

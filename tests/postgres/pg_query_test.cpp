@@ -87,6 +87,47 @@ TEST_F(PgQuery, ValuesAreBoundToPlacemarkers) {
     EXPECT_STREQ(msqlGetErrState(), "22P02");
 }
 
+// A text run with values again and again runs as a statement prepared on
+// the server under a name: the script's own DEALLOCATE and DISCARD, one in
+// a function, a table changed under it and a failed transaction leave it
+// working as the unnamed statement would.
+TEST_F(PgQuery, BoundStatementsRunAgainAndAgain) {
+    Run("create table t (id int, name text)");
+    const std::string insert = "insert into t (id, name) values (?, ?)";
+    int id = 0;
+    auto insertThrice = [&] {
+        for (int run = 0; run < 3; ++run) {
+            std::string next = std::to_string(++id);
+            EXPECT_EQ(Bind(insert, {next.c_str(), "x"}), 1) << Error();
+        }
+    };
+    const char *const changes[] = {
+        nullptr,
+        "deallocate all",
+        "discard all",
+        "do $$ begin execute 'deallocate all'; end $$",
+        "alter table t add column x int",
+        "alter table t drop column x",
+    };
+    for (const char *change : changes) {
+        SCOPED_TRACE(change ? change : "the first runs");
+        if (change) Run(change);
+        insertThrice();
+    }
+    EXPECT_EQ(Rows("select count(*) from pg_catalog.pg_prepared_statements where not from_sql"),
+              Lines{"1"});
+    Run("begin");
+    insertThrice();
+    Refused("select 1/0", "22012");
+    EXPECT_EQ(Bind(insert, {"0", "x"}), -1);
+    EXPECT_STREQ(msqlGetErrState(), "25P02");
+    Run("rollback");
+    id -= 3;
+    insertThrice();
+    EXPECT_EQ(Rows("select count(*), count(distinct id), max(id) from t"),
+              (Lines{std::to_string(id) + "|" + std::to_string(id) + "|" + std::to_string(id)}));
+}
+
 TEST_F(PgQuery, ErrorsCarryTheServersSqlState) {
     Run("create table t (id int primary key)");
     Run("insert into t values (1)");

@@ -104,8 +104,6 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
     SqliteCatalog catalog(db, *cache, schemaVersion);
     catalog.StopOn(stop);
     Translation translation = Translate(text, catalog);
-    cache->resultSql.clear();
-    cache->resultColumns.clear();
     switch (translation.outcome) {
         case Translation::PassOn:
         case Translation::SyntaxError:
@@ -134,10 +132,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
                     error = EngineMessage(sqlite3_errmsg(db));
                     return false;
                 }
-            if (!translation.columns.empty()) {
-                cache->resultSql = translation.sql;
-                cache->resultColumns = std::move(translation.columns);
-            }
+            prepared.columns = std::move(translation.columns);
             prepared.sql = std::move(translation.sql);
             prepared.bound = std::move(translation.bound);
             prepared.numbered = std::move(translation.numbered);
@@ -243,12 +238,9 @@ bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out) 
     return TextForm(code, stored, out);
 }
 
-const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index) {
-    CatalogCache *cache = RegisterFunctions(db);
-    if (!cache || !sql || cache->resultSql != sql ||
-        cache->resultColumns.size() != static_cast<std::size_t>(count))
-        return nullptr;
-    const ResultColumn &column = cache->resultColumns[static_cast<std::size_t>(index)];
+const ResultColumn *ResultColumnOf(const std::vector<ResultColumn> &columns, int count, int index) {
+    if (columns.size() != static_cast<std::size_t>(count)) return nullptr;
+    const ResultColumn &column = columns[static_cast<std::size_t>(index)];
     return column.code || !column.table.empty() || column.decimalsAt >= 0 || column.hidden
                ? &column
                : nullptr;
