@@ -33,6 +33,9 @@ public:
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
+    long long InsertRows(std::string_view table, std::span<const std::string> columns,
+                         std::size_t width, std::span<const BindValue> values,
+                         long long &failedRow) override;
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
@@ -54,7 +57,12 @@ private:
     // Runs one statement with `values` (NUL-terminated texts, null for
     // NULL) and waits for its result, within the call's time. Null on
     // failure, with the error set and a broken connection closed.
-    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
+    // A COPY ... FROM STDIN gets `copyIn` as its data (none: it fails).
+    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {},
+                    const std::string *copyIn = nullptr);
+    // Sends `data` and the end of a COPY's data; Ready when all went.
+    WaitOutcome SendCopyData(const std::string &data, Deadline deadline,
+                             const std::atomic<bool> *stop);
     // True when the connection goes through a pooler rather than to the
     // server's own session.
     bool BehindPooler();

@@ -26,6 +26,10 @@ Deadline CallDeadline();
 // in nonblocking mode. Interrupted as soon as `stop` (when given) is set.
 WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
 
+// Sends what libpq holds for the server, reading the server's answers
+// meanwhile, until nothing is left to send (a COPY's data included).
+WaitOutcome WaitToSend(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
+
 // Waits until the server sent more input, and reads it.
 WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
 

@@ -76,10 +76,10 @@ for bad in "create table more (x int)\\\\g\ninsert into more values ('open\n" \
 mapped" ] || fail "a failed load left tables: $("$admin" -h "$host" tables "$db")"
 done
 # The mapped types keep mSQL's ranges: a UINT below 0 is refused, with
-# the line of the first row of its batch.
+# the line of its row, though the rows go to the server together.
 printf "insert into mapped values (1, 1, '', 0, 0)\\g\ninsert into mapped values (1, -1, '', 0, 0)\\g\n" |
   "$admin" -q -h "$host" load "$db" 2>"$work/err" && fail "a UINT below 0 was loaded"
-grep -q 'failed at line 1: .*check constraint.*; nothing was loaded' "$work/err" ||
+grep -q 'failed at line 2: .*check constraint.*; nothing was loaded' "$work/err" ||
   fail "the message: $(cat "$work/err")"
 [ "$("$admin" -h "$host" export "$db" mapped | wc -l)" = 3 ] || fail "the refused rows were loaded"
 echo "msqladmin dump and load with PostgreSQL: all cases passed"

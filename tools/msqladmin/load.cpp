@@ -88,18 +88,16 @@ std::string PgSequence(const dump::Statement &statement) {
            std::to_string(statement.step) + " START WITH " + std::to_string(statement.value);
 }
 
-// Rows sent in one INSERT to a server that binds values: each statement
-// costs a round trip. PostgreSQL takes at most 65535 values a statement.
-constexpr std::size_t kBatchRows = 256;
-constexpr std::size_t kMaxValues = 65535;
+// Rows handed to the engine at once (msqlInsertRows), which a server
+// takes in one round trip: memory for a batch against round trips.
+constexpr std::size_t kBatchRows = 8192;
 
 class Loader {
 public:
     Loader(const Session &session, const m_engine_info &engine)
         : session_(session),
           postgres_(std::strcmp(engine.name, "PostgreSQL") == 0),
-          binds_(engine.placemarkers != 0),
-          batch_(binds_ && engine.transactions && engine.protoInfo > 0 ? kBatchRows : 1) {}
+          binds_(engine.placemarkers != 0) {}
 
     // Runs one statement, or adds an INSERT's row to the batch; false with
     // the engine's reason in msqlGetErrMsg and the line in FailedLine.
@@ -118,57 +116,52 @@ public:
 
     // Sends the rows still in the batch.
     bool Flush() {
-        if (rows_ == 0) return true;
-        const std::size_t width = values_.size() / rows_;
-        std::string insert = "INSERT INTO " + table_ + " VALUES ";
-        for (std::size_t row = 0; row < rows_; ++row) {
-            insert += row ? ",(" : "(";
-            for (std::size_t i = 0; i < width; ++i) insert += i ? ",?" : "?";
-            insert += ')';
-        }
+        if (lines_.empty()) return true;
+        const std::size_t rows = lines_.size();
         texts_.resize(values_.size());
         lengths_.resize(values_.size());
         for (std::size_t i = 0; i < values_.size(); ++i) {
             texts_[i] = values_[i] ? values_[i]->data() : nullptr;
             lengths_[i] = values_[i] ? values_[i]->size() : 0;
         }
-        failedLine_ = firstLine_;
+        int refused = 0;
         bool done =
-            msqlQueryParams(session_.Sock(), insert.data(), insert.size(),
-                            static_cast<int>(values_.size()), texts_.data(), lengths_.data()) >= 0;
+            msqlInsertRows(session_.Sock(), table_.c_str(), static_cast<int>(values_.size() / rows),
+                           nullptr, static_cast<int>(rows), texts_.data(), lengths_.data(),
+                           &refused) >= 0;
+        failedLine_ = lines_[refused > 0 && static_cast<std::size_t>(refused) <= rows
+                                 ? static_cast<std::size_t>(refused) - 1
+                                 : 0];
         values_.clear();
-        rows_ = 0;
+        lines_.clear();
         return done;
     }
 
-    // The line of the statement that failed: the first of a failed batch.
+    // The line of the statement that failed; of a batch, the row refused
+    // (the first of the batch when the engine named none).
     long FailedLine() const { return failedLine_; }
 
 private:
-    // The values are bound to placemarkers: the engine converts each for
+    // The values go to the engine as bound values: it converts each for
     // its field.
     bool Add(const dump::Statement &statement) {
         const std::size_t width = statement.values.size();
-        if (rows_ > 0 && (statement.table != table_ || width != values_.size() / rows_) && !Flush())
+        if (!lines_.empty() &&
+            (statement.table != table_ || width != values_.size() / lines_.size()) && !Flush())
             return false;
-        if (rows_ == 0) {
-            table_ = statement.table;
-            firstLine_ = statement.line;
-        }
+        if (lines_.empty()) table_ = statement.table;
         values_.insert(values_.end(), statement.values.begin(), statement.values.end());
-        ++rows_;
-        if (rows_ >= batch_ || (rows_ + 1) * width > kMaxValues) return Flush();
-        return true;
+        lines_.push_back(statement.line);
+        return lines_.size() < kBatchRows || Flush();
     }
 
     const Session &session_;
     bool postgres_;
     bool binds_;
-    std::size_t batch_;
     std::string table_;
     std::vector<std::optional<std::string>> values_;
-    std::size_t rows_ = 0;
-    long firstLine_ = 0, failedLine_ = 0;
+    std::vector<long> lines_;  // of the rows in the batch
+    long failedLine_ = 0;
     std::vector<const char *> texts_;
     std::vector<std::size_t> lengths_;
 };
