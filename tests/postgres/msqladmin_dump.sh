@@ -31,6 +31,7 @@ line', '1-Jan-1997', '13:45:07', '192.168.1.20', '10.0.0.0/8', '24-Dec-2024 10:1
 insert into kept values (2, NULL, NULL, -1.5e-300, '', '31-Dec-9999', '00:00:01', '0.0.0.0',
   '0.0.0.0/0', '1-Jan-1970 00:00:00')\g
 insert into kept values (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)\g
+insert into kept values (4, 0, 0, 0, 'tab	cr\\n', NULL, NULL, NULL, NULL, NULL)\g
 create table mapped (m money, u uint, t text(8), i8 int8, u64 uint64)\g
 insert into mapped values (12.34, 4000000000, 'longer than eight', -127, 18000000000000000000)\g
 insert into mapped values (-0.01, 0, '', 0, 0)\g
@@ -82,4 +83,13 @@ printf "insert into mapped values (1, 1, '', 0, 0)\\g\ninsert into mapped values
 grep -q 'failed at line 2: .*check constraint.*; nothing was loaded' "$work/err" ||
   fail "the message: $(cat "$work/err")"
 [ "$("$admin" -h "$host" export "$db" mapped | wc -l)" = 3 ] || fail "the refused rows were loaded"
+# A row that breaks a unique index already there is told by its line; the
+# indexes of a table the load makes are built after its rows, and a row
+# that breaks one is told at the index's line.
+printf "insert into kept values (9, 0, 0, 0, '', NULL, NULL, NULL, NULL, NULL)\\g\ninsert into kept values (1, 0, 0, 0, '', NULL, NULL, NULL, NULL, NULL)\\g\n" |
+  "$admin" -q -h "$host" load "$db" 2>"$work/err" && fail "a duplicate key was loaded"
+grep -q 'failed at line 2: .*; nothing was loaded' "$work/err" || fail "the message: $(cat "$work/err")"
+printf "create table dup (k int)\\g\ncreate unique index dup_k on dup (k)\\g\ninsert into dup values (1)\\g\ninsert into dup values (1)\\g\n" |
+  "$admin" -q -h "$host" load "$db" 2>"$work/err" && fail "a duplicate key in a new table was loaded"
+grep -q 'failed at line 2: .*dup_k.*; nothing was loaded' "$work/err" || fail "the message: $(cat "$work/err")"
 echo "msqladmin dump and load with PostgreSQL: all cases passed"

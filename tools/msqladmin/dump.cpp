@@ -16,8 +16,8 @@ namespace {
 
 // Output is written in blocks of about this size.
 constexpr std::size_t kBlock = 1 << 16;
-// Rows read in one result on an engine that pages (Dump).
-constexpr std::size_t kPageRows = 65536;
+// Rows read in one result on an engine that pages (DumpRows).
+constexpr std::size_t kPageRows = 16384;
 
 class Output {
 public:
@@ -68,54 +68,82 @@ bool ReadSchema(const Session &session, const std::string &table, std::vector<du
     return true;
 }
 
-// Writes the rows of `table`. With `pageRows` > 0, in pages of that many
-// rows in the order of _rowid, each page a result of its own, so that the
-// memory stays flat however many rows the table has; else in one result.
+// How the rows of a table are read: in one result; in pages in the order
+// of _rowid, each page a result of its own; or in pages a cursor of the
+// dump's transaction fetches. Paged, the memory stays flat however many
+// rows the table has.
+enum class Paging { kWhole, kByRowid, kCursor };
+
+// The name of the dump's cursor, open over one table at a time.
+constexpr const char *kCursor = "msqladmin_dump";
+
+// Writes the rows of the result, whose first `skip` fields precede the
+// table's; the number of rows, -1 having told why.
+long long WriteRows(const std::string &table, m_result *result, std::size_t skip,
+                    std::string &after, Output &out, Progress &progress) {
+    const std::size_t width = static_cast<std::size_t>(msqlNumFields(result));
+    if (width < skip) {
+        Fail("the table \"" + table + "\" gave no fields");
+        return -1;
+    }
+    std::vector<int> types;
+    while (m_field *field = msqlFetchField(result)) types.push_back(field->type);
+    types.resize(width);
+    long long rows = 0;
+    while (m_row row = msqlFetchRow(result)) {
+        const std::size_t *lengths = msqlFetchLengths(result);
+        if (skip && row[0]) after = row[0];
+        dump::AppendInsert(out.Text(), table,
+                           std::span<const char *const>(row + skip, width - skip),
+                           std::span<const std::size_t>(lengths + skip, width - skip),
+                           std::span<const int>(types).subspan(skip));
+        progress.AddRow();
+        out.MaybeFlush();
+        ++rows;
+    }
+    return rows;
+}
+
+// Writes the rows of `table`, read as `paging` says.
 bool DumpRows(const Session &session, const std::string &table,
-              const std::vector<dump::Field> &fields, std::size_t pageRows, Output &out,
+              const std::vector<dump::Field> &fields, Paging paging, Output &out,
               Progress &progress) {
-    const std::size_t skip = pageRows > 0 ? 1 : 0;  // the _rowid before the fields
+    const std::size_t skip = paging == Paging::kByRowid ? 1 : 0;  // the _rowid
     std::string select = "SELECT ";
-    if (pageRows > 0) {
+    if (skip) {
         select += "_rowid";
         for (const dump::Field &field : fields) select += ", " + field.name;
     } else {
         select += '*';
     }
     select += " FROM " + table;
+    if (paging == Paging::kCursor) {
+        select = std::string("DECLARE ").append(kCursor).append(" NO SCROLL CURSOR FOR ") + select;
+        if (msqlQuery(session.Sock(), select.c_str()) < 0) return session.FailFromClient() == kDone;
+    }
+    const std::string fetch =
+        "FETCH " + std::to_string(kPageRows) + std::string(" FROM ").append(kCursor);
     std::string after;  // the _rowid of the last row written
-    std::vector<int> types;
     for (;;) {
-        std::string query = select;
-        if (pageRows > 0) {
+        std::string query = paging == Paging::kCursor ? fetch : select;
+        if (paging == Paging::kByRowid) {
             if (!after.empty()) query += " WHERE _rowid > " + after;
-            query += " ORDER BY _rowid LIMIT " + std::to_string(pageRows);
+            query += " ORDER BY _rowid LIMIT " + std::to_string(kPageRows);
         }
         if (msqlQuery(session.Sock(), query.c_str()) < 0) return session.FailFromClient() == kDone;
         Result result(msqlStoreResult());
         if (!result) return Fail("the table \"" + table + "\" gave no result") == kDone;
-        const std::size_t width = static_cast<std::size_t>(msqlNumFields(result.get()));
-        if (width < skip) return Fail("the table \"" + table + "\" gave no fields") == kDone;
-        types.clear();
-        while (m_field *field = msqlFetchField(result.get())) types.push_back(field->type);
-        types.resize(width);
-        std::size_t rows = 0;
-        while (m_row row = msqlFetchRow(result.get())) {
-            const std::size_t *lengths = msqlFetchLengths(result.get());
-            if (skip && row[0]) after = row[0];
-            dump::AppendInsert(out.Text(), table,
-                               std::span<const char *const>(row + skip, width - skip),
-                               std::span<const std::size_t>(lengths + skip, width - skip),
-                               std::span<const int>(types).subspan(skip));
-            progress.AddRow();
-            out.MaybeFlush();
-            ++rows;
-        }
-        if (pageRows == 0 || rows < pageRows) return true;
+        long long rows = WriteRows(table, result.get(), skip, after, out, progress);
+        if (rows < 0) return false;
+        if (paging == Paging::kWhole || rows < static_cast<long long>(kPageRows)) break;
     }
+    if (paging == Paging::kCursor &&
+        msqlQuery(session.Sock(), (std::string("CLOSE ") + kCursor).c_str()) < 0)
+        return session.FailFromClient() == kDone;
+    return true;
 }
 
-bool DumpTable(const Session &session, const std::string &table, std::size_t pageRows, Output &out,
+bool DumpTable(const Session &session, const std::string &table, Paging paging, Output &out,
                Progress &progress) {
     std::vector<dump::Field> fields;
     std::vector<Index> indexes;
@@ -132,7 +160,7 @@ bool DumpTable(const Session &session, const std::string &table, std::size_t pag
     text += "\n#\n# Dumping data for table '" + table + "'\n#\n\n";
     progress.AddTable();
 
-    return DumpRows(session, table, fields, pageRows, out, progress);
+    return DumpRows(session, table, fields, paging, out, progress);
 }
 
 }  // namespace
@@ -155,15 +183,23 @@ int Dump(const Options &options, const std::vector<std::string> &args) {
     out.Text() = "#\n# mSQL Dump\n#\n# Host: " + ShownHost(options.host) + "    Database: " + name +
                  "\n#--------------------------------------------------------\n\n";
     // An engine in this process reads a page of rows by _rowid at little
-    // cost and keeps one snapshot in a transaction: its tables go in pages.
-    // A server's (mSQL has no transactions) are read in one result each.
+    // cost; a server with transactions pages through a cursor. Both keep
+    // one snapshot in a transaction. A server without transactions (mSQL)
+    // gives each table's rows in one result.
     m_engine_info engine{};
     if (msqlGetEngineInfo(session.Sock(), &engine) < 0) return session.FailFromClient();
-    const bool paged = engine.protoInfo == 0 && engine.transactions;
-    if (paged && msqlQuery(session.Sock(), "BEGIN") < 0) return session.FailFromClient();
+    const Paging paging = !engine.transactions    ? Paging::kWhole
+                          : engine.protoInfo == 0 ? Paging::kByRowid
+                                                  : Paging::kCursor;
+    if (paging != Paging::kWhole && msqlQuery(session.Sock(), "BEGIN") < 0)
+        return session.FailFromClient();
+    // The tables as they all were at one moment, on a server too.
+    if (paging == Paging::kCursor &&
+        msqlQuery(session.Sock(), "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY") < 0)
+        return session.FailFromClient();
     for (const std::string &table : tables)
-        if (!DumpTable(session, table, paged ? kPageRows : 0, out, progress)) return kFailed;
-    if (paged && msqlCommit(session.Sock()) < 0) return session.FailFromClient();
+        if (!DumpTable(session, table, paging, out, progress)) return kFailed;
+    if (paging != Paging::kWhole && msqlCommit(session.Sock()) < 0) return session.FailFromClient();
     if (!out.Done()) return Fail("cannot write the standard output");
     progress.Summary("Dumped");
     return kDone;

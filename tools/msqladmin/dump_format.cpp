@@ -72,12 +72,18 @@ const TypeName *FindCode(int code) {
     return nullptr;
 }
 
+// The character classes of the format, in ASCII whatever the locale (and
+// without the cost of the C library's calls, which a load makes per byte).
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsAlnum(char c) { return IsAlpha(c) || IsDigit(c); }
+constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (Lower(a[i]) != Lower(b[i])) return false;
     return true;
 }
 
@@ -87,7 +93,7 @@ bool LooksNumeric(std::string_view text) {
     std::size_t i = 0, digits = 0;
     auto run = [&] {
         std::size_t from = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
         return i - from;
     };
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
@@ -107,7 +113,7 @@ bool LooksNumeric(std::string_view text) {
 
 bool Digits(std::string_view text) {
     for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (!IsDigit(c)) return false;
     return true;
 }
 
@@ -152,23 +158,20 @@ public:
     Lexer(std::string_view text, long line) : text_(text), line_(line) {}
 
     Token Next() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
-            Advance();
+        while (pos_ < text_.size() && IsSpace(text_[pos_])) Advance();
         Token token;
         token.line = line_;
         if (pos_ >= text_.size()) return token;
         char c = text_[pos_];
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        if (IsAlpha(c) || c == '_') {
             token.kind = Token::kWord;
-            while (pos_ < text_.size() &&
-                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
+            while (pos_ < text_.size() && (IsAlnum(text_[pos_]) || text_[pos_] == '_'))
                 token.text += Advance();
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' ||
-                   c == '.') {
+        } else if (IsDigit(c) || c == '-' || c == '+' || c == '.') {
             token.kind = Token::kNumber;
             token.text += Advance();
             while (pos_ < text_.size() &&
-                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.' ||
+                   (IsAlnum(text_[pos_]) || text_[pos_] == '.' ||
                     ((text_[pos_] == '-' || text_[pos_] == '+') &&
                      (token.text.back() == 'e' || token.text.back() == 'E'))))
                 token.text += Advance();
@@ -472,11 +475,10 @@ Reader::Status Reader::Next(Statement &statement, std::string &error) {
             }
         } else if (c == '\\' && in_.sgetc() == 'g') {
             in_.sbumpc();
-            while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-                text.pop_back();
+            while (!text.empty() && IsSpace(text.back())) text.pop_back();
             if (text.empty()) continue;  // an empty statement
             return Classify(statement, error) ? kStatement : kBad;
-        } else if (!text.empty() || !std::isspace(static_cast<unsigned char>(c))) {
+        } else if (!text.empty() || !IsSpace(c)) {
             if (text.empty()) statement.line = line_;
             if (c == '\'') {
                 inQuote = true;
@@ -496,7 +498,7 @@ Reader::Status Reader::Next(Statement &statement, std::string &error) {
                 std::to_string(quoteLine) + "; expected its closing '";
         return kBad;
     }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    while (!text.empty() && IsSpace(text.back())) text.pop_back();
     if (text.empty()) return kEnd;
     return Classify(statement, error) ? kStatement : kBad;
 }

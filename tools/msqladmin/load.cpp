@@ -3,8 +3,12 @@
 // takes them all or none; an mSQL server takes them one by one, and the
 // first failure stops the load and is told with the count applied.
 // PostgreSQL gets the schema in its own types (PgCreateTable).
+#include <condition_variable>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,78 +96,200 @@ std::string PgSequence(const dump::Statement &statement) {
 // takes in one round trip: memory for a batch against round trips.
 constexpr std::size_t kBatchRows = 8192;
 
+// The rows of one INSERT batch and what became of them.
+struct Batch {
+    std::string table;
+    std::vector<std::optional<std::string>> values;
+    std::vector<long> lines;  // of the rows
+    std::vector<const char *> texts;
+    std::vector<std::size_t> lengths;
+    bool failed = false;
+    long failedLine = 0;
+    std::string reason;
+
+    // Hands the rows to the engine; false with failedLine and reason set.
+    bool Send(int sock) {
+        const std::size_t rows = lines.size();
+        texts.resize(values.size());
+        lengths.resize(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            texts[i] = values[i] ? values[i]->data() : nullptr;
+            lengths[i] = values[i] ? values[i]->size() : 0;
+        }
+        int refused = 0;
+        failed =
+            msqlInsertRows(sock, table.c_str(), static_cast<int>(values.size() / rows), nullptr,
+                           static_cast<int>(rows), texts.data(), lengths.data(), &refused) < 0;
+        if (failed) {
+            const bool named = refused > 0 && static_cast<std::size_t>(refused) <= rows;
+            failedLine = lines[named ? static_cast<std::size_t>(refused) - 1 : 0];
+            reason = msqlConnErrMsg(sock);
+        }
+        return !failed;
+    }
+};
+
+// Runs the batches on a thread of its own while the next one is read, on
+// an engine with transactions, where nothing of a load stays when a batch
+// fails. The connection is this thread's only while a batch is out.
+class Sender {
+public:
+    explicit Sender(int sock) : sock_(sock), thread_([this] { Run(); }) {}
+    ~Sender() {
+        {
+            std::lock_guard held(lock_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    Sender(const Sender &) = delete;
+    Sender &operator=(const Sender &) = delete;
+
+    // Hands `batch` over, taking back in exchange the one sent before,
+    // whose outcome it then holds. When that one failed, `batch` is not
+    // sent, and no batch is out when Swap returns.
+    void Swap(Batch &batch) {
+        std::unique_lock held(lock_);
+        changed_.wait(held, [&] { return !busy_; });
+        std::swap(batch, out_);
+        // After a failure nothing more is sent: the load ends.
+        busy_ = !batch.failed && !out_.lines.empty();
+        changed_.notify_all();
+    }
+
+private:
+    void Run() {
+        std::unique_lock held(lock_);
+        for (;;) {
+            changed_.wait(held, [&] { return stop_ || busy_; });
+            if (!busy_) return;
+            held.unlock();
+            out_.Send(sock_);
+            held.lock();
+            busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    int sock_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    Batch out_;  // the batch being sent, or the last one sent
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
 class Loader {
 public:
     Loader(const Session &session, const m_engine_info &engine)
         : session_(session),
           postgres_(std::strcmp(engine.name, "PostgreSQL") == 0),
-          binds_(engine.placemarkers != 0) {}
+          binds_(engine.placemarkers != 0),
+          deferIndexes_(engine.transactions && engine.protoInfo > 0) {
+        if (binds_ && engine.transactions) sender_ = std::make_unique<Sender>(session.Sock());
+    }
 
-    // Runs one statement, or adds an INSERT's row to the batch; false with
-    // the engine's reason in msqlGetErrMsg and the line in FailedLine.
-    bool Apply(const dump::Statement &statement) {
-        if (statement.kind == dump::Statement::kInsert && binds_) return Add(statement);
+    // Waits for the batch out, so that the connection is free for a
+    // rollback.
+    void Abandon() { Flush(); }
+
+    // Runs one statement, or takes an INSERT's row into the batch; false
+    // with the line and the engine's reason in FailedLine and Reason.
+    bool Apply(dump::Statement &statement) {
+        const bool insert = statement.kind == dump::Statement::kInsert;
+        if (!deferred_.empty() && (!insert || statement.table != deferred_.front().table) &&
+            statement.kind != dump::Statement::kIndex && !RunDeferred())
+            return false;
+        if (insert && binds_) return Add(statement);
+        if (deferIndexes_ && statement.kind == dump::Statement::kIndex) {
+            deferred_.push_back(std::move(statement));
+            return true;
+        }
         if (!Flush()) return false;
+        return Run(statement);
+    }
+
+    // Sends the rows still in the batch and waits for them; runs the
+    // indexes kept back.
+    bool Finish() { return Flush() && RunDeferred(); }
+
+    long FailedLine() const { return failedLine_; }
+    const std::string &Reason() const { return reason_; }
+
+private:
+    bool Run(const dump::Statement &statement) {
         std::string text = statement.text;
         if (postgres_ && statement.kind == dump::Statement::kCreateTable)
             text = PgCreateTable(statement);
         else if (postgres_ && statement.kind == dump::Statement::kSequence)
             text = PgSequence(statement);
-        failedLine_ = statement.line;
         // With its length: a NUL byte in the text is refused, not cut at.
-        return msqlQueryParams(session_.Sock(), text.data(), text.size(), 0, nullptr, nullptr) >= 0;
+        if (msqlQueryParams(session_.Sock(), text.data(), text.size(), 0, nullptr, nullptr) >= 0)
+            return true;
+        failedLine_ = statement.line;
+        reason_ = msqlConnErrMsg(session_.Sock());
+        return false;
     }
 
-    // Sends the rows still in the batch.
-    bool Flush() {
-        if (lines_.empty()) return true;
-        const std::size_t rows = lines_.size();
-        texts_.resize(values_.size());
-        lengths_.resize(values_.size());
-        for (std::size_t i = 0; i < values_.size(); ++i) {
-            texts_[i] = values_[i] ? values_[i]->data() : nullptr;
-            lengths_[i] = values_[i] ? values_[i]->size() : 0;
-        }
-        int refused = 0;
-        bool done =
-            msqlInsertRows(session_.Sock(), table_.c_str(), static_cast<int>(values_.size() / rows),
-                           nullptr, static_cast<int>(rows), texts_.data(), lengths_.data(),
-                           &refused) >= 0;
-        failedLine_ = lines_[refused > 0 && static_cast<std::size_t>(refused) <= rows
-                                 ? static_cast<std::size_t>(refused) - 1
-                                 : 0];
-        values_.clear();
-        lines_.clear();
-        return done;
+    bool RunDeferred() {
+        if (!Flush()) return false;
+        for (const dump::Statement &index : deferred_)
+            if (!Run(index)) return false;
+        deferred_.clear();
+        return true;
     }
 
-    // The line of the statement that failed; of a batch, the row refused
-    // (the first of the batch when the engine named none).
-    long FailedLine() const { return failedLine_; }
+    // Sends the rows still in the batch, and waits for them.
+    bool Flush() { return Send() && (!sender_ || Send()); }
 
-private:
     // The values go to the engine as bound values: it converts each for
     // its field.
-    bool Add(const dump::Statement &statement) {
+    bool Add(dump::Statement &statement) {
         const std::size_t width = statement.values.size();
-        if (!lines_.empty() &&
-            (statement.table != table_ || width != values_.size() / lines_.size()) && !Flush())
+        if (!batch_.lines.empty() &&
+            (statement.table != batch_.table ||
+             width != batch_.values.size() / batch_.lines.size()) &&
+            !Send())
             return false;
-        if (lines_.empty()) table_ = statement.table;
-        values_.insert(values_.end(), statement.values.begin(), statement.values.end());
-        lines_.push_back(statement.line);
-        return lines_.size() < kBatchRows || Flush();
+        if (batch_.lines.empty()) batch_.table = statement.table;
+        batch_.values.insert(batch_.values.end(), std::make_move_iterator(statement.values.begin()),
+                             std::make_move_iterator(statement.values.end()));
+        batch_.lines.push_back(statement.line);
+        return batch_.lines.size() < kBatchRows || Send();
+    }
+
+    // Sends the batch (with a sender, hands it over and takes back the
+    // outcome of the one before); false when the batch (the one before)
+    // failed.
+    bool Send() {
+        if (sender_) {
+            sender_->Swap(batch_);
+        } else if (!batch_.lines.empty()) {
+            batch_.Send(session_.Sock());
+        }
+        const bool failed = batch_.failed;
+        failedLine_ = batch_.failedLine;
+        reason_ = batch_.reason;
+        batch_.values.clear();
+        batch_.lines.clear();
+        batch_.failed = false;
+        return !failed;
     }
 
     const Session &session_;
     bool postgres_;
     bool binds_;
-    std::string table_;
-    std::vector<std::optional<std::string>> values_;
-    std::vector<long> lines_;  // of the rows in the batch
+    // A server with transactions builds a table's indexes once its rows
+    // are in, which costs less than keeping them up row by row; a row
+    // that breaks a unique index is then told at the index's line.
+    bool deferIndexes_;
+    std::vector<dump::Statement> deferred_;  // of one table
+    Batch batch_;                            // being filled
     long failedLine_ = 0;
-    std::vector<const char *> texts_;
-    std::vector<std::size_t> lengths_;
+    std::string reason_;
+    std::unique_ptr<Sender> sender_;
 };
 
 std::string Statements(long long count) {
@@ -182,21 +308,22 @@ int Load(const Options &options, const std::vector<std::string> &args) {
     const bool atomic = engine.transactions != 0;
     const std::string failed = "load into \"" + name + "\" failed at ";
     if (atomic && msqlQuery(session.Sock(), "BEGIN") < 0) return session.FailFromClient();
+    Progress progress(options.quiet);
+    Loader loader(session, engine);
     // What is left after a failure: nothing, or the statements applied.
     long long applied = 0;
     auto fail = [&](const std::string &reason) {
         if (atomic) {
+            loader.Abandon();
             msqlRollback(session.Sock());
             return Fail(failed + reason + "; nothing was loaded");
         }
         return Fail(failed + reason + "; " + Statements(applied) + " applied before it");
     };
-    auto refused = [&](long line) {
-        return fail("line " + std::to_string(line) + ": " + msqlGetErrMsg(nullptr));
+    auto refused = [&] {
+        return fail("line " + std::to_string(loader.FailedLine()) + ": " + loader.Reason());
     };
 
-    Progress progress(options.quiet);
-    Loader loader(session, engine);
     dump::Reader reader(std::cin);
     dump::Statement statement;
     std::string problem;
@@ -204,12 +331,12 @@ int Load(const Options &options, const std::vector<std::string> &args) {
         dump::Reader::Status status = reader.Next(statement, problem);
         if (status == dump::Reader::kEnd) break;
         if (status == dump::Reader::kBad) return fail(problem);
-        if (!loader.Apply(statement)) return refused(loader.FailedLine());
+        if (!loader.Apply(statement)) return refused();
         ++applied;
         if (statement.kind == dump::Statement::kCreateTable) progress.AddTable();
         if (statement.kind == dump::Statement::kInsert) progress.AddRow();
     }
-    if (!loader.Flush()) return refused(loader.FailedLine());
+    if (!loader.Finish()) return refused();
     if (atomic && msqlCommit(session.Sock()) < 0)
         return fail("the end: " + std::string(msqlGetErrMsg(nullptr)));
     progress.Summary("Loaded");
