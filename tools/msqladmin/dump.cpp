@@ -9,6 +9,7 @@
 #include "msqlclient/admin.h"
 #include "tools/msqladmin/commands.h"
 #include "tools/msqladmin/dump_format.h"
+#include "tools/msqladmin/pg_mapping.h"
 #include "tools/msqladmin/progress.h"
 
 namespace admin {
@@ -143,18 +144,32 @@ bool DumpRows(const Session &session, const std::string &table,
     return true;
 }
 
-bool DumpTable(const Session &session, const std::string &table, Paging paging, Output &out,
-               Progress &progress) {
+bool DumpTable(const Session &session, const std::string &table, Paging paging, bool postgres,
+               Output &out, Progress &progress) {
     std::vector<dump::Field> fields;
     std::vector<Index> indexes;
     if (!ReadSchema(session, table, fields, indexes)) return false;
-    std::string &text = out.Text();
-    text += "\n#\n# Table structure for table '" + table + "'\n#\n";
-    dump::AppendCreateTable(text, table, fields);
-    if (m_seq *sequence = msqlGetSequenceInfo(session.Sock(), table.c_str())) {
-        dump::AppendSequence(text, table, sequence->step, sequence->value);
+    // PostgreSQL's catalogue tells the types a load made (and the types
+    // mSQL has no counterpart for) and the sequence.
+    std::string notes;
+    bool sequenced = false;
+    long long step = 0, value = 0;
+    if (postgres) {
+        std::vector<pg::Column> columns;
+        if (!pg::ReadColumns(session, table, columns) ||
+            !pg::ReadSequence(session, table, sequenced, step, value))
+            return false;
+        pg::RestoreTypes(fields, columns, notes);
+    } else if (m_seq *sequence = msqlGetSequenceInfo(session.Sock(), table.c_str())) {
+        sequenced = true;
+        step = sequence->step;
+        value = sequence->value;
         std::free(sequence);
     }
+    std::string &text = out.Text();
+    text += "\n#\n# Table structure for table '" + table + "'\n" + notes + "#\n";
+    dump::AppendCreateTable(text, table, fields);
+    if (sequenced) dump::AppendSequence(text, table, step, value);
     for (const Index &index : indexes)
         dump::AppendIndex(text, index.name, table, index.unique, index.keys);
     text += "\n#\n# Dumping data for table '" + table + "'\n#\n\n";
@@ -198,7 +213,8 @@ int Dump(const Options &options, const std::vector<std::string> &args) {
         msqlQuery(session.Sock(), "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY") < 0)
         return session.FailFromClient();
     for (const std::string &table : tables)
-        if (!DumpTable(session, table, paging, out, progress)) return kFailed;
+        if (!DumpTable(session, table, paging, pg::IsPostgres(engine), out, progress))
+            return kFailed;
     if (paging != Paging::kWhole && msqlCommit(session.Sock()) < 0) return session.FailFromClient();
     if (!out.Done()) return Fail("cannot write the standard output");
     progress.Summary("Dumped");

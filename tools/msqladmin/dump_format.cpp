@@ -34,6 +34,8 @@ enum : int {
     kIpv6 = 24,
 };
 
+// The names as the mSQL server's catalogue gives them (IPv4 as its
+// messages write it); the first of a code is the one written.
 struct TypeName {
     const char *name;  // as written; read in any case
     int code;
@@ -64,6 +66,9 @@ constexpr TypeName kTypes[] = {
     {"IPV6", kIpv6, false, true},
     {"CIDR4", kCidr4, false, true},
     {"CIDR6", kCidr6, false, true},
+    // Read only: names people write for the types above.
+    {"CIDR", kCidr4, false, true},
+    {"IPADDR", kIpv4, false, true},
 };
 
 const TypeName *FindCode(int code) {
@@ -383,7 +388,12 @@ int TypeCode(std::string_view name) {
 }
 
 void AppendCreateTable(std::string &out, std::string_view table, std::span<const Field> fields) {
-    out += "CREATE TABLE ";
+    out += CreateTableText(table, fields);
+    out += " \\g\n";
+}
+
+std::string CreateTableText(std::string_view table, std::span<const Field> fields) {
+    std::string out = "CREATE TABLE ";
     out += table;
     out += " (\n";
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -394,7 +404,8 @@ void AppendCreateTable(std::string &out, std::string_view table, std::span<const
         if (fields[i].notNull) out += " NOT NULL";
         out += i + 1 < fields.size() ? ",\n" : "\n";
     }
-    out += ") \\g\n";
+    out += ')';
+    return out;
 }
 
 void AppendSequence(std::string &out, std::string_view table, long long step, long long value) {

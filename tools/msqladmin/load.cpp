@@ -16,81 +16,11 @@
 #include "msqlclient/msql.h"
 #include "tools/msqladmin/commands.h"
 #include "tools/msqladmin/dump_format.h"
+#include "tools/msqladmin/pg_mapping.h"
 #include "tools/msqladmin/progress.h"
 
 namespace admin {
 namespace {
-
-// The PostgreSQL column type that keeps an mSQL type's values and checks.
-std::string PgType(const dump::Field &field) {
-    const std::string &name = field.name;
-    auto range = [&](const char *type, const char *low, const char *high) {
-        return std::string(type) + " CHECK (" + name + " >= " + low + " AND " + name +
-               " <= " + high + ")";
-    };
-    switch (field.type) {
-        case INT_TYPE:
-            return "integer";
-        case UINT_TYPE:
-            return range("bigint", "0", "4294967295");
-        case INT8_TYPE:
-            return range("smallint", "-128", "127");
-        case INT16_TYPE:
-            return "smallint";
-        case INT64_TYPE:
-            return "bigint";
-        case UINT8_TYPE:
-            return range("smallint", "0", "255");
-        case UINT16_TYPE:
-            return range("integer", "0", "65535");
-        case UINT64_TYPE:
-            return range("numeric(20,0)", "0", "18446744073709551615");
-        case REAL_TYPE:
-            return "double precision";
-        case MONEY_TYPE:
-            return "numeric(12,2)";
-        case DATE_TYPE:
-            return "date";
-        case TIME_TYPE:
-            return "time(0)";
-        case MILLITIME_TYPE:
-            return "time(3)";
-        case DATETIME_TYPE:
-            return "timestamp(0)";
-        case MILLIDATETIME_TYPE:
-            return "timestamp(3)";
-        case IPV4_TYPE:
-        case IPV6_TYPE:
-            return "inet";
-        case CIDR4_TYPE:
-        case CIDR6_TYPE:
-            return "cidr";
-        case CHAR_TYPE:
-            return field.length > 0 ? "varchar(" + std::to_string(field.length) + ")" : "varchar";
-        case BYTE_TYPE:
-            return "bytea";
-        default:
-            return "text";
-    }
-}
-
-std::string PgCreateTable(const dump::Statement &statement) {
-    std::string sql = "CREATE TABLE " + statement.table + " (";
-    for (std::size_t i = 0; i < statement.fields.size(); ++i) {
-        const dump::Field &field = statement.fields[i];
-        if (i > 0) sql += ", ";
-        sql += field.name + ' ' + PgType(field);
-        if (field.notNull) sql += " NOT NULL";
-    }
-    return sql + ')';
-}
-
-// mSQL's sequence of a table on PostgreSQL: a sequence named after the
-// table, whose next value is the mSQL sequence's value.
-std::string PgSequence(const dump::Statement &statement) {
-    return "CREATE SEQUENCE " + statement.table + "_seq INCREMENT BY " +
-           std::to_string(statement.step) + " START WITH " + std::to_string(statement.value);
-}
 
 // Rows handed to the engine at once (msqlInsertRows), which a server
 // takes in one round trip: memory for a batch against round trips.
@@ -185,7 +115,7 @@ class Loader {
 public:
     Loader(const Session &session, const m_engine_info &engine)
         : session_(session),
-          postgres_(std::strcmp(engine.name, "PostgreSQL") == 0),
+          postgres_(pg::IsPostgres(engine)),
           binds_(engine.placemarkers != 0),
           deferIndexes_(engine.transactions && engine.protoInfo > 0) {
         if (binds_ && engine.transactions) sender_ = std::make_unique<Sender>(session.Sock());
@@ -220,17 +150,26 @@ public:
 
 private:
     bool Run(const dump::Statement &statement) {
-        std::string text = statement.text;
-        if (postgres_ && statement.kind == dump::Statement::kCreateTable)
-            text = PgCreateTable(statement);
-        else if (postgres_ && statement.kind == dump::Statement::kSequence)
-            text = PgSequence(statement);
-        // With its length: a NUL byte in the text is refused, not cut at.
-        if (msqlQueryParams(session_.Sock(), text.data(), text.size(), 0, nullptr, nullptr) >= 0)
-            return true;
-        failedLine_ = statement.line;
-        reason_ = msqlConnErrMsg(session_.Sock());
-        return false;
+        std::vector<std::string> texts{statement.text};
+        if (postgres_ && statement.kind == dump::Statement::kCreateTable) {
+            texts = pg::TypeComments(statement);
+            texts.insert(texts.begin(), pg::CreateTable(statement));
+        } else if (statement.kind == dump::Statement::kCreateTable) {
+            // In the names the engines know (CIDR4 for CIDR, ...).
+            texts[0] = dump::CreateTableText(statement.table, statement.fields);
+        } else if (postgres_ && statement.kind == dump::Statement::kSequence) {
+            texts[0] = pg::CreateSequence(statement);
+        }
+        for (const std::string &text : texts) {
+            // With its length: a NUL byte in the text is refused, not cut at.
+            if (msqlQueryParams(session_.Sock(), text.data(), text.size(), 0, nullptr, nullptr) <
+                0) {
+                failedLine_ = statement.line;
+                reason_ = msqlConnErrMsg(session_.Sock());
+                return false;
+            }
+        }
+        return true;
     }
 
     bool RunDeferred() {
