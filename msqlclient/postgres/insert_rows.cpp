@@ -53,10 +53,15 @@ long long PgEngine::InsertRows(std::string_view table, std::span<const std::stri
     if (rows == 0) return 0;
     std::string data;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        // COPY's text cannot hold a NUL either: the rows one by one tell
-        // which one has it.
-        if (!values[i].isNull && values[i].text.find('\0') != std::string_view::npos)
-            return Engine::InsertRows(table, columns, width, values, failedRow);
+        // COPY's text cannot hold a NUL either: the row that has one is
+        // refused as a bound INSERT of it is, before anything is sent.
+        if (!values[i].isNull && values[i].text.find('\0') != std::string_view::npos) {
+            const std::size_t row = i / width;
+            Engine::InsertRows(table, columns, width, values.subspan(row * width, width),
+                               failedRow);
+            failedRow = static_cast<long long>(row) + 1;
+            return -1;
+        }
         AppendCopyValue(data, values[i]);
         data += (i + 1) % width == 0 ? '\n' : '\t';
     }
