@@ -1,7 +1,10 @@
 // dump.cpp - the dump command: a database (or some of its tables) in mSQL's
 // dump format (dump_format.h) on standard output, from the catalogue calls
 // and a select of every table, on whichever engine the session reaches.
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,76 @@ long long WriteRows(const std::string &table, m_result *result, std::size_t skip
     return rows;
 }
 
+// Fetches the pages of the dump's cursor on a thread of its own, a page
+// ahead of the one being written, so that the server's work and the
+// writing overlap. The connection is the thread's until the fetcher goes.
+class PageFetcher {
+public:
+    explicit PageFetcher(int sock)
+        : sock_(sock),
+          fetch_("FETCH " + std::to_string(kPageRows) + std::string(" FROM ").append(kCursor)),
+          thread_([this] { Run(); }) {}
+    ~PageFetcher() {
+        {
+            std::lock_guard held(lock_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    PageFetcher(const PageFetcher &) = delete;
+    PageFetcher &operator=(const PageFetcher &) = delete;
+
+    // The next page; null after the last, or on failure with the reason
+    // in `reason` (empty at the end).
+    Result Next(std::string &reason) {
+        std::unique_lock held(lock_);
+        changed_.wait(held, [&] { return ready_ || done_; });
+        if (!ready_) {
+            reason = reason_;
+            return nullptr;
+        }
+        ready_ = false;
+        changed_.notify_all();
+        return std::move(page_);
+    }
+
+private:
+    void Run() {
+        for (bool last = false; !last;) {
+            Result page;
+            std::string reason;
+            if (msqlQuery(sock_, fetch_.c_str()) < 0)
+                reason = msqlConnErrMsg(sock_);
+            else
+                page.reset(msqlConnStoreResult(sock_));
+            if (reason.empty() && !page) reason = "the cursor gave no result";
+            last = !page || msqlNumRows(page.get()) < static_cast<int>(kPageRows);
+            std::unique_lock held(lock_);
+            changed_.wait(held, [&] { return stop_ || !ready_; });
+            if (stop_) break;
+            page_ = std::move(page);
+            ready_ = page_ != nullptr;
+            reason_ = std::move(reason);
+            changed_.notify_all();
+        }
+        std::lock_guard held(lock_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+    int sock_;
+    std::string fetch_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    Result page_;
+    bool ready_ = false;  // page_ waits to be taken
+    bool done_ = false;   // no page comes after the ones taken
+    bool stop_ = false;
+    std::string reason_;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
 // Writes the rows of `table`, read as `paging` says.
 bool DumpRows(const Session &session, const std::string &table,
               const std::vector<dump::Field> &fields, Paging paging, Output &out,
@@ -118,15 +191,22 @@ bool DumpRows(const Session &session, const std::string &table,
         select += '*';
     }
     select += " FROM " + table;
+    std::string after;  // the _rowid of the last row written
     if (paging == Paging::kCursor) {
         select = std::string("DECLARE ").append(kCursor).append(" NO SCROLL CURSOR FOR ") + select;
         if (msqlQuery(session.Sock(), select.c_str()) < 0) return session.FailFromClient() == kDone;
+        std::string reason;
+        {
+            PageFetcher fetcher(session.Sock());
+            while (Result page = fetcher.Next(reason))
+                if (WriteRows(table, page.get(), skip, after, out, progress) < 0) return false;
+        }
+        if (!reason.empty()) return Fail(reason) == kDone;
+        return msqlQuery(session.Sock(), (std::string("CLOSE ") + kCursor).c_str()) >= 0 ||
+               session.FailFromClient() == kDone;
     }
-    const std::string fetch =
-        "FETCH " + std::to_string(kPageRows) + std::string(" FROM ").append(kCursor);
-    std::string after;  // the _rowid of the last row written
     for (;;) {
-        std::string query = paging == Paging::kCursor ? fetch : select;
+        std::string query = select;
         if (paging == Paging::kByRowid) {
             if (!after.empty()) query += " WHERE _rowid > " + after;
             query += " ORDER BY _rowid LIMIT " + std::to_string(kPageRows);
@@ -136,12 +216,8 @@ bool DumpRows(const Session &session, const std::string &table,
         if (!result) return Fail("the table \"" + table + "\" gave no result") == kDone;
         long long rows = WriteRows(table, result.get(), skip, after, out, progress);
         if (rows < 0) return false;
-        if (paging == Paging::kWhole || rows < static_cast<long long>(kPageRows)) break;
+        if (paging == Paging::kWhole || rows < static_cast<long long>(kPageRows)) return true;
     }
-    if (paging == Paging::kCursor &&
-        msqlQuery(session.Sock(), (std::string("CLOSE ") + kCursor).c_str()) < 0)
-        return session.FailFromClient() == kDone;
-    return true;
 }
 
 bool DumpTable(const Session &session, const std::string &table, Paging paging, bool postgres,
