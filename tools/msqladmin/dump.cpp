@@ -1,10 +1,7 @@
 // dump.cpp - the dump command: a database (or some of its tables) in mSQL's
 // dump format (dump_format.h) on standard output, from the catalogue calls
 // and a select of every table, on whichever engine the session reaches.
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "tools/msqladmin/dump_format.h"
 #include "tools/msqladmin/pg_mapping.h"
 #include "tools/msqladmin/progress.h"
+#include "tools/msqladmin/worker.h"
 
 namespace admin {
 namespace {
@@ -115,30 +113,21 @@ class PageFetcher {
 public:
     explicit PageFetcher(int sock)
         : sock_(sock),
-          fetch_("FETCH " + std::to_string(kPageRows) + std::string(" FROM ").append(kCursor)),
-          thread_([this] { Run(); }) {}
-    ~PageFetcher() {
-        {
-            std::lock_guard held(lock_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
+          fetch_("FETCH " + std::to_string(kPageRows) + std::string(" FROM ").append(kCursor)) {
+        worker_.Start([this] { Run(); });
     }
-    PageFetcher(const PageFetcher &) = delete;
-    PageFetcher &operator=(const PageFetcher &) = delete;
 
     // The next page; null after the last, or on failure with the reason
     // in `reason` (empty at the end).
     Result Next(std::string &reason) {
-        std::unique_lock held(lock_);
-        changed_.wait(held, [&] { return ready_ || done_; });
+        std::unique_lock held(worker_.lock);
+        worker_.changed.wait(held, [&] { return ready_ || done_; });
         if (!ready_) {
             reason = reason_;
             return nullptr;
         }
         ready_ = false;
-        changed_.notify_all();
+        worker_.changed.notify_all();
         return std::move(page_);
     }
 
@@ -153,29 +142,26 @@ private:
                 page.reset(msqlConnStoreResult(sock_));
             if (reason.empty() && !page) reason = "the cursor gave no result";
             last = !page || msqlNumRows(page.get()) < static_cast<int>(kPageRows);
-            std::unique_lock held(lock_);
-            changed_.wait(held, [&] { return stop_ || !ready_; });
-            if (stop_) break;
+            std::unique_lock held(worker_.lock);
+            worker_.changed.wait(held, [&] { return worker_.stop || !ready_; });
+            if (worker_.stop) break;
             page_ = std::move(page);
             ready_ = page_ != nullptr;
             reason_ = std::move(reason);
-            changed_.notify_all();
+            worker_.changed.notify_all();
         }
-        std::lock_guard held(lock_);
+        std::lock_guard held(worker_.lock);
         done_ = true;
-        changed_.notify_all();
+        worker_.changed.notify_all();
     }
 
     int sock_;
     std::string fetch_;
-    std::mutex lock_;
-    std::condition_variable changed_;
     Result page_;
     bool ready_ = false;  // page_ waits to be taken
     bool done_ = false;   // no page comes after the ones taken
-    bool stop_ = false;
     std::string reason_;
-    std::thread thread_;  // last: it starts once the rest is made
+    Worker worker_;  // last: it goes, and its thread ends, first
 };
 
 // Writes the rows of `table`, read as `paging` says.

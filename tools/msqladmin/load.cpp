@@ -3,12 +3,8 @@
 // takes them all or none; an mSQL server takes them one by one, and the
 // first failure stops the load and is told with the count applied.
 // PostgreSQL gets the schema in its own types (PgCreateTable).
-#include <condition_variable>
-#include <cstring>
 #include <iostream>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +14,7 @@
 #include "tools/msqladmin/dump_format.h"
 #include "tools/msqladmin/pg_mapping.h"
 #include "tools/msqladmin/progress.h"
+#include "tools/msqladmin/worker.h"
 
 namespace admin {
 namespace {
@@ -64,51 +61,40 @@ struct Batch {
 // fails. The connection is this thread's only while a batch is out.
 class Sender {
 public:
-    explicit Sender(int sock) : sock_(sock), thread_([this] { Run(); }) {}
-    ~Sender() {
-        {
-            std::lock_guard held(lock_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
+    explicit Sender(int sock) : sock_(sock) {
+        worker_.Start([this] { Run(); });
     }
-    Sender(const Sender &) = delete;
-    Sender &operator=(const Sender &) = delete;
 
     // Hands `batch` over, taking back in exchange the one sent before,
     // whose outcome it then holds. When that one failed, `batch` is not
     // sent, and no batch is out when Swap returns.
     void Swap(Batch &batch) {
-        std::unique_lock held(lock_);
-        changed_.wait(held, [&] { return !busy_; });
+        std::unique_lock held(worker_.lock);
+        worker_.changed.wait(held, [&] { return !busy_; });
         std::swap(batch, out_);
         // After a failure nothing more is sent: the load ends.
         busy_ = !batch.failed && !out_.lines.empty();
-        changed_.notify_all();
+        worker_.changed.notify_all();
     }
 
 private:
     void Run() {
-        std::unique_lock held(lock_);
+        std::unique_lock held(worker_.lock);
         for (;;) {
-            changed_.wait(held, [&] { return stop_ || busy_; });
+            worker_.changed.wait(held, [&] { return worker_.stop || busy_; });
             if (!busy_) return;
             held.unlock();
             out_.Send(sock_);
             held.lock();
             busy_ = false;
-            changed_.notify_all();
+            worker_.changed.notify_all();
         }
     }
 
     int sock_;
-    std::mutex lock_;
-    std::condition_variable changed_;
     Batch out_;  // the batch being sent, or the last one sent
     bool busy_ = false;
-    bool stop_ = false;
-    std::thread thread_;  // last: it starts once the rest is made
+    Worker worker_;  // last: it goes, and its thread ends, first
 };
 
 class Loader {
