@@ -237,11 +237,15 @@ bool PgEngine::FailFromResult(const PGresult *result, std::string_view sent) {
     return false;
 }
 
-PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char *> &values) {
-    return Await(text, [&](PGconn *conn) {
-        return PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), nullptr,
-                                 values.data(), nullptr, nullptr, 0);
-    });
+PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char *> &values,
+                          const std::string *copyIn) {
+    return Await(
+        text,
+        [&](PGconn *conn) {
+            return PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), nullptr,
+                                     values.data(), nullptr, nullptr, 0);
+        },
+        copyIn);
 }
 
 const std::string *PgEngine::NameFor(const std::string &text) {
@@ -276,7 +280,7 @@ const std::string *PgEngine::NameFor(const std::string &text) {
 }
 
 template <typename Send>
-PgResultPtr PgEngine::Await(const std::string &text, Send send) {
+PgResultPtr PgEngine::Await(const std::string &text, Send send, const std::string *copyIn) {
     if (!Usable()) return nullptr;
     PGconn *conn = conn_.get();
     Deadline deadline = CallDeadline();
@@ -301,10 +305,14 @@ PgResultPtr PgEngine::Await(const std::string &text, Send send) {
             if (!next) break;
             ExecStatusType status = PQresultStatus(next.get());
             if (status == PGRES_COPY_IN) {
-                PQputCopyEnd(conn, "COPY from the client is not supported");
-                continue;
-            }
-            if (status == PGRES_COPY_OUT) {
+                if (!copyIn) {
+                    PQputCopyEnd(conn, "COPY from the client is not supported");
+                    continue;
+                }
+                outcome = SendCopyData(*copyIn, deadline, stop);
+                copyIn = nullptr;  // a second COPY in the text gets none
+                if (outcome == WaitOutcome::Ready) continue;
+            } else if (status == PGRES_COPY_OUT) {
                 outcome = DropCopyData(deadline, stop);
                 if (outcome == WaitOutcome::Ready && !kept) {
                     FailQuery("COPY to the client is not supported");
@@ -359,6 +367,33 @@ PgResultPtr PgEngine::Await(const std::string &text, Send send) {
         default:
             FailFromResult(kept.get(), text);
             return nullptr;
+    }
+}
+
+WaitOutcome PgEngine::SendCopyData(const std::string &data, Deadline deadline,
+                                   const std::atomic<bool> *stop) {
+    PGconn *conn = conn_.get();
+    // In pieces, so that libpq's buffer stays small; 0 from libpq means
+    // its buffer is full until some of it is sent.
+    constexpr std::size_t kPiece = 1 << 16;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t piece = std::min(kPiece, data.size() - from);
+        int sent = piece > 0 ? PQputCopyData(conn, data.data() + from, static_cast<int>(piece))
+                             : PQputCopyEnd(conn, nullptr);
+        if (sent < 0) return WaitOutcome::Broken;
+        if (sent > 0) {
+            if (piece == 0) return WaitOutcome::Ready;
+            from += piece;
+            continue;
+        }
+        WaitOutcome outcome = WaitToSend(conn, deadline, stop);
+        if (outcome == WaitOutcome::Interrupted) {
+            // The server fails the COPY, which leaves nothing behind.
+            PQputCopyEnd(conn, "interrupted");
+            return WaitOutcome::Ready;
+        }
+        if (outcome != WaitOutcome::Ready) return outcome;
     }
 }
 

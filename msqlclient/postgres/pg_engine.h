@@ -33,6 +33,9 @@ public:
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
+    long long InsertRows(std::string_view table, std::span<const std::string> columns,
+                         std::size_t width, std::span<const BindValue> values,
+                         long long &failedRow) override;
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
@@ -54,11 +57,16 @@ private:
     // Runs one statement with `values` (NUL-terminated texts, null for
     // NULL) and waits for its result, within the call's time. Null on
     // failure, with the error set and a broken connection closed.
-    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
+    // A COPY ... FROM STDIN gets `copyIn` as its data (none: it fails).
+    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {},
+                    const std::string *copyIn = nullptr);
     // Run for what `send` sends on the connection (a PQsend... call, true
     // when it went out) to run `text`, which a failure's message quotes.
     template <typename Send>
-    PgResultPtr Await(const std::string &text, Send send);
+    PgResultPtr Await(const std::string &text, Send send, const std::string *copyIn = nullptr);
+    // Sends `data` and the end of a COPY's data; Ready when all went.
+    WaitOutcome SendCopyData(const std::string &data, Deadline deadline,
+                             const std::atomic<bool> *stop);
     // The server's name of the statement `text` (placemarkers numbered) run
     // now with bound values: "" to run it unnamed; null having failed to
     // prepare it, with the error set.

@@ -341,4 +341,53 @@ TEST_F(PgQuery, ABigResultArrivesWhole) {
     msqlFreeResult(result);
 }
 
+// msqlInsertRows: the rows in one COPY, every byte as it was; a refused
+// row told by its number, and none of the rows left, in a transaction of
+// the caller's or outside one.
+TEST_F(PgQuery, InsertRowsGoInAllOrNone) {
+    Run("create table r (id int not null unique, name text, n int check (n >= 0))");
+    auto insert = [&](std::vector<const char *> values, int *failedRow) {
+        std::vector<size_t> lengths;
+        for (const char *value : values) lengths.push_back(value ? std::strlen(value) : 0);
+        return msqlInsertRows(sock, "r", 3, nullptr, static_cast<int>(values.size() / 3),
+                              values.data(), lengths.data(), failedRow);
+    };
+    int failedRow = -1;
+    EXPECT_EQ(insert({"1", "tab\there\\ and\nline\r", "0", "2", nullptr, "5", "3", "", nullptr},
+                     &failedRow),
+              3)
+        << Error();
+    EXPECT_EQ(failedRow, 0);
+    EXPECT_EQ(Rows("select id, name = E'tab\\there\\\\ and\\nline\\r', n from r order by id"),
+              (Lines{"1|t|0", "2|NULL|5", "3|f|NULL"}));
+    struct Case {
+        bool inTransaction;
+        std::vector<const char *> values;
+        int failedRow;
+    };
+    const Case cases[] = {
+        {false, {"4", "a", "0", "1", "again", "0"}, 2},  // id 1 is there
+        {true, {"4", "a", "0", "5", "b", "-1"}, 2},      // the check
+        {true, {"x", "a", "0"}, 1},
+        {false, {"4", "a", "0", "4", "b", "0"}, 2},  // among themselves
+    };
+    for (const Case &c : cases) {
+        if (c.inTransaction) Run("BEGIN");
+        EXPECT_EQ(insert(c.values, &failedRow), -1) << c.values[0];
+        EXPECT_EQ(failedRow, c.failedRow) << c.values[0] << ": " << Error();
+        // The open transaction is still usable: the rows are gone, not it.
+        if (c.inTransaction) {
+            EXPECT_EQ(Rows("select count(*) from r"), (Lines{"3"})) << Error();
+            EXPECT_EQ(msqlCommit(sock), 0) << Error();
+        }
+    }
+    EXPECT_EQ(CountElsewhere("r"), "3");
+    const char *nul[] = {"6", "a", "0", "7", "a\0b", "0"};
+    const size_t lengths[] = {1, 1, 1, 1, 3, 1};
+    EXPECT_EQ(msqlInsertRows(sock, "r", 3, nullptr, 2, nul, lengths, &failedRow), -1);
+    EXPECT_EQ(failedRow, 2);
+    EXPECT_STREQ(msqlGetErrState(), "22021");
+    EXPECT_EQ(CountElsewhere("r"), "3");
+}
+
 }  // namespace
