@@ -57,7 +57,8 @@ std::size_t Parser::FromClauseAt() const {
     return fromAt;
 }
 
-// The tables read, each with its alias, into the scope.
+// The tables read, each with its alias ("t a", "t as a" or "t = a"), into
+// the scope.
 std::string Parser::From() {
     std::string from;
     if (!Accept("from")) return from;
@@ -65,7 +66,8 @@ std::string Parser::From() {
         std::string table = TableName();
         const TableInfo &info = KnownTable(table);
         std::string alias;
-        if (Accept("as"))
+        // mSQL's own form of an alias is "table = alias".
+        if (Accept("as") || AcceptSymbol("="))
             alias = Name();
         else if ((Peek().kind == Token::Name && !Reserved(Peek()) && !Peek().IsWord("join") &&
                   !Peek().IsWord("on")) ||

@@ -85,6 +85,10 @@ TEST(Translate, StatementsForSqlite) {
         {"select e.id from emp e, emp f where e.id = f.id",
          "SELECT \"e\".\"id\" FROM \"emp\" AS \"e\", \"emp\" AS \"f\" WHERE \"e\".\"id\" = "
          "\"f\".\"id\""},
+        // mSQL's own form of an alias, with or without blanks.
+        {"select e.id, f.name from emp = e, emp=f, meas = m where e.id = f.id and m.id = e.id",
+         "SELECT \"e\".\"id\", \"f\".\"name\" FROM \"emp\" AS \"e\", \"emp\" AS \"f\", \"meas\" AS "
+         "\"m\" WHERE \"e\".\"id\" = \"f\".\"id\" AND \"m\".\"id\" = \"e\".\"id\""},
         {"insert into emp (id, name) values (1, 'abcdefg'), (-2, 'O\\'N')",
          "INSERT INTO \"emp\" (\"id\", \"name\") VALUES (1, 'abcde'), (-2, 'O''N')"},
         {"update emp set hired = hired, id = id + 1 where hired < ? and id = ?",
