@@ -81,6 +81,14 @@ TEST(Translate, StatementsForSqlite) {
         {"select _rowid, substr(name, 1, 2), length(name) 'len' from emp",
          "SELECT (rowid - 1) AS \"_rowid\", substr(\"name\", (1) + 1, 2) AS \"substr\", "
          "length(\"name\") AS \"len\" FROM \"emp\""},
+        // mSQL's functions are named by themselves; those SQLite lacks are
+        // the front end's.
+        {"select replace(name, 'A', 'a'), abs(id), chop(name), translate(name, 'A-D', 'a-d'), "
+         "soundex(name), mod(id, 3) from emp",
+         "SELECT replace(\"name\", 'A', 'a') AS \"replace\", abs(\"id\") AS \"abs\", "
+         "msql_chop(\"name\") AS \"chop\", msql_translate(\"name\", 'A-D', 'a-d') AS "
+         "\"translate\", msql_soundex_code(\"name\") AS \"soundex\", ((\"id\") % (3)) AS \"mod\" "
+         "FROM \"emp\""},
         {"select _seq from emp", "SELECT msql_next_sequence('emp') AS \"_seq\""},
         {"select e.id from emp e, emp f where e.id = f.id",
          "SELECT \"e\".\"id\" FROM \"emp\" AS \"e\", \"emp\" AS \"f\" WHERE \"e\".\"id\" = "

@@ -2,6 +2,9 @@
 // text forms on the way out.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/functions.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
@@ -208,6 +211,49 @@ TEST(Values, SoundexAndLikePatterns) {
     EXPECT_EQ(msql::lang::GlobFromLike("*?[x]"), "[*][?][[]x]");
     EXPECT_EQ(msql::lang::GlobFromLike("100\\%"), "100%");
     EXPECT_EQ(msql::lang::GlobFromLike("a\\_"), "a_");
+}
+
+// Every answer an mSQL 4.2 server was seen giving for soundex().
+TEST(Values, NumericSoundexAsTheServerGivesIt) {
+    struct Pair {
+        const char *text;
+        std::uint32_t code;
+    };
+    for (const Pair &p : {Pair{"David", 1739},  Pair{"Fred", 2675},    Pair{"Bill", 76},
+                          Pair{"Robert", 72819}, Pair{"Rupert", 72819}, Pair{"Ashcraft", 1419},
+                          Pair{"Tymczak", 9962}, Pair{"Pfister", 62110}, Pair{"Smith", 9387},
+                          Pair{"Smyth", 9387},   Pair{"Lee", 92},       Pair{"Mike", 810},
+                          Pair{"Tom", 1245},     Pair{"Bambi", 617},    Pair{"A", 0},
+                          Pair{"a", 0},          Pair{"B", 9},          Pair{"Z", 202},
+                          Pair{"AB", 1},         Pair{"BA", 9},         Pair{"", 0}}) {
+        SCOPED_TRACE(p.text);
+        EXPECT_EQ(msql::lang::NumericSoundex(p.text), p.code);
+    }
+    // Bytes that are no letters are passed; a long word wraps, as a 32-bit
+    // number does.
+    EXPECT_EQ(msql::lang::NumericSoundex("O'Neil"), msql::lang::NumericSoundex("ONeil"));
+    EXPECT_EQ(msql::lang::NumericSoundex("12 \xe9"), 0u);
+    EXPECT_EQ(msql::lang::NumericSoundex("Bcdlmrbcdlmrbcd"), 1900960851u);  // 40928644324435 wrapped
+}
+
+TEST(Values, ChopAndTranslateAsTheServerDoes) {
+    EXPECT_EQ(msql::lang::Chopped("David"), "Davi");
+    EXPECT_EQ(msql::lang::Chopped("Fred"), "Fre");
+    EXPECT_EQ(msql::lang::Chopped("A"), "");
+    EXPECT_EQ(msql::lang::Chopped("AB"), "A");
+    EXPECT_EQ(msql::lang::Chopped(""), "");
+    struct Case {
+        const char *text, *from, *to, *translated;
+    };
+    for (const Case &c : {Case{"David", "A-D", "a-d", "david"}, Case{"Bill", "A-D", "a-d", "bill"},
+                          Case{"Tymczak", "A-D", "a-d", "Tymczak"},
+                          Case{"Ashcraft", "a-z", "A-Z", "ASHCRAFT"},
+                          Case{"a-b", "-", "+", "a+b"}, Case{"a-b", "b-", "B_", "a_B"},
+                          Case{"zyx", "z-a", "123", "1yx"}, Case{"abc", "a-c", "X", "Xbc"},
+                          Case{"aa", "aa", "xy", "xx"}, Case{"", "a", "b", ""}}) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.from + " " + c.to);
+        EXPECT_EQ(msql::lang::Translated(c.text, c.from, c.to), c.translated);
+    }
 }
 
 }  // namespace

@@ -24,4 +24,35 @@ call ask 'select S.first_name, U.uname, P.pay_amount, D.dname',
          'from staff = S, users = U, pay = P, dept = D where S.staff_id = U.staff_id',
          'and P.staff_id = S.staff_id and D.staff_id = S.staff_id and P.pay_time = 3',
          'order by S.first_name', 'first_name uname pay_amount dname'
+/* Functions: a result column is named by its function; chop, translate
+   with ranges, and soundex's numeric code. */
+call ask "select replace(first_name, 'A', 'a'), abs(staff_id), ceil(staff_id), floor(staff_id),",
+         "mod(staff_id, 3), sign(staff_id), power(staff_id, 2), upper(first_name),",
+         "lower(first_name), substr(first_name, 1, 2) from staff where staff_id = 2",,
+         'replace abs ceil floor mod sign power upper lower substr'
+call ask "select chop(first_name), translate(first_name, 'A-D', 'a-d'), soundex(first_name)",
+         "from staff order by staff_id", 'chop translate soundex'
+call ask "select translate(last_name, 'a-z', 'A-Z'), soundex(last_name) from staff",
+         "order by staff_id", 'translate soundex'
+call describe "select chop(first_name), translate(first_name, 'A-D', 'a-d'), soundex(first_name) from staff"
+call ask "insert into users values ('Smith', 5), ('Smyth', 6), ('Lee', 7), ('Mike', 8), ('Tom', 9),",
+         "('Bambi', 10), ('A', 11), ('a', 12), ('B', 13), ('Z', 14), ('AB', 15), ('BA', 16), ('', 17)"
+call ask "select uname, soundex(uname), chop(uname) from users where staff_id > 4",,
+         'uname soundex chop'
+call ask "select uname from users where soundex(uname) = soundex('Smith') order by uname", 'uname'
+call ask "delete from users where staff_id > 4"
 exit 0
+
+describe:
+  parse arg text
+  drop column
+  say text
+  if SQLPREPARE('d', text) \= 0 | SQLDESCRIBE('d') < 0 then do
+    say '   error |' || sqlca.sqlerrm || '|'
+    return
+  end
+  do i = 1 to d.column.name.0
+    say '  ' d.column.name.i d.column.type.i d.column.size.i
+  end
+  call SQLDISPOSE 'd'
+  return
