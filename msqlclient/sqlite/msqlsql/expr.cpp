@@ -119,6 +119,11 @@ void Parser::ConvertForField(const Operand &field, Operand &other) {
         return;
     }
     if (!other.literal) return;
+    // A decimal is stored into an integer field cut, but not compared so.
+    if (other.kind == ValueKind::Real && IsIntegerType(field.type.code)) {
+        Fail("Bad type for comparison of '" + field.fieldName + "'");
+        return;
+    }
     Stored stored;
     std::string error;
     if (!ToStored(field.type, other.kind, other.value, field.fieldName, true, stored, error)) {

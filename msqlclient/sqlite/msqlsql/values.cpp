@@ -386,12 +386,48 @@ bool StoreText(ColumnType type, std::string_view value, std::string &error, Stor
     }
 }
 
+// The decimal number `value` (maybe with an exponent) truncated toward
+// zero, as an integer's text, as mSQL stores it into an integer field.
+bool TruncatedReal(std::string_view value, std::string &whole) {
+    std::size_t at = 0;
+    if (at < value.size() && (value[at] == '-' || value[at] == '+')) ++at;
+    std::size_t digits = at;
+    while (digits < value.size() && IsDigit(value[digits])) ++digits;
+    std::size_t point = digits;
+    bool plain = point < value.size() && value[point] == '.';
+    if (plain) {
+        std::size_t end = point + 1;
+        while (end < value.size() && IsDigit(value[end])) ++end;
+        plain = end == value.size() && end > at + 1;
+    }
+    if (plain) {
+        whole.assign(value.substr(0, point));
+        if (point == at) whole += '0';
+        return true;
+    }
+    double number = 0;
+    if (!ReadReal(value, number) || !std::isfinite(number)) return false;
+    number = std::trunc(number);
+    if (std::fabs(number) >= 1e20) {  // beyond every integer field: out of range
+        whole = number < 0 ? "-99999999999999999999" : "99999999999999999999";
+        return true;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f", number);
+    whole = buffer;
+    return true;
+}
+
 bool Numeric(int code) {
-    Range unused{};
-    return IntegerRange(code, unused) || code == REAL_TYPE || code == MONEY_TYPE;
+    return IsIntegerType(code) || code == REAL_TYPE || code == MONEY_TYPE;
 }
 
 }  // namespace
+
+bool IsIntegerType(int code) {
+    Range unused{};
+    return IntegerRange(code, unused);
+}
 
 bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
               bool loose, Stored &out, std::string &error, bool computed) {
@@ -419,11 +455,13 @@ bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::stri
     }
     Range range{};
     if (IntegerRange(type.code, range)) {
-        if (kind == ValueKind::Real) {
+        if (kind != ValueKind::Real) return StoreInteger(type, range, value, out, error, field);
+        std::string whole;
+        if (!TruncatedReal(value, whole)) {
             error = WrongType(field);
             return false;
         }
-        return StoreInteger(type, range, value, out, error, field);
+        return StoreInteger(type, range, whole, out, error, field);
     }
     if (type.code == REAL_TYPE) {
         double number = 0;

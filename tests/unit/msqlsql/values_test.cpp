@@ -71,6 +71,29 @@ TEST(Values, DatesAtMonthAndYearEdges) {
     EXPECT_FALSE(msql::lang::TextForm(DATE_TYPE, "someday", text));
 }
 
+// A decimal number goes into an integer field truncated toward zero, and
+// is then checked against the field's range.
+TEST(Values, DecimalsIntoIntegersTruncated) {
+    Check({INT_TYPE, 4}, ValueKind::Real,
+          {{"1.5", "1", "1"},
+           {"2.7", "2", "2"},
+           {"-1.5", "-1", "-1"},
+           {"-2.7", "-2", "-2"},
+           {"-0.5", "0", "0"},
+           {".9", "0", "0"},
+           {"7.", "7", "7"},
+           {"1.5e3", "1500", "1500"},
+           {"-2.5e-1", "0", "0"},
+           {"2147483647.9", "2147483647", "2147483647"},
+           {"2147483648.5", "error: Numeric value outside field value range", ""},
+           {"1e300", "error: Numeric value outside field value range", ""}});
+    Check({UINT_TYPE, 4}, ValueKind::Real,
+          {{"2.5", "2", "2"}, {"-1.5", "error: Numeric value outside field value range", ""}});
+    Check({INT8_TYPE, 1}, ValueKind::Real, {{"127.9", "127", "127"}});
+    Check({UINT64_TYPE, 8}, ValueKind::Real,
+          {{"18446744073709551615.5", "18446744073709551615", "18446744073709551615"}});
+}
+
 TEST(Values, MoneySignsAndCents) {
     Check({MONEY_TYPE, 4}, ValueKind::Real,
           {{"12.345", "12.34", "12.34"},

@@ -41,6 +41,14 @@ call ask "select uname, soundex(uname), chop(uname) from users where staff_id > 
          'uname soundex chop'
 call ask "select uname from users where soundex(uname) = soundex('Smith') order by uname", 'uname'
 call ask "delete from users where staff_id > 4"
+/* A decimal literal goes into an integer field truncated toward zero; a
+   comparison with one is refused as before. */
+call ask 'create table nums (i int, u uint)'
+call ask 'insert into nums values (1.5, 2.5), (2.7, 0.9), (-1.5, 1), (-2.7, 1)'
+call ask 'select i, u from nums', 'i u'
+call ask "update nums set i = 3.99 where u = 2"
+call ask 'select i from nums where u = 2', 'i'
+call ask 'select i from nums where i = 1.5', 'i'
 exit 0
 
 describe:
@@ -51,8 +59,9 @@ describe:
     say '   error |' || sqlca.sqlerrm || '|'
     return
   end
-  do i = 1 to d.column.name.0
-    say '  ' d.column.name.i d.column.type.i d.column.size.i
+  do k = 1 to d.column.name.0
+    say '  ' d.column.name.k d.column.type.k d.column.size.k
   end
   call SQLDISPOSE 'd'
+  drop k d.
   return
