@@ -56,8 +56,9 @@ struct Date {
     int year, month, day;
 };
 
-// D-Mon-YYYY as mSQL reads it: only the month's first letter may be of
-// either case; a two-digit year is in the current century.
+// D-Mon-Y as mSQL reads it: only the month's first letter may be of either
+// case; the year has one to four digits, as written ("999" is 999, "0050"
+// is 50), but two digits are a year of the current century ("99" is 2099).
 bool ReadTypedDate(std::string_view text, std::size_t &at, Date &date) {
     if (!Digits(text, at, 2, date.day) || !Take(text, at, '-')) return false;
     if (text.size() - at < 3) return false;
@@ -71,10 +72,7 @@ bool ReadTypedDate(std::string_view text, std::size_t &at, Date &date) {
     std::size_t start = at;
     if (!Digits(text, at, 4, date.year)) return false;
     std::size_t width = at - start;
-    if (width == 2)
-        date.year += CurrentCentury();
-    else if (width != 4)
-        return false;
+    if (width == 2) date.year += CurrentCentury();
     return date.day >= 1 && date.day <= DaysIn(date.month, date.year);
 }
 

@@ -63,6 +63,9 @@ TEST(Translate, StatementsForSqlite) {
         {"select * from emp", "SELECT * FROM \"emp\""},
         {"select name from emp where hired < '1-Feb-2000' # old ones",
          "SELECT \"name\" FROM \"emp\" WHERE \"hired\" < '2000-02-01'"},
+        {"select name from emp where hired > '1-Jan-999' and hired <= '31-Dec-0050'",
+         "SELECT \"name\" FROM \"emp\" WHERE \"hired\" > '0999-01-01' AND \"hired\" <= "
+         "'0050-12-31'"},
         {"select id from emp where name like 'A%_*'",
          "SELECT \"id\" FROM \"emp\" WHERE \"name\" GLOB 'A*?[*]'"},
         {"select id from emp where name not clike 'a%'",

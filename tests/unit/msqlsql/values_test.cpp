@@ -2,8 +2,10 @@
 // text forms on the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/functions.h"
@@ -57,10 +59,29 @@ TEST(Values, DatesAtMonthAndYearEdges) {
            {"0-Jan-2000", "error: Invalid date format", ""},
            {"1-jan-0999", "0999-01-01", "01-Jan-0999"},
            {"1-JAN-2000", "error: Invalid date format", ""},
-           {"1-Jan-200", "error: Invalid date format", ""},
+           {"1-Jan-200", "0200-01-01", "01-Jan-0200"},
            {"1 Jan 2000", "error: Invalid date format", ""},
            {"", "error: Invalid date format", ""}});
-    // A two-digit year is in the current century.
+    // Years of one to four digits are as written, and sort by date.
+    Check({DATE_TYPE, 4}, ValueKind::String,
+          {{"1-Jan-999", "0999-01-01", "01-Jan-0999"},
+           {"31-Dec-0050", "0050-12-31", "31-Dec-0050"},
+           {"31-Dec-050", "0050-12-31", "31-Dec-0050"},
+           {"2-Feb-5", "0005-02-02", "02-Feb-0005"},
+           {"29-Feb-0", "0000-02-29", "29-Feb-0000"},
+           {"29-Feb-0100", "error: Invalid date format", ""},
+           {"1-Jan-20000", "error: Invalid date format", ""},
+           {"1-Jan-", "error: Invalid date format", ""}});
+    Check({DATETIME_TYPE, 5}, ValueKind::String,
+          {{"1-Jan-999 10:11:12", "0999-01-01 10:11:12", "01-Jan-0999 10:11:12"}});
+    std::vector<std::string> order;
+    for (const char *date : {"05-Mar-1999", "1-Jan-999", "31-Dec-0050", "1-Jan-1000", "2-Feb-5"})
+        order.push_back(RoundTrip({DATE_TYPE, 4}, ValueKind::String, date).first);
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"0005-02-02", "0050-12-31", "0999-01-01",
+                                               "1000-01-01", "1999-03-05"}));
+    // A two-digit year is in the current century ('05-Mar-99' is 2099 in
+    // this one).
     auto [stored, shown] = RoundTrip({DATE_TYPE, 4}, ValueKind::String, "5-Jun-99");
     EXPECT_EQ(stored.substr(2), "99-06-05");
     EXPECT_EQ(shown.substr(0, 7), "05-Jun-");

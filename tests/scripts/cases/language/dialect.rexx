@@ -49,6 +49,15 @@ call ask 'select i, u from nums', 'i u'
 call ask "update nums set i = 3.99 where u = 2"
 call ask 'select i from nums where u = 2', 'i'
 call ask 'select i from nums where i = 1.5', 'i'
+/* Years of one to four digits are taken as written, two digits as a year
+   of this century; they compare by date. */
+call ask 'create table days (n int, d date)'
+call ask "insert into days values (1, '1-Jan-999'), (2, '31-Dec-0050'), (3, '05-Mar-99'),",
+         "(4, '1-Jan-1997')"
+call ask "select n, d from days order by d", 'n d'
+call ask "select n from days where d > '1-Jan-999' and d < '1-Jan-2000' order by n", 'n'
+call ask "select n from days where d = '31-Dec-50'", 'n'
+call ask "insert into days values (5, '1-Jan-20000')"
 exit 0
 
 describe:
