@@ -123,7 +123,7 @@ void Parser::CreateIndex(std::vector<std::string> &steps) {
     do {
         std::string field = Name();
         const FieldInfo *known = info.Field(field);
-        if (!known) Unknown("Unknown field \"" + table + "." + field + "\"");
+        if (!known) Fail("Unknown field '" + field + "'");
         fields += (fields.empty() ? "" : ", ") + SqlIdentifier(known ? known->Stored() : field);
     } while (AcceptSymbol(","));
     ExpectSymbol(")");
@@ -135,6 +135,10 @@ void Parser::CreateIndex(std::vector<std::string> &steps) {
 
 void Parser::DropIndex(std::vector<std::string> &steps) {
     std::string index = Name();
+    // SQLite's DROP INDEX has no table; mSQL's needs one, and SQLite would
+    // not find the index by mSQL's name of it.
+    if (Peek().kind == Token::End || Peek().Is(";"))
+        Refuse(SyntaxMessage(), Translation::Failed);
     Expect("from");
     std::string table = TableName();
     const std::string &stored = KnownTable(table).Stored();

@@ -285,6 +285,13 @@ TEST(Translate, RefusalsInMsqlWords) {
         {"create index i on emp (id)", Translation::Failed, "Bad index name 'i'"},
         {"select id from emp a, emp b", Translation::Failed, "Reference to un-selected table \"\""},
         {"insert into emp values (1, 'x')", Translation::Failed, "Missing value for field 'hired'"},
+        {"create index j on emp (id, nosuch)", Translation::Failed, "Unknown field 'nosuch'"},
+        {"insert into emp (id, nosuch) values (1, 2)", Translation::Failed,
+         "Unknown field \"emp.nosuch\""},
+        {"insert into nosuch (id) values (1)", Translation::UnknownName,
+         "Unknown table \"nosuch\""},
+        {"drop index i", Translation::Failed, "syntax error. Line 2 near '*end of input*'"},
+        {"drop index i;", Translation::Failed, "syntax error. Line 1 near ';'"},
         {"insert into emp (id) values (1, 2)", Translation::Failed,
          "Too many values for table \"emp\""},
     };

@@ -58,6 +58,13 @@ call ask "select n, d from days order by d", 'n d'
 call ask "select n from days where d > '1-Jan-999' and d < '1-Jan-2000' order by n", 'n'
 call ask "select n from days where d = '31-Dec-50'", 'n'
 call ask "insert into days values (5, '1-Jan-20000')"
+/* Error texts as the server's. */
+call ask 'create index staff_idx on staff (staff_id)'
+call ask 'create index bad_idx on staff (nosuch)'
+call ask 'insert into staff (nosuch) values (1)'
+call ask 'insert into staff (staff_id, Staff_id) values (1, 2)'
+call ask 'drop index staff_idx'
+call ask 'drop index staff_idx from staff'
 exit 0
 
 describe:
