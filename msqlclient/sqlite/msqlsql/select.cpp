@@ -23,6 +23,12 @@ std::string Parser::Select() {
     distinct_ = distinct;
     std::size_t itemsAt = pos_;
     std::size_t fromAt = FromClauseAt();
+    std::size_t itemsEnd = IntoClauseAt(fromAt);
+    if (itemsEnd != fromAt) {
+        pos_ = itemsEnd + 1;
+        into_ = TableName();
+        if (pos_ != fromAt) Syntax();
+    }
     pos_ = fromAt;
     std::string from = From();
     std::string where = Where();
@@ -34,7 +40,7 @@ std::string Parser::Select() {
     std::size_t endAt = pos_;
 
     pos_ = itemsAt;
-    std::string items = SelectList(fromAt);
+    std::string items = SelectList(itemsEnd);
     if (sequenceOnly_) return "SELECT " + items;
 
     pos_ = orderAt;
@@ -55,6 +61,45 @@ std::size_t Parser::FromClauseAt() const {
         if (depth == 0 && token.IsWord("from")) break;
     }
     return fromAt;
+}
+
+// Where the INTO of a SELECT ... INTO is, before `fromAt` (`fromAt` when it
+// has none).
+std::size_t Parser::IntoClauseAt(std::size_t fromAt) const {
+    for (std::size_t at = pos_, depth = 0; at < fromAt; ++at) {
+        const Token &token = Peek(at - pos_);
+        if (token.Is("(")) ++depth;
+        if (token.Is(")") && depth) --depth;
+        if (depth == 0 && token.IsWord("into")) return at;
+    }
+    return fromAt;
+}
+
+// SELECT ... INTO: the steps that make the table into_ with the fields
+// selected, of their types (a REAL with its decimals), and fill it with the
+// rows of `select`, the SELECT without its INTO.
+void Parser::SelectInto(const std::string &select, std::vector<std::string> &steps) {
+    std::vector<std::string> names, stored(selected_.size());
+    std::string fields, columns;
+    for (std::size_t i = 0; i < selected_.size(); ++i) {
+        const auto &[name, type] = selected_[i];
+        stored[i] = NewFieldName(names, name);
+        std::string declared = DeclaredText(type);
+        fields += (i ? ", " : "") + SqlIdentifier(stored[i]) + (declared.empty() ? "" : " ") +
+                  declared;
+        if (type.code == REAL_TYPE)
+            fields +=
+                ", " + SqlIdentifier(DecimalsName(stored[i])) + " " + std::string(kDecimalsDeclared);
+        columns += (i ? ", " : "") + SqlIdentifier(stored[i]);
+    }
+    for (const auto &kept : decimals_)
+        columns += ", " + SqlIdentifier(DecimalsName(stored[kept.first]));
+    std::string table = into_;
+    std::size_t at = steps.size();
+    std::string storedTable = NewTable(table, steps);
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(at),
+                 "CREATE TABLE " + SqlIdentifier(storedTable) + " (" + fields + ")");
+    steps.push_back("INSERT INTO " + SqlIdentifier(storedTable) + " (" + columns + ") " + select);
 }
 
 // The tables read, each with its alias ("t a", "t as a" or "t = a"), into
@@ -192,9 +237,11 @@ std::string Parser::SelectItem() {
     Operand value = Expression();
     std::string alias = ItemAlias(value, first);
     std::string sql = value.sql;
+    if (!into_.empty()) Selected(value, alias);
     // A system variable, or a value of a typed expression, leaves SQLite
-    // without a declared type: its text form is made here.
-    if (!value.field && StoredDiffers(value.type.code))
+    // without a declared type: its text form is made here (but for a table
+    // made of the rows, which stores it).
+    else if (!value.field && StoredDiffers(value.type.code))
         sql = "msql_text(" + sql + ", " + std::to_string(value.type.code) + ")";
     if (!alias.empty()) {
         aliases_.push_back(alias);
@@ -266,6 +313,7 @@ std::string Parser::EachField(const ScopeTable &table, bool qualified) {
         ResultColumn column;
         column.table = table.ReportedTable();
         columns_.push_back(column);
+        if (!into_.empty()) selected_.emplace_back(field.name, field.type);
         if (field.decimals)
             KeepDecimals(name, prefix + SqlIdentifier(DecimalsName(field.Stored())));
     }
@@ -286,6 +334,20 @@ void Parser::AllFields(const ScopeTable &table) {
     ResultColumn column;
     column.table = table.ReportedTable();
     columns_.resize(columns_.size() + table.info->fields.size(), column);
+    if (!into_.empty())
+        for (const FieldInfo &field : table.info->fields)
+            selected_.emplace_back(field.name, field.type);
+}
+
+// Notes the name and type of the column of `value`, selected as `alias`,
+// for the table SELECT ... INTO makes: a field's type, a system variable's
+// or function's as mSQL reports it (a text of no known length as a TEXT),
+// none of any other value.
+void Parser::Selected(const Operand &value, const std::string &alias) {
+    ColumnType type = value.type;
+    if (!type.code && value.column.code) type = {value.column.code, value.column.length};
+    if (type.code == CHAR_TYPE && type.length <= 0) type = {TEXT_TYPE, 100};
+    selected_.emplace_back(alias.empty() ? value.fieldName : alias, type);
 }
 
 const ScopeTable &Parser::ScopeOf(std::string_view reference) {

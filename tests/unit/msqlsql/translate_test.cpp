@@ -222,6 +222,21 @@ TEST(Translate, DefinitionsAreSteps) {
           "INTO \"_msql_stamps_r\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
           "CREATE TRIGGER \"_msql_stamp_delete_r\" AFTER DELETE ON \"r\" BEGIN DELETE FROM "
           "\"_msql_stamps_r\" WHERE row = old.rowid; END"}},
+        {"select emp.id, name 'who', _rowid, upper(name), v into t from emp, meas where emp.id > 1",
+         {"CREATE TABLE \"t\" (\"id\" INT, \"who\" CHAR(5), \"_rowid\" INT, \"upper\" CHAR(10), "
+          "\"v\" REAL, \"v:decimals\" MSQL_DECIMALS)",
+          "DROP TABLE IF EXISTS \"_msql_stamps_t\"",
+          "CREATE TABLE \"_msql_stamps_t\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
+          "CREATE TRIGGER \"_msql_stamp_insert_t\" AFTER INSERT ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_update_t\" AFTER UPDATE ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
+          "\"_msql_stamps_t\" WHERE row = old.rowid; END",
+          "INSERT INTO \"t\" (\"id\", \"who\", \"_rowid\", \"upper\", \"v\", \"v:decimals\") SELECT "
+          "\"emp\".\"id\", \"emp\".\"name\" AS \"who\", (\"emp\".rowid - 1) AS \"_rowid\", "
+          "upper(\"emp\".\"name\") AS \"upper\", \"meas\".\"v\", \"meas\".\"v:decimals\" FROM "
+          "\"emp\", \"meas\" WHERE \"emp\".\"id\" > 1"}},
         {"create unique cpi index x on emp (id, name)",
          {"CREATE UNIQUE INDEX \"emp.x\" ON \"emp\" (\"id\", \"name\")"}},
         {"drop index i from emp", {"DROP INDEX \"emp.i\""}},

@@ -65,6 +65,18 @@ call ask 'insert into staff (nosuch) values (1)'
 call ask 'insert into staff (staff_id, Staff_id) values (1, 2)'
 call ask 'drop index staff_idx'
 call ask 'drop index staff_idx from staff'
+/* SELECT ... INTO makes a table of the fields selected, with their types,
+   and the rows. */
+call ask "select staff_id, first_name into tmp_staff from staff where staff_id < 3"
+call ask 'select * from tmp_staff order by staff_id', 'staff_id first_name'
+call describe 'select * from tmp_staff'
+call ask "select S.first_name 'who', P.pay_amount, P.pay_time into tmp_pay",
+         "from staff = S, pay = P where S.staff_id = P.staff_id and P.pay_time = 3"
+call ask 'select who, pay_amount from tmp_pay order by pay_amount', 'who pay_amount'
+call ask "select staff_id into tmp_staff from staff"
+call ask "select staff_id, staff_id into tmp_twice from staff"
+call ask "select nosuch into tmp_none from staff"
+call ask 'select * from tmp_none', 'x'
 exit 0
 
 describe:
