@@ -20,6 +20,21 @@ Operand Combined(const Operand &left, std::string_view op, const Operand &right)
     return combined;
 }
 
+bool IsCidr(const Operand &operand) {
+    return operand.type.code == CIDR4_TYPE || operand.type.code == CIDR6_TYPE;
+}
+
+// mSQL compares networks by what they hold: `a <= b` is true when a holds
+// b (or is b), `a < b` when it holds b and is not b, `a >= b` and `a > b`
+// the other way round.
+std::string NetworkComparison(const std::string &left, std::string_view op,
+                              const std::string &right) {
+    bool holds = op[0] == '<';
+    std::string sql = "msql_cidr_holds(" + (holds ? left : right) + ", " + (holds ? right : left) + ")";
+    if (op.size() == 2) return sql;
+    return "(" + sql + " AND " + left + " <> " + right + ")";
+}
+
 int DoubledLength(int length) { return length > INT_MAX / 2 ? INT_MAX : 2 * length; }
 
 // The declared length of a text field, or of a text function's result (-1
@@ -183,6 +198,10 @@ bool Parser::Comparison(Operand &left, Operand &result) {
             return true;
         }
         ConvertForEachOther(left, right);
+        if (!equal && !unequal && (IsCidr(left) || IsCidr(right))) {
+            result.sql = NetworkComparison(left.sql, op, right.sql);
+            return true;
+        }
         result.sql = left.sql + " " +
                      (equal     ? "="
                       : unequal ? "<>"

@@ -143,6 +143,18 @@ void TranslateOf(sqlite3_context *context, int, sqlite3_value **argv) {
     ResultText(context, Translated(text, from, to));
 }
 
+// msql_cidr_holds(outer, inner): whether the network `outer` holds
+// `inner` (NULL when either is NULL or no CIDR).
+void CidrHoldsOf(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    std::string_view outer = TextOf(argv[0]), inner = TextOf(argv[1]);
+    bool read = false;
+    bool holds = CidrHolds(outer, inner, read);
+    if (!read) return sqlite3_result_null(context);
+    sqlite3_result_int(context, holds);
+}
+
 // msql_next_sequence(table): the sequence's value, which the read advances
 // by its step.
 void NextSequence(sqlite3_context *context, int, sqlite3_value **argv) {
@@ -295,6 +307,7 @@ CatalogCache *RegisterFunctions(sqlite3 *db) {
         {"msql_soundex_code", 1, NumericSoundexOf, true},
         {"msql_chop", 1, ChopOf, true},
         {"msql_translate", 3, TranslateOf, true},
+        {"msql_cidr_holds", 2, CidrHoldsOf, true},
     };
     for (const Function &function : kFunctions) {
         int flags = SQLITE_UTF8 | (function.pure ? SQLITE_DETERMINISTIC : 0);

@@ -416,6 +416,29 @@ bool TruncatedReal(std::string_view value, std::string &whole) {
     return true;
 }
 
+// A CIDR4 or CIDR6 network: its address and prefix.
+struct Network {
+    bool ipv6 = false;
+    unsigned char bytes[16] = {};
+    int prefix = 0;
+};
+
+bool ReadNetwork(std::string_view text, Network &network) {
+    std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return false;
+    std::size_t at = 0;
+    std::array<int, 4> parts{};
+    if (ReadIpv4(text, at, parts) && at == slash) {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            network.bytes[i] = static_cast<unsigned char>(parts[i]);
+        return ReadPrefix(text, at, 32, network.prefix);
+    }
+    network.ipv6 = true;
+    at = slash;
+    return ReadIpv6(text.substr(0, slash), network.bytes) &&
+           ReadPrefix(text, at, 128, network.prefix);
+}
+
 bool Numeric(int code) {
     return IsIntegerType(code) || code == REAL_TYPE || code == MONEY_TYPE;
 }
@@ -518,6 +541,18 @@ std::string SqlLiteral(const Stored &value) {
             break;
     }
     return SqlTextLiteral(value.text);
+}
+
+bool CidrHolds(std::string_view outer, std::string_view inner, bool &read) {
+    Network wide, narrow;
+    read = ReadNetwork(outer, wide) && ReadNetwork(inner, narrow);
+    if (!read || wide.ipv6 != narrow.ipv6 || wide.prefix > narrow.prefix) return false;
+    int whole = wide.prefix / 8, rest = wide.prefix % 8;
+    for (int i = 0; i < whole; ++i)
+        if (wide.bytes[i] != narrow.bytes[i]) return false;
+    if (rest == 0) return true;
+    auto mask = static_cast<unsigned char>(0xff << (8 - rest));
+    return (wide.bytes[whole] & mask) == (narrow.bytes[whole] & mask);
 }
 
 std::string MoneyText(double value) {

@@ -50,6 +50,12 @@ std::string SqlTextLiteral(std::string_view text);
 // the value is in no form of the type: it is then shown as it is.
 bool TextForm(int code, std::string_view stored, std::string &out);
 
+// Whether the network `outer` holds the network `inner`, both CIDRs of one
+// family in the stored or the text form: `outer`'s prefix is no longer
+// than `inner`'s, and their addresses agree in its bits (a network holds
+// itself). False, with `read` false, when either is no CIDR.
+bool CidrHolds(std::string_view outer, std::string_view inner, bool &read);
+
 // MONEY's text form of `value`: two decimals, cut rather than rounded.
 std::string MoneyText(double value);
 

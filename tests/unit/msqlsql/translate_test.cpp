@@ -20,6 +20,7 @@ public:
                                    {"name", {CHAR_TYPE, 5}, false, false},
                                    {"hired", {DATE_TYPE, 4}, false, false},
                                    {"ip", {IPV4_TYPE, 4}, false, false},
+                                   {"net", {CIDR4_TYPE, 5}, false, false},
                                    {"plain", {}, false, false}}};
         tables_["emp"] = emp;
         msql::lang::TableInfo meas{
@@ -66,6 +67,16 @@ TEST(Translate, StatementsForSqlite) {
         {"select name from emp where hired > '1-Jan-999' and hired <= '31-Dec-0050'",
          "SELECT \"name\" FROM \"emp\" WHERE \"hired\" > '0999-01-01' AND \"hired\" <= "
          "'0050-12-31'"},
+        // Networks compare by what they hold.
+        {"select id from emp where net <= '10.1.2.3/32' or net > '10.0.0.0/8' or '1.0.0.0/8' < net "
+         "or net >= net",
+         "SELECT \"id\" FROM \"emp\" WHERE msql_cidr_holds(\"net\", '010.001.002.003/32') OR "
+         "(msql_cidr_holds('010.000.000.000/08', \"net\") AND \"net\" <> '010.000.000.000/08') OR "
+         "(msql_cidr_holds('001.000.000.000/08', \"net\") AND '001.000.000.000/08' <> \"net\") OR "
+         "msql_cidr_holds(\"net\", \"net\")"},
+        {"select id from emp where net = '10.0.0.0/8' and net <> ?",
+         "SELECT \"id\" FROM \"emp\" WHERE \"net\" = '010.000.000.000/08' AND \"net\" <> "
+         "msql_store(?1, 19, 5, 'net', 0)"},
         {"select id from emp where name like 'A%_*'",
          "SELECT \"id\" FROM \"emp\" WHERE \"name\" GLOB 'A*?[*]'"},
         {"select id from emp where name not clike 'a%'",

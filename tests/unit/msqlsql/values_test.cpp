@@ -115,6 +115,62 @@ TEST(Values, DecimalsIntoIntegersTruncated) {
           {{"18446744073709551615.5", "18446744073709551615", "18446744073709551615"}});
 }
 
+// CIDRs are stored so that they sort by address and then by prefix: the
+// networks holding an address sort from the widest to the narrowest.
+TEST(Values, CidrOrderAndContainment) {
+    auto stored = [](int code, const char *text) {
+        return RoundTrip({code, 8}, ValueKind::String, text).first;
+    };
+    std::vector<std::string> order;
+    for (const char *cidr : {"10.1.2.0/24", "9.255.255.255/32", "10.0.0.0/8", "10.1.0.0/16",
+                             "10.0.0.0/16", "10.1.2.3/32", "0.0.0.0/0", "192.168.0.0/16"})
+        order.push_back(stored(CIDR4_TYPE, cidr));
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"000.000.000.000/00", "009.255.255.255/32",
+                                               "010.000.000.000/08", "010.000.000.000/16",
+                                               "010.001.000.000/16", "010.001.002.000/24",
+                                               "010.001.002.003/32", "192.168.000.000/16"}));
+    order.clear();
+    for (const char *cidr : {"2405:8800:1::/48", "2405:8800::/32", "::/0", "2405:8800:1:2::/64",
+                             "2405:8800:1::/56", "fe80::/10"})
+        order.push_back(stored(CIDR6_TYPE, cidr));
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> shown;
+    for (const std::string &text : order) {
+        std::string form;
+        EXPECT_TRUE(msql::lang::TextForm(CIDR6_TYPE, text, form));
+        shown.push_back(form);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"::/0", "2405:8800::/32", "2405:8800:1::/48",
+                                               "2405:8800:1::/56", "2405:8800:1:2::/64",
+                                               "fe80::/10"}));
+    struct Case {
+        const char *outer, *inner;
+        bool holds;
+    };
+    for (const Case &c : {Case{"10.0.0.0/8", "10.1.2.3/32", true},
+                          Case{"10.1.2.3/32", "10.0.0.0/8", false},
+                          Case{"10.1.2.0/24", "10.1.2.0/24", true},
+                          Case{"10.1.2.0/23", "10.1.3.255/32", true},
+                          Case{"10.1.2.0/24", "10.1.3.0/32", false},
+                          Case{"0.0.0.0/0", "255.255.255.255/32", true},
+                          Case{"010.001.000.000/16", "010.001.002.003/32", true},
+                          Case{"2405:8800::/32", "2405:8800:1::/48", true},
+                          Case{"2405:8800:1::/48", "2405:8800::/32", false},
+                          Case{"2405:8800:0001:0000:0000:0000:0000:0000/048", "2405:8800:1:ff::/64",
+                               true},
+                          Case{"2405:8800::/33", "2405:8800:8000::/48", false},
+                          Case{"::/0", "10.0.0.0/8", false}}) {
+        SCOPED_TRACE(std::string(c.outer) + " " + c.inner);
+        bool read = false;
+        EXPECT_EQ(msql::lang::CidrHolds(c.outer, c.inner, read), c.holds);
+        EXPECT_TRUE(read);
+    }
+    bool read = true;
+    EXPECT_FALSE(msql::lang::CidrHolds("10.0.0.0", "10.0.0.0/8", read));
+    EXPECT_FALSE(read);
+}
+
 TEST(Values, MoneySignsAndCents) {
     Check({MONEY_TYPE, 4}, ValueKind::Real,
           {{"12.345", "12.34", "12.34"},

@@ -77,6 +77,30 @@ call ask "select staff_id into tmp_staff from staff"
 call ask "select staff_id, staff_id into tmp_twice from staff"
 call ask "select nosuch into tmp_none from staff"
 call ask 'select * from tmp_none', 'x'
+/* CIDR comparisons are containment: <= holds or is, < holds, > is held;
+   < with a descending order finds the longest enclosing prefix. */
+call ask 'create table routes (prefix cidr4, hop char(10))'
+call ask "insert into routes values ('0.0.0.0/0', 'default'), ('10.0.0.0/8', 'ten'),",
+         "('10.1.0.0/16', 'ten-one'), ('10.1.2.0/24', 'lan'), ('10.1.3.0/24', 'other'),",
+         "('10.2.0.0/16', 'ten-two'), ('10.1.2.128/25', 'upper'), ('192.168.0.0/16', 'home'),",
+         "('10.1.2.3/32', 'host'), ('11.0.0.0/8', 'eleven'), ('9.0.0.0/8', 'nine')"
+call ask "select prefix, hop from routes where prefix <= '10.1.2.3/32' order by prefix",,
+         'prefix hop'
+call ask "select prefix from routes where prefix < '10.1.2.3/32' order by prefix desc limit 1",,
+         'prefix'
+call ask "select prefix from routes where prefix > '10.1.0.0/16' order by prefix", 'prefix'
+call ask "select prefix from routes where prefix >= '10.1.0.0/16' order by prefix", 'prefix'
+call ask "select prefix from routes where '10.1.2.0/24' >= prefix order by prefix", 'prefix'
+call ask "select prefix from routes where prefix < '172.16.0.0/12' order by prefix", 'prefix'
+call ask 'create table routes6 (prefix cidr6, hop char(10))'
+call ask "insert into routes6 values ('::/0', 'default'), ('2405:8800::/32', 'isp'),",
+         "('2405:8800:1::/48', 'site'), ('2405:8800:1:2::/64', 'lan'), ('2405:8801::/32', 'other'),",
+         "('fe80::/10', 'link')"
+call ask "select prefix, hop from routes6 where prefix <= '2405:8800:1::/48' order by prefix",,
+         'prefix hop'
+call ask "select prefix from routes6 where prefix < '2405:8800:1:2::1/128'",
+         "order by prefix desc limit 1", 'prefix'
+call ask "select prefix from routes6 where prefix > '2405:8800::/32' order by prefix", 'prefix'
 exit 0
 
 describe:
