@@ -388,6 +388,8 @@ Operand Parser::Call() {
     ExpectSymbol(")");
     Operand operand;
     std::string lower = LowerWord(name);
+    for (std::string_view aggregate : {"count", "sum", "avg", "min", "max", "total", "group_concat"})
+        if (lower == aggregate) aggregate_ = true;
     const OwnFunction *own = nullptr;
     for (const OwnFunction &function : kOwnFunctions)
         if (lower == function.name) own = &function;

@@ -162,6 +162,7 @@ private:
     // ---- SELECT (select.cpp)
     std::string Select();
     std::size_t IntoClauseAt(std::size_t fromAt) const;
+    void InStoredOrder(bool &distinct, std::string &group, std::string &order);
     void SelectInto(const std::string &select, std::vector<std::string> &steps);
     std::size_t FromClauseAt() const;
     std::string From();
@@ -227,6 +228,7 @@ private:
     std::vector<std::string> before_;    // made before the statement
     std::vector<std::size_t> placemarkers_;  // per token: the placemarkers up to it
     bool distinct_ = false;                  // a SELECT DISTINCT
+    bool aggregate_ = false;                 // a call of one of SQLite's aggregates
     std::string into_;                       // the table a SELECT ... INTO makes, or ""
     // Of a SELECT ... INTO: per result column, its name and type.
     std::vector<std::pair<std::string, ColumnType>> selected_;

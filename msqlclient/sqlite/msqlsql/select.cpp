@@ -3,6 +3,7 @@
 // columns mSQL reports, the order and the limit.
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/parser.h"
+#include "msqlclient/sqlite/msqlsql/system_fields.h"
 
 namespace msql::lang::parse {
 namespace {
@@ -46,8 +47,37 @@ std::string Parser::Select() {
     pos_ = orderAt;
     std::string order = OrderBy();
     pos_ = endAt;
+    if (group.empty() && !aggregate_) InStoredOrder(distinct, group, order);
     return std::string("SELECT ") + (distinct ? "DISTINCT " : "") + items + from + where + group +
            order + limit;
+}
+
+// mSQL returns rows in the order they are stored, and sorts them stably:
+// rows without an ORDER BY, and rows that tie on it, come in the order of
+// their row numbers (of the first table, then of the next), not in the
+// order of an index SQLite reads. DISTINCT keeps each row's first place,
+// as GROUP BY of every column with the least row numbers (but for REAL
+// fields with kept decimals, whose DISTINCT stays SQLite's). Only for
+// tables made by CREATE TABLE, whose rows are numbered so.
+void Parser::InStoredOrder(bool &distinct, std::string &group, std::string &order) {
+    std::string numbers;
+    for (const ScopeTable &table : scope_) {
+        if (table.info->keyed || !catalog_.Table(StampTable(table.info->Stored()))) return;
+        std::string rowid = RowidName(*table.info);
+        if (rowid.empty()) return;
+        std::string number = SqlIdentifier(table.SqlReference()) + "." + rowid;
+        if (distinct) number = "min(" + number + ")";
+        numbers += (numbers.empty() ? "" : ", ") + number;
+    }
+    if (numbers.empty()) return;
+    if (distinct) {
+        if (!decimals_.empty()) return;
+        distinct = false;
+        group = " GROUP BY ";
+        for (std::size_t i = 1; i <= columns_.size(); ++i)
+            group += (i > 1 ? ", " : "") + std::to_string(i);
+    }
+    order += (order.empty() ? " ORDER BY " : ", ") + numbers;
 }
 
 // Where the FROM of this SELECT is (the End token when it has none): the

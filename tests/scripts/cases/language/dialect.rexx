@@ -101,6 +101,25 @@ call ask "select prefix, hop from routes6 where prefix <= '2405:8800:1::/48' ord
 call ask "select prefix from routes6 where prefix < '2405:8800:1:2::1/128'",
          "order by prefix desc limit 1", 'prefix'
 call ask "select prefix from routes6 where prefix > '2405:8800::/32' order by prefix", 'prefix'
+/* Rows come in the order they are stored, not in an index's; rows that tie
+   on ORDER BY too, and DISTINCT keeps each row's first place. */
+call ask 'create index pay_idx on pay (pay_time)'
+call ask "insert into pay values (2, 20, 5)"
+call ask 'select staff_id, pay_time from pay where pay_time > 0', 'staff_id pay_time'
+call ask 'select staff_id, pay_amount from pay order by pay_time desc', 'staff_id pay_amount'
+call ask 'select distinct staff_id, pay_amount from pay order by staff_id desc',,
+         'staff_id pay_amount'
+call ask 'select distinct staff_id from pay where pay_time >= 2', 'staff_id'
+call ask 'select S.first_name, P.pay_time from staff = S, pay = P',
+         'where S.staff_id = P.staff_id and P.pay_time >= 3', 'first_name pay_time'
+call ask 'select pay_time from pay order by pay_time limit 2 offset 1', 'pay_time'
+/* A deleted row's _rowid is not given again (the server gives a new row
+   the place of a deleted one): a _rowid a script kept never names another
+   row. */
+call ask "delete from users where uname = 'fred'"
+call ask "insert into users values ('new', 4)"
+call ask 'select _rowid, uname from users', '_rowid uname'
+call ask 'select uname from users where _rowid > 1', 'uname'
 exit 0
 
 describe:
