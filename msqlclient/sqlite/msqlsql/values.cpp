@@ -392,6 +392,10 @@ bool TruncatedReal(std::string_view value, std::string &whole) {
     std::size_t digits = at;
     while (digits < value.size() && IsDigit(value[digits])) ++digits;
     std::size_t point = digits;
+    if (point == value.size() && point > at) {  // a whole number already
+        whole.assign(value);
+        return true;
+    }
     bool plain = point < value.size() && value[point] == '.';
     if (plain) {
         std::size_t end = point + 1;

@@ -112,7 +112,9 @@ TEST(Values, DecimalsIntoIntegersTruncated) {
           {{"2.5", "2", "2"}, {"-1.5", "error: Numeric value outside field value range", ""}});
     Check({INT8_TYPE, 1}, ValueKind::Real, {{"127.9", "127", "127"}});
     Check({UINT64_TYPE, 8}, ValueKind::Real,
-          {{"18446744073709551615.5", "18446744073709551615", "18446744073709551615"}});
+          {{"18446744073709551615.5", "18446744073709551615", "18446744073709551615"},
+           // A whole number computed as a real keeps its digits.
+           {"440730955106975516", "00440730955106975516", "440730955106975516"}});
 }
 
 // CIDRs are stored so that they sort by address and then by prefix: the
