@@ -17,6 +17,7 @@
 #include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
 #include "msqlclient/sqlite/msqlsql/values.h"
+#include "msqlclient/process_env.h"
 #include "support/ascii.h"
 
 namespace msql::lang {
@@ -180,13 +181,7 @@ void NextSequence(sqlite3_context *context, int, sqlite3_value **argv) {
 }
 
 void User(sqlite3_context *context, int, sqlite3_value **) {
-    struct passwd entry {};
-    struct passwd *found = nullptr;
-    char buffer[1024];
-    if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return ResultText(context, found->pw_name);
-    const char *name = std::getenv("USER");
-    ResultText(context, name ? name : "");
+    ResultText(context, msql::EffectiveUserName());
 }
 
 // The connections the functions are registered on, with their catalog

@@ -1,0 +1,105 @@
+// pg_engine.h - the engine for PostgreSQL servers (and servers speaking
+// PostgreSQL's protocol), through libpq. A database is chosen at connect
+// time in PostgreSQL, so selecting another one makes a new connection to it.
+#ifndef MSQLCLIENT_POSTGRES_PG_ENGINE_H
+#define MSQLCLIENT_POSTGRES_PG_ENGINE_H
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "msqlclient/engine.h"
+#include "msqlclient/postgres/connect.h"
+#include "msqlclient/postgres/results.h"
+#include "msqlclient/postgres/wait.h"
+
+namespace msql {
+
+class PgEngine final : public Engine {
+public:
+    // The engine connected as `params` says; null, with the reason in
+    // `error`, when the server cannot be reached or refuses the connection.
+    static std::unique_ptr<PgEngine> Open(const ConnectParams &params, std::string &error,
+                                          std::string &state);
+
+    const EngineIdentity &Identity() const override { return identity_; }
+    bool SelectDatabase(std::string_view name) override;
+    long long Execute(std::string_view text, std::span<const BindValue> values,
+                      ResultPtr &result) override;
+    void Interrupt() override;
+    bool EndTransaction(bool commit) override;
+    int ReadOnly() override;
+    bool ListDatabases(ResultPtr &result) override;
+    bool ListTables(ResultPtr &result) override;
+    bool ListFields(std::string_view table, ResultPtr &result) override;
+    bool ListIndex(std::string_view table, std::string_view index, ResultPtr &result) override;
+    bool CreateDatabase(std::string_view name) override;
+    bool DropDatabase(std::string_view name) override;
+    bool CopyDatabase(std::string_view from, std::string_view to) override;
+    bool MoveDatabase(std::string_view from, std::string_view to) override;
+
+private:
+    struct Closer {
+        void operator()(PGconn *conn) const { PQfinish(conn); }
+    };
+    using Connection = std::unique_ptr<PGconn, Closer>;
+
+    PgEngine() = default;
+    bool Adopt(PGconn *conn, std::string &error);
+
+    // Runs one statement with `values` (NUL-terminated texts, null for
+    // NULL) and waits for its result, within the call's time. Null on
+    // failure, with the error set and a broken connection closed.
+    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
+    // True when the connection goes through a pooler rather than to the
+    // server's own session.
+    bool BehindPooler();
+    // The error a failed result carries, as the engine's error; false.
+    bool FailFromResult(const PGresult *result);
+    // Reads the rows of a COPY ... TO STDOUT to their end and drops them.
+    WaitOutcome DropCopyData(Deadline deadline, const std::atomic<bool> *stop);
+    // Asks the server to cancel the statement running on the connection.
+    void CancelRunning();
+    // A lost connection: closed, with every later call failing at once.
+    bool FailBroken(std::string message);
+    // FailBroken for a connection libpq found closed, with the server's
+    // reason when it gave one.
+    bool FailLost();
+    long long FailQuery(std::string message, std::string state = {});
+    bool Usable();
+    // The first column of the rows of `sql` run with `values`, added to
+    // `column`.
+    bool ListColumn(const std::string &sql, const std::vector<const char *> &values,
+                    std::vector<std::string> &column);
+    // A result with the one CHAR field `field` holding `names`, one a row.
+    bool NamesResult(const char *field, const std::vector<std::string> &names, ResultPtr &result);
+    // NamesResult for the first column of the rows of `sql`.
+    bool ListNames(const char *field, const std::string &sql, ResultPtr &result);
+    // The identifier `name` quoted for statement text; "" on failure.
+    std::string QuoteIdentifier(std::string_view name);
+    // The start of a listing about `table` of the selected database:
+    // `result` emptied, the table's name quoted into `quoted`.
+    bool QuoteListedTable(std::string_view table, ResultPtr &result, std::string &quoted);
+    // Both names of a copy or a move quoted; false on failure.
+    bool QuoteBoth(std::string_view from, std::string_view to, std::string &source,
+                   std::string &target);
+
+    PgConnectOptions options_;
+    Connection conn_;
+    std::string database_;  // the selected database, "" for none
+    // Behind a transaction pooler: statements that keep state in the
+    // server session are refused.
+    bool pooled_ = false;
+    // Set by Interrupt (from a signal handler) while a call runs; cleared
+    // when the call ends.
+    std::atomic<bool> interrupted_{false};
+    EngineIdentity identity_;
+};
+
+}  // namespace msql
+
+#endif

@@ -1,0 +1,27 @@
+// results.h - a PostgreSQL result's rows as the client library's result
+// set: the values in their text forms with their lengths, NULL as NULL, the
+// columns described with mSQL type codes.
+#ifndef MSQLCLIENT_POSTGRES_RESULTS_H
+#define MSQLCLIENT_POSTGRES_RESULTS_H
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+
+#include "msqlclient/result_set.h"
+
+namespace msql {
+
+struct PgResultFreer {
+    void operator()(PGresult *result) const { PQclear(result); }
+};
+using PgResultPtr = std::unique_ptr<PGresult, PgResultFreer>;
+
+// The result set of `source`'s rows, with `table` as every field's table;
+// null when out of memory.
+m_result *StorePgRows(const PGresult *source, const std::string &table = {});
+
+}  // namespace msql
+
+#endif
