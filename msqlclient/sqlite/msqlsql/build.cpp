@@ -45,7 +45,8 @@ void Parser::CreateTable(std::vector<std::string> &steps) {
     ExpectSymbol(")");
     std::size_t at = steps.size();
     std::string stored = NewTable(name, steps);
-    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(at), "CREATE TABLE " + SqlIdentifier(stored) + " (" + sql + ")");
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(at),
+                 "CREATE TABLE " + SqlIdentifier(stored) + " (" + sql + ")");
 }
 
 // SQLite's name for the new table `name`, whose row times, and no sequence
@@ -151,8 +152,7 @@ void Parser::DropIndex(std::vector<std::string> &steps) {
     std::string index = Name();
     // SQLite's DROP INDEX has no table; mSQL's needs one, and SQLite would
     // not find the index by mSQL's name of it.
-    if (Peek().kind == Token::End || Peek().Is(";"))
-        Refuse(SyntaxMessage(), Translation::Failed);
+    if (Peek().kind == Token::End || Peek().Is(";")) Refuse(SyntaxMessage(), Translation::Failed);
     Expect("from");
     std::string table = TableName();
     const std::string &stored = KnownTable(table).Stored();

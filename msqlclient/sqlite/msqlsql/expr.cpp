@@ -30,7 +30,8 @@ bool IsCidr(const Operand &operand) {
 std::string NetworkComparison(const std::string &left, std::string_view op,
                               const std::string &right) {
     bool holds = op[0] == '<';
-    std::string sql = "msql_cidr_holds(" + (holds ? left : right) + ", " + (holds ? right : left) + ")";
+    std::string sql =
+        "msql_cidr_holds(" + (holds ? left : right) + ", " + (holds ? right : left) + ")";
     if (op.size() == 2) return sql;
     return "(" + sql + " AND " + left + " <> " + right + ")";
 }
@@ -388,7 +389,8 @@ Operand Parser::Call() {
     ExpectSymbol(")");
     Operand operand;
     std::string lower = LowerWord(name);
-    for (std::string_view aggregate : {"count", "sum", "avg", "min", "max", "total", "group_concat"})
+    for (std::string_view aggregate :
+         {"count", "sum", "avg", "min", "max", "total", "group_concat"})
         if (lower == aggregate) aggregate_ = true;
     const OwnFunction *own = nullptr;
     for (const OwnFunction &function : kOwnFunctions)
@@ -398,8 +400,8 @@ Operand Parser::Call() {
         operand.name = lower;
         // A text result has room for twice its argument's declared length.
         if (own->result == OwnFunction::Text)
-            operand.column = ReportedColumn(
-                CHAR_TYPE, textLength < 0 ? -1 : DoubledLength(textLength));
+            operand.column =
+                ReportedColumn(CHAR_TYPE, textLength < 0 ? -1 : DoubledLength(textLength));
         else if (own->result == OwnFunction::Number)
             operand.column = ReportedColumn(INT64_TYPE, 8);
         if (!own->sql.empty()) name = own->sql;

@@ -295,10 +295,14 @@ CatalogCache *RegisterFunctions(sqlite3 *db) {
         bool pure;
     };
     static constexpr Function kFunctions[] = {
-        {"msql_store", 5, Store, true},       {"msql_text", 2, TextFormOf, true},
-        {"msql_like", 2, Like, true},         {"msql_rlike", 2, Rlike, true},
-        {"msql_soundex", 1, SoundexOf, true}, {"msql_next_sequence", 1, NextSequence, false},
-        {"msql_user", 0, User, false},        {"msql_decimals", 1, DecimalsOf, true},
+        {"msql_store", 5, Store, true},
+        {"msql_text", 2, TextFormOf, true},
+        {"msql_like", 2, Like, true},
+        {"msql_rlike", 2, Rlike, true},
+        {"msql_soundex", 1, SoundexOf, true},
+        {"msql_next_sequence", 1, NextSequence, false},
+        {"msql_user", 0, User, false},
+        {"msql_decimals", 1, DecimalsOf, true},
         {"msql_soundex_code", 1, NumericSoundexOf, true},
         {"msql_chop", 1, ChopOf, true},
         {"msql_translate", 3, TranslateOf, true},

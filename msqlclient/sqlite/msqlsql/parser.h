@@ -234,9 +234,9 @@ private:
     std::string into_;                       // the table a SELECT ... INTO makes, or ""
     // Of a SELECT ... INTO: per result column, its name and type.
     std::vector<std::pair<std::string, ColumnType>> selected_;
-    std::vector<BoundField> bound_;          // of an INSERT, checked as they are bound
-    int decimalsBound_ = 0;                  // placemarkers of theirs after those written
-    std::string numbered_;                   // Translation::numbered
+    std::vector<BoundField> bound_;  // of an INSERT, checked as they are bound
+    int decimalsBound_ = 0;          // placemarkers of theirs after those written
+    std::string numbered_;           // Translation::numbered
     // The result column of each REAL field selected with its decimals kept,
     // and the SQL of those decimals.
     std::vector<std::pair<std::size_t, std::string>> decimals_;

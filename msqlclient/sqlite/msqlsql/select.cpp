@@ -115,11 +115,11 @@ void Parser::SelectInto(const std::string &select, std::vector<std::string> &ste
         const auto &[name, type] = selected_[i];
         stored[i] = NewFieldName(names, name);
         std::string declared = DeclaredText(type);
-        fields += (i ? ", " : "") + SqlIdentifier(stored[i]) + (declared.empty() ? "" : " ") +
-                  declared;
+        fields +=
+            (i ? ", " : "") + SqlIdentifier(stored[i]) + (declared.empty() ? "" : " ") + declared;
         if (type.code == REAL_TYPE)
-            fields +=
-                ", " + SqlIdentifier(DecimalsName(stored[i])) + " " + std::string(kDecimalsDeclared);
+            fields += ", " + SqlIdentifier(DecimalsName(stored[i])) + " " +
+                      std::string(kDecimalsDeclared);
         columns += (i ? ", " : "") + SqlIdentifier(stored[i]);
     }
     for (const auto &kept : decimals_)

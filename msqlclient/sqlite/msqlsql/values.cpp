@@ -443,9 +443,7 @@ bool ReadNetwork(std::string_view text, Network &network) {
            ReadPrefix(text, at, 128, network.prefix);
 }
 
-bool Numeric(int code) {
-    return IsIntegerType(code) || code == REAL_TYPE || code == MONEY_TYPE;
-}
+bool Numeric(int code) { return IsIntegerType(code) || code == REAL_TYPE || code == MONEY_TYPE; }
 
 }  // namespace
 

@@ -244,7 +244,8 @@ TEST(Translate, DefinitionsAreSteps) {
           "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
           "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
           "\"_msql_stamps_t\" WHERE row = old.rowid; END",
-          "INSERT INTO \"t\" (\"id\", \"who\", \"_rowid\", \"upper\", \"v\", \"v:decimals\") SELECT "
+          "INSERT INTO \"t\" (\"id\", \"who\", \"_rowid\", \"upper\", \"v\", \"v:decimals\") "
+          "SELECT "
           "\"emp\".\"id\", \"emp\".\"name\" AS \"who\", (\"emp\".rowid - 1) AS \"_rowid\", "
           "upper(\"emp\".\"name\") AS \"upper\", \"meas\".\"v\", \"meas\".\"v:decimals\" FROM "
           "\"emp\", \"meas\" WHERE \"emp\".\"id\" > 1"}},

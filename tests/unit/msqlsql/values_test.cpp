@@ -143,26 +143,23 @@ TEST(Values, CidrOrderAndContainment) {
         EXPECT_TRUE(msql::lang::TextForm(CIDR6_TYPE, text, form));
         shown.push_back(form);
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"::/0", "2405:8800::/32", "2405:8800:1::/48",
-                                               "2405:8800:1::/56", "2405:8800:1:2::/64",
-                                               "fe80::/10"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"::/0", "2405:8800::/32", "2405:8800:1::/48",
+                                        "2405:8800:1::/56", "2405:8800:1:2::/64", "fe80::/10"}));
     struct Case {
         const char *outer, *inner;
         bool holds;
     };
-    for (const Case &c : {Case{"10.0.0.0/8", "10.1.2.3/32", true},
-                          Case{"10.1.2.3/32", "10.0.0.0/8", false},
-                          Case{"10.1.2.0/24", "10.1.2.0/24", true},
-                          Case{"10.1.2.0/23", "10.1.3.255/32", true},
-                          Case{"10.1.2.0/24", "10.1.3.0/32", false},
-                          Case{"0.0.0.0/0", "255.255.255.255/32", true},
-                          Case{"010.001.000.000/16", "010.001.002.003/32", true},
-                          Case{"2405:8800::/32", "2405:8800:1::/48", true},
-                          Case{"2405:8800:1::/48", "2405:8800::/32", false},
-                          Case{"2405:8800:0001:0000:0000:0000:0000:0000/048", "2405:8800:1:ff::/64",
-                               true},
-                          Case{"2405:8800::/33", "2405:8800:8000::/48", false},
-                          Case{"::/0", "10.0.0.0/8", false}}) {
+    for (const Case &c :
+         {Case{"10.0.0.0/8", "10.1.2.3/32", true}, Case{"10.1.2.3/32", "10.0.0.0/8", false},
+          Case{"10.1.2.0/24", "10.1.2.0/24", true}, Case{"10.1.2.0/23", "10.1.3.255/32", true},
+          Case{"10.1.2.0/24", "10.1.3.0/32", false}, Case{"0.0.0.0/0", "255.255.255.255/32", true},
+          Case{"010.001.000.000/16", "010.001.002.003/32", true},
+          Case{"2405:8800::/32", "2405:8800:1::/48", true},
+          Case{"2405:8800:1::/48", "2405:8800::/32", false},
+          Case{"2405:8800:0001:0000:0000:0000:0000:0000/048", "2405:8800:1:ff::/64", true},
+          Case{"2405:8800::/33", "2405:8800:8000::/48", false},
+          Case{"::/0", "10.0.0.0/8", false}}) {
         SCOPED_TRACE(std::string(c.outer) + " " + c.inner);
         bool read = false;
         EXPECT_EQ(msql::lang::CidrHolds(c.outer, c.inner, read), c.holds);
@@ -321,13 +318,13 @@ TEST(Values, NumericSoundexAsTheServerGivesIt) {
         const char *text;
         std::uint32_t code;
     };
-    for (const Pair &p : {Pair{"David", 1739},  Pair{"Fred", 2675},    Pair{"Bill", 76},
-                          Pair{"Robert", 72819}, Pair{"Rupert", 72819}, Pair{"Ashcraft", 1419},
+    for (const Pair &p : {Pair{"David", 1739},   Pair{"Fred", 2675},     Pair{"Bill", 76},
+                          Pair{"Robert", 72819}, Pair{"Rupert", 72819},  Pair{"Ashcraft", 1419},
                           Pair{"Tymczak", 9962}, Pair{"Pfister", 62110}, Pair{"Smith", 9387},
-                          Pair{"Smyth", 9387},   Pair{"Lee", 92},       Pair{"Mike", 810},
-                          Pair{"Tom", 1245},     Pair{"Bambi", 617},    Pair{"A", 0},
-                          Pair{"a", 0},          Pair{"B", 9},          Pair{"Z", 202},
-                          Pair{"AB", 1},         Pair{"BA", 9},         Pair{"", 0}}) {
+                          Pair{"Smyth", 9387},   Pair{"Lee", 92},        Pair{"Mike", 810},
+                          Pair{"Tom", 1245},     Pair{"Bambi", 617},     Pair{"A", 0},
+                          Pair{"a", 0},          Pair{"B", 9},           Pair{"Z", 202},
+                          Pair{"AB", 1},         Pair{"BA", 9},          Pair{"", 0}}) {
         SCOPED_TRACE(p.text);
         EXPECT_EQ(msql::lang::NumericSoundex(p.text), p.code);
     }
@@ -335,7 +332,8 @@ TEST(Values, NumericSoundexAsTheServerGivesIt) {
     // number does.
     EXPECT_EQ(msql::lang::NumericSoundex("O'Neil"), msql::lang::NumericSoundex("ONeil"));
     EXPECT_EQ(msql::lang::NumericSoundex("12 \xe9"), 0u);
-    EXPECT_EQ(msql::lang::NumericSoundex("Bcdlmrbcdlmrbcd"), 1900960851u);  // 40928644324435 wrapped
+    EXPECT_EQ(msql::lang::NumericSoundex("Bcdlmrbcdlmrbcd"),
+              1900960851u);  // 40928644324435 wrapped
 }
 
 TEST(Values, ChopAndTranslateAsTheServerDoes) {
@@ -347,12 +345,12 @@ TEST(Values, ChopAndTranslateAsTheServerDoes) {
     struct Case {
         const char *text, *from, *to, *translated;
     };
-    for (const Case &c : {Case{"David", "A-D", "a-d", "david"}, Case{"Bill", "A-D", "a-d", "bill"},
-                          Case{"Tymczak", "A-D", "a-d", "Tymczak"},
-                          Case{"Ashcraft", "a-z", "A-Z", "ASHCRAFT"},
-                          Case{"a-b", "-", "+", "a+b"}, Case{"a-b", "b-", "B_", "a_B"},
-                          Case{"zyx", "z-a", "123", "1yx"}, Case{"abc", "a-c", "X", "Xbc"},
-                          Case{"aa", "aa", "xy", "xx"}, Case{"", "a", "b", ""}}) {
+    for (const Case &c :
+         {Case{"David", "A-D", "a-d", "david"}, Case{"Bill", "A-D", "a-d", "bill"},
+          Case{"Tymczak", "A-D", "a-d", "Tymczak"}, Case{"Ashcraft", "a-z", "A-Z", "ASHCRAFT"},
+          Case{"a-b", "-", "+", "a+b"}, Case{"a-b", "b-", "B_", "a_B"},
+          Case{"zyx", "z-a", "123", "1yx"}, Case{"abc", "a-c", "X", "Xbc"},
+          Case{"aa", "aa", "xy", "xx"}, Case{"", "a", "b", ""}}) {
         SCOPED_TRACE(std::string(c.text) + " " + c.from + " " + c.to);
         EXPECT_EQ(msql::lang::Translated(c.text, c.from, c.to), c.translated);
     }
