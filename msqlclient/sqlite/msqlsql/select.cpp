@@ -115,15 +115,18 @@ void Parser::SelectInto(const std::string &select, std::vector<std::string> &ste
         const auto &[name, type] = selected_[i];
         stored[i] = NewFieldName(names, name);
         std::string declared = DeclaredText(type);
-        fields +=
-            (i ? ", " : "") + SqlIdentifier(stored[i]) + (declared.empty() ? "" : " ") + declared;
+        if (i) fields += ", ", columns += ", ";
+        fields += SqlIdentifier(stored[i]);
+        if (!declared.empty()) fields.append(" ").append(declared);
         if (type.code == REAL_TYPE)
-            fields += ", " + SqlIdentifier(DecimalsName(stored[i])) + " " +
-                      std::string(kDecimalsDeclared);
-        columns += (i ? ", " : "") + SqlIdentifier(stored[i]);
+            fields.append(", ")
+                .append(SqlIdentifier(DecimalsName(stored[i])))
+                .append(" ")
+                .append(kDecimalsDeclared);
+        columns += SqlIdentifier(stored[i]);
     }
     for (const auto &kept : decimals_)
-        columns += ", " + SqlIdentifier(DecimalsName(stored[kept.first]));
+        columns.append(", ").append(SqlIdentifier(DecimalsName(stored[kept.first])));
     std::string table = into_;
     std::size_t at = steps.size();
     std::string storedTable = NewTable(table, steps);
