@@ -208,6 +208,12 @@ std::string EngineMessage(std::string message) {
         return "Unknown table \"" + After(message, "no such table: ") + "\"";
     if (StartsWith(message, "no such column: "))
         return "Unknown field \"" + After(message, "no such column: ") + "\"";
+    if (StartsWith(message, "table ")) {
+        std::size_t named = message.find(" has no column named ");
+        if (named != std::string::npos && named > 6)
+            return "Unknown field \"" + std::string(ShownName(message.substr(6, named - 6))) + "." +
+                   std::string(ShownName(message.substr(named + 21))) + "\"";
+    }
     if (StartsWith(message, "no such function: "))
         return "Unknown function '" + After(message, "no such function: ") + "'";
     if (StartsWith(message, "UNIQUE constraint failed") ||

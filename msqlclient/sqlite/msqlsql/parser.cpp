@@ -51,6 +51,12 @@ Translation Parser::Statement() {
     const Token &first = Peek();
     if (first.IsWord("select")) {
         translation.sql = Select();
+        if (!into_.empty()) {  // SELECT ... INTO makes a table
+            SelectInto(translation.sql, translation.steps);
+            translation.sql.clear();
+            translation.outcome = Translation::Define;
+            return Finished(std::move(translation));
+        }
         translation.columns = std::move(columns_);
     } else if (first.IsWord("insert")) {
         translation.sql = Insert();
