@@ -245,10 +245,16 @@ Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
                        std::string &error) {
     result.reset();
     count = 0;
+    std::string_view payload;
     Status status;
-    if (Outcome got = NextStatus(source, status, error); got != Outcome::kDone) return got;
+    if (Outcome got = NextPayload(source, payload, status, error); got != Outcome::kDone)
+        return got;
     if (!status.hasColon || status.code < 0) return Broken(error, "not a query's reply");
     if (status.rest.empty() || status.rest == "\n") {
+        // ParseStatus reads a long long: a count no int holds is named as sent.
+        if (status.code > INT_MAX)
+            return Broken(error, "a count out of range (" +
+                                     std::string(payload.substr(0, payload.find(':'))) + ")");
         count = status.code;
         return Outcome::kDone;
     }

@@ -2,7 +2,8 @@
 """signals.py - SIGINT, SIGTERM and SIGHUP stop a run at once and leave nothing half done.
 
 A script commits a few rows, then starts a statement that would run for
-many seconds (an INSERT of 30,000,000 rows, or a query over as many), or a
+many seconds (an INSERT of 30,000,000 rows, a query over as many, a
+condition of 8,000,000 terms for the front end to translate), or a
 REXX loop that runs no statement; the test sends it a real signal. Each
 run must end within seconds, as a halted REXX run ends (Regina's "Program
 interrupted"), with exit status 128 + the signal under the launcher; the
@@ -48,6 +49,8 @@ exit 0
 WORKS = [
     ("an INSERT", "rc = SQLCOMMAND('%s')" % BIG_INSERT),
     ("a query", "rc = SQLCOMMAND('Q', '%s')" % BIG_QUERY),
+    ("the translation of a condition of 8,000,000 terms",
+     "rc = SQLCOMMAND('Q', 'SELECT k FROM t WHERE k = 1' || copies(' AND k = 1', 8000000))"),
     ("REXX code between statements", "do i = 1 to %d; if i // 1000000 = 0 then "
      "call SQLCOMMAND 'SELECT 1 AS one'; end; rc = i" % (ROWS * 10)),
 ]
