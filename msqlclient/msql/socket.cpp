@@ -89,21 +89,10 @@ bool WireSocket::WaitFor(int fd, short events, Deadline deadline) {
     }
 }
 
-std::string WireSocket::Failure(Deadline deadline) const {
+std::string WireSocket::Failure() const {
     if (interrupted_ || InterruptCount() != interruptsAt_) return "interrupted";
     if (MillisecondsLeft(callDeadline_) == 0) return expired_;
-    if (fd_ < 0 || MillisecondsLeft(deadline) > 0) return kGoneAway;
-    return NoAnswerWithin(readMs_, timeoutName_);
-}
-
-std::string NoAnswerWithin(long long ms, const char *variable) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(ms) / 1000.0);
-    return std::string("mSQL server did not answer within ")
-        .append(seconds)
-        .append(" seconds (")
-        .append(variable)
-        .append(")");
+    return kGoneAway;
 }
 
 bool WireSocket::HasUnasked() {
@@ -234,7 +223,7 @@ bool WireSocket::Send(std::string_view payload, std::string &error) {
             continue;
         } else if (!(written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
                      WaitFor(fd_, POLLOUT, deadline))) {
-            error = Failure(deadline);
+            error = WaitFailure(deadline);
             Close();
             return false;
         }
@@ -261,9 +250,24 @@ bool WireSocket::Fill(std::string &error, Deadline deadline) {
             continue;
         break;
     }
-    error = Failure(deadline);
+    error = WaitFailure(deadline);
     Close();
     return false;
+}
+
+std::string NoAnswerText(long long ms, const char *variable) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(ms) / 1000.0);
+    std::string text("mSQL server did not answer within ");
+    return text.append(seconds).append(" seconds (").append(variable).append(")");
+}
+
+std::string WireSocket::WaitFailure(Deadline deadline) const {
+    std::string failure = Failure();
+    // A busy server (mSQL serves one client at a time) is not a lost one.
+    if (failure == kGoneAway && fd_ >= 0 && MillisecondsLeft(deadline) == 0)
+        return NoAnswerText(readMs_, timeoutName_);
+    return failure;
 }
 
 bool WireSocket::Next(std::string_view &payload, std::string &error) {

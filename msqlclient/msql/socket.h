@@ -37,10 +37,9 @@ struct Timeouts {
 Timeouts TimeoutsFromEnvironment();
 inline constexpr std::size_t kMinDefaultResult = 64u << 20;
 
-// "mSQL server did not answer within N seconds (VARIABLE)": a wait of `ms`
-// milliseconds, set by `variable`, that ran out with the server still there
-// (a busy server serves one client at a time; it is not a lost one).
-std::string NoAnswerWithin(long long ms, const char *variable);
+// "mSQL server did not answer within N seconds (VARIABLE)": what a wait of
+// `ms` set by the environment variable `variable` that ran out says.
+std::string NoAnswerText(long long ms, const char *variable);
 
 class WireSocket final : public FrameSource {
 public:
@@ -97,21 +96,23 @@ private:
     // comes first; false when time ran out, the call was interrupted or
     // poll failed.
     bool WaitFor(int fd, short events, Deadline deadline);
-    // Why a wait up to `deadline` or a read failed: "interrupted", the
-    // call's time out, the server not answering in time (naming the timeout
-    // and its variable), or the server gone away.
-    std::string Failure(Deadline deadline) const;
+    // Why a wait or a read failed: "interrupted", the call's time out, or
+    // the server gone away.
+    std::string Failure() const;
+    // Failure() for a wait up to `deadline` of one frame: past it, the
+    // server did not answer in time (naming the timeout and its variable).
+    std::string WaitFailure(Deadline deadline) const;
 
     int fd_ = -1;
     std::atomic<int> abortFd_{-1};  // fd_ as Abort sees it
     int readMs_ = 0;
+    const char *timeoutName_ = "MSQL_CONNECT_TIMEOUT";  // the variable that sets readMs_
     Deadline callDeadline_{};
     std::string expired_;
     unsigned interruptsAt_ = 0;  // InterruptCount when the call started
     bool interrupted_ = false;
     std::size_t received_ = 0;  // by the call
     std::size_t maxReceived_ = static_cast<std::size_t>(-1);
-    const char *timeoutName_ = "MSQL_CONNECT_TIMEOUT";  // the variable that sets readMs_
     std::unique_ptr<char[]> buffer_;
     std::size_t start_ = 0;  // first unread byte
     std::size_t end_ = 0;    // end of the bytes received

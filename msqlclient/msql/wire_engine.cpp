@@ -55,7 +55,7 @@ std::unique_ptr<Engine> WireEngine::Open(const ConnectParams &params, std::strin
     engine->timeouts_ = timeouts;
     // Connecting, the greeting and the login share one deadline.
     engine->socket_.StartCall(timeouts.connectMs,
-                              wire::NoAnswerWithin(timeouts.connectMs, "MSQL_CONNECT_TIMEOUT"));
+                              wire::NoAnswerText(timeouts.connectMs, "MSQL_CONNECT_TIMEOUT"));
     EngineIdentity &identity = engine->identity_;
     identity.name = "mSQL";
     bool connected;

@@ -64,12 +64,15 @@ std::string Described(const FieldInfo &field) {
 class Reader {
 public:
     Reader(std::string_view text, Catalog &catalog)
-        : text_(text), catalog_(catalog), tokens_(Tokenize(text)) {}
+        : text_(text), catalog_(catalog), tokens_(Tokenize(text, catalog.StopFlag())) {}
 
     PassThrough Run() {
+        // A signal stops a long text here as it stops its translation.
+        if (catalog_.Stopped()) return Refuse("interrupted");
         for (const Token &token : tokens_)
             if (token.kind == Token::Bad) return {};  // SQLite's to refuse
         CollectTables();
+        FindInLists();
         const FieldInfo *typed = nullptr;
         const TableInfo *typedTable = nullptr;
         for (const TableInfo *table : tables_)
@@ -84,6 +87,7 @@ public:
         if (typed && FirstWord("insert") && !ReadInsert()) return out_;
         std::size_t unmet = 0;
         for (std::size_t i = 0; i < tokens_.size(); ++i) {
+            if ((i & 1023) == 0 && catalog_.Stopped()) return Refuse("interrupted");
             const Token &token = tokens_[i];
             if (!IsLiteral(token) && token.kind != Token::Param) continue;
             std::size_t first = StartOfValue(i);
@@ -212,6 +216,24 @@ private:
         }
     }
 
+    // IN (value, ...): the token of the IN before each value's first token,
+    // found in one pass.
+    void FindInLists() {
+        for (std::size_t i = 0; i + 2 < tokens_.size(); ++i) {
+            if (!tokens_[i].IsWord("in") || !tokens_[i + 1].Is("(")) continue;
+            std::size_t at = i + 2;
+            while (at < tokens_.size()) {
+                std::size_t first = at;
+                if (tokens_[at].Is("-") && at + 1 < tokens_.size() && IsLiteral(tokens_[at + 1]))
+                    ++at;
+                if (!IsValue(at)) break;
+                inLists_[first] = i;
+                if (at + 1 >= tokens_.size() || !tokens_[at + 1].Is(",")) break;
+                at += 2;
+            }
+        }
+    }
+
     // The field named by the token at `at`, with its qualifier before it.
     FieldRef Resolve(std::size_t at) const {
         FieldRef ref;
@@ -276,11 +298,7 @@ private:
             std::size_t low = StartOfValue(first - 2);
             if (low >= 1 && tokens_[low - 1].IsWord("between")) return FieldBefore(low - 1);
         }
-        std::size_t item = first;
-        while (item >= 2 && tokens_[item - 1].Is(",") && IsValue(item - 2))
-            item = StartOfValue(item - 2);
-        if (item >= 2 && tokens_[item - 1].Is("(") && tokens_[item - 2].IsWord("in"))
-            return FieldBefore(item - 2);
+        if (auto in = inLists_.find(first); in != inLists_.end()) return FieldBefore(in->second);
         if (auto found = insertPartners_.find(first); found != insertPartners_.end())
             return {found->second, nullptr, false};
         return {};
@@ -446,6 +464,7 @@ private:
     std::vector<const TableInfo *> tables_;
     std::map<std::string, const TableInfo *> aliases_;
     std::map<std::size_t, const FieldInfo *> insertPartners_;  // first token of a value
+    std::map<std::size_t, std::size_t> inLists_;               // a value's first token: its IN
     std::vector<Replacement> replacements_;
     std::string part_;
     PassThrough out_;

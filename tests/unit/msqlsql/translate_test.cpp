@@ -6,6 +6,7 @@
 #include <set>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/sqlite/msqlsql/pass_through.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
 
 namespace {
@@ -340,6 +341,61 @@ TEST(Translate, OtherStatementsPassOn) {
         Translation translation = Translate(text);
         EXPECT_TRUE(translation.outcome == Translation::PassOn ||
                     translation.outcome == Translation::SyntaxError);
+    }
+}
+
+// What SQLite reads as written gets its literals in the stored forms of
+// the fields they meet, or a refusal naming the field and the part.
+TEST(TranslatePassThrough, LiteralsMeetingTypedFields) {
+    struct Case {
+        const char *text;
+        const char *sql;  // "" = as written
+        const char *refusal = nullptr;
+    };
+    const Case cases[] = {
+        {"select id from emp where id in (select id from emp where name = 'x')", ""},
+        {"select id from emp where id in (select id from emp where hired < '3-Dec-2026')",
+         "select id from emp where id in (select id from emp where hired < '2026-12-03')"},
+        {"select 1 from emp where '3-Dec-2026' > e.hired union select 2 from emp e",
+         "select 1 from emp where '2026-12-03' > e.hired union select 2 from emp e"},
+        {"with x as (select id from emp where hired between '1-Jan-2026' and '2-Jan-2026') "
+         "select * from x",
+         "with x as (select id from emp where hired between '2026-01-01' and '2026-01-02') "
+         "select * from x"},
+        {"select id from emp where ip not in ('10.0.0.1', '192.168.1.20') union select 1",
+         "select id from emp where ip not in ('010.000.000.001', '192.168.001.020') union "
+         "select 1"},
+        {"insert into emp (id, hired) select 9, '2-Feb-2020'",
+         "insert into emp (id, hired) select 9, '2020-02-02'"},
+        {"select id from emp where name = 'it\\'s' union select 1",
+         "select id from emp where name = 'it''s' union select 1"},
+        {"select id from emp where hired < '33-Dec-2026' union select 1", "",
+         "Invalid date format"},
+        {"select id from emp where hired < ? union select 1", "",
+         "The front end cannot translate a placemarker for field \"hired\" (DATE) in UNION: "
+         "write the value in the statement"},
+        {"select id from emp where upper(hired) = 'X' union select 1", "",
+         "The front end cannot translate field \"hired\" (DATE) inside an expression in UNION "
+         "beside a literal: compare the field itself with the literal"},
+        {"create table x as select * from emp", "",
+         "The front end cannot translate CREATE TABLE ... AS over field \"hired\" (DATE) of "
+         "table \"emp\": the new table would lose the type; make it with CREATE TABLE, then fill "
+         "it with INSERT ... SELECT"},
+        {"insert into emp (id, hired) select id, name from emp", "",
+         "The front end cannot translate INSERT ... SELECT of this value into field \"hired\" "
+         "(DATE) of table \"emp\": select a literal or a field of the same type"},
+        {"insert into meas select 1, 2.5", "",
+         "The front end cannot translate INSERT ... SELECT into field \"v\" (REAL) of table "
+         "\"meas\": it keeps the decimals of the values written; use INSERT ... VALUES"},
+        {"select id from emp e, meas m where e.id = m.id and m.v > 2.5", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        MemoryCatalog catalog;
+        msql::lang::PassThrough out = msql::lang::TranslatePassThrough(c.text, catalog);
+        EXPECT_EQ(out.refused, c.refusal != nullptr);
+        EXPECT_EQ(out.error, c.refusal ? c.refusal : "");
+        EXPECT_EQ(out.sql, c.sql);
     }
 }
 
