@@ -84,7 +84,7 @@ DORVAK_FUNCTION(Default) {
 // The current connection's open transaction; 0, doing nothing, when there
 // is none (and always on an engine without transactions).
 static APIRET EndTransaction(const DriverState &driver, PRXSTRING result, int (*end)(int)) {
-    if (end(driver.environment->currentConnection->socket) != 0) {
+    if (end(driver.environment->currentConnection->clientHandle) != 0) {
         ReportClientError(DV_HERE, nullptr);
         return RxReturnNumber(result, -1);
     }

@@ -87,9 +87,9 @@ DORVAK_FUNCTION(Prepare) {
     if (int rc = CheckStatementTextOrReport(statement, 0, &placemarkers); rc != 0)
         return RxReturnNumber(result, rc);
     if (placemarkers > 0) return RxReturnNumber(result, 0);  // runs when its values come
-    int status = SendStatementOrReport(statement, nullptr, 0, driver.settings.nullStringIn.rx);
+    int status = SendStatementOrReport(statement, nullptr, 0, NullStringIn(driver.globalSettings));
     if (status < 0) return RxReturnNumber(result, status);
-    statement->pending = msqlConnStoreResult(statement->connection->socket);
+    statement->pending = msqlConnStoreResult(statement->connection->clientHandle);
     statement->rowCount = status;
     statement->preparedRun = true;
     statement->notAQuery = statement->pending == nullptr;
@@ -107,7 +107,7 @@ static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::s
     statement->preparedRun = false;
     int status = SendStatementOrReport(statement, values, count, nullStringIn);
     if (status < 0) return status;
-    statement->result = msqlConnStoreResult(statement->connection->socket);
+    statement->result = msqlConnStoreResult(statement->connection->clientHandle);
     statement->rowCount = status;
     statement->notAQuery = statement->result == nullptr;
     return 0;
@@ -131,7 +131,7 @@ static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING arg
         statement->preparedRun = false;
         CollectPendingResult(statement);
     } else if ((rc = RunAgainOrReport(statement, argv + 1, count,
-                                      driver.settings.nullStringIn.rx)) != 0) {
+                                      NullStringIn(driver.globalSettings))) != 0) {
         return RxReturnNumber(result, rc);
     }
     if (mustBeQuery && statement->result == nullptr)
@@ -158,14 +158,14 @@ DORVAK_FUNCTION(Fetch) {
     long total = msqlNumRows(statement->result);
 
     if (!multiRow) {
-        rc = StoreRowOrReport(statement, statementName, 0, driver.settings.nullStringOut.rx);
+        rc = StoreRowOrReport(statement, statementName, 0, NullStringOut(driver.globalSettings));
         SetRowCount(total);
         return RxReturnNumber(result, rc == 0 ? total : rc == 1 ? 0 : rc);
     }
     // Each call numbers its rows from 1 again.
     std::uint32_t stored = 0;
-    if ((rc = StoreRowsOrReport(statement, statementName, wanted, driver.settings.nullStringOut.rx,
-                                &stored)) != 0)
+    if ((rc = StoreRowsOrReport(statement, statementName, wanted,
+                                NullStringOut(driver.globalSettings), &stored)) != 0)
         return RxReturnNumber(result, rc);
     SetRowCount(total);
     return RxReturnNumber(result, static_cast<long>(stored));

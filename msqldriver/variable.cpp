@@ -23,15 +23,15 @@ DORVAK_FUNCTION(Variable) {
     if (SettingSource(setting->source) == SettingSource::RunFlags) {  // always settable
         if (argc == 1) return RxReturnNumber(result, RxGetRunFlags());
         std::uint32_t flags = 0;
-        if (ParseUnsignedString(argv[1], &flags) != 0)
-            return ReturnIntError(result, kErrNotInteger, kMsgNotInteger);
+        if (int rc = ParseSettingNumberOrReport(argv[1], &flags); rc != 0)
+            return RxReturnNumber(result, rc);
         RxSetRunFlags(static_cast<int>(flags));
         return RxReturnNumber(result, 0);
     }
     if (argc == 1) return ReturnSettingValue(setting->value, result);
     if (!setting->settable)
         return ReturnIntError(result, kErrNotSettable, kMsgNotSettable, settingName);
-    return RxReturnNumber(result, setting->value.ChangeOrReport(argv[1]));
+    return RxReturnNumber(result, ChangeSettingOrReport(setting->value, argv[1]));
 }
 
 }  // namespace rexxfn
