@@ -44,7 +44,7 @@ namespace {
  * ends the program without a shutdown).
  */
 void EndPackageAtExit() {
-    if (g_Package != nullptr) PackageShutdown(TheDriverState().flavour.packageName, false);
+    if (PackageRecord() != nullptr) PackageShutdown(TheDriverState().flavour.packageName, false);
 }
 
 void ArmEndAtExit() {
