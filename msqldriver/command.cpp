@@ -11,8 +11,6 @@
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-namespace rexxfn {
-
 DORVAK_FUNCTION(Command) {
     Connection *connection = driver.environment->currentConnection;
 
@@ -64,5 +62,3 @@ DORVAK_FUNCTION(Command) {
     connection->commandStatement.reset();
     return RxReturnNumber(result, 0);
 }
-
-}  // namespace rexxfn

@@ -55,8 +55,6 @@ void CollectPendingResult(Statement *statement) {
     statement->pending = nullptr;
 }
 
-namespace rexxfn {
-
 DORVAK_FUNCTION(Prepare) {
     DBEnvironment &env = *driver.environment;
     Connection *connection = env.currentConnection;
@@ -96,11 +94,12 @@ DORVAK_FUNCTION(Prepare) {
     return RxReturnNumber(result, 0);
 }
 
+namespace {
 // Runs the statement's text again with `count` values: its new result set
 // is open at once. 0, or the negative code reported; on a refusal before
 // sending, the statement is as it was.
-static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
-                            const RXSTRING &nullStringIn) {
+int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
+                     const RXSTRING &nullStringIn) {
     if (int rc = CheckStatementTextOrReport(statement, count, nullptr); rc != 0) return rc;
     CloseResult(statement);
     DropPending(statement);
@@ -115,8 +114,8 @@ static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::s
 
 // SQLEXECUTE and SQLOPEN differ only in that SQLOPEN insists on a result set.
 // The arguments after the name are the values of the text's placemarkers.
-static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result,
-                            bool mustBeQuery) {
+APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result,
+                     bool mustBeQuery) {
     auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     // Not a declared need: a statement that cannot be found is reported first.
@@ -139,6 +138,7 @@ static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING arg
     SetRowCount(statement->rowCount);
     return RxReturnNumber(result, 0);
 }
+}  // namespace
 
 DORVAK_FUNCTION(Execute) { return OpenOrExecute(driver, argc, argv, result, false); }
 
@@ -171,14 +171,16 @@ DORVAK_FUNCTION(Fetch) {
     return RxReturnNumber(result, static_cast<long>(stored));
 }
 
+namespace {
 // SQLCLOSE and SQLDISPOSE: one statement name, then an action on that statement.
 template <typename Act>
-static APIRET ActOnStatement(DriverState &driver, PRXSTRING argv, PRXSTRING result, Act act) {
+APIRET ActOnStatement(DriverState &driver, PRXSTRING argv, PRXSTRING result, Act act) {
     auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     act(statement);
     return RxReturnNumber(result, 0);
 }
+}  // namespace
 
 DORVAK_FUNCTION(Close) {
     return ActOnStatement(driver, argv, result, [](Statement *statement) {
@@ -196,5 +198,3 @@ DORVAK_FUNCTION(Dispose) {
 
 // The driver reads whole values with SQLFETCH; SQLGETDATA takes anything and reads nothing.
 DORVAK_FUNCTION(GetData) { return RxReturnNumber(result, 0); }
-
-}  // namespace rexxfn

@@ -30,8 +30,6 @@ APIRET SetStemElements(const SettingValue &value, const char *stem, PRXSTRING re
 }
 }  // namespace
 
-namespace rexxfn {
-
 DORVAK_FUNCTION(GetInfo) {
     char settingName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[1], settingName, kIdentifierLimit); rc != 0)
@@ -69,5 +67,3 @@ DORVAK_FUNCTION(GetInfo) {
     if (argc == 3) return SetStemElements(*value, stem, result);
     return ReturnSettingValue(*value, result);
 }
-
-}  // namespace rexxfn

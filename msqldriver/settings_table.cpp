@@ -22,7 +22,7 @@ struct SettingDefinition {
     bool settable;
     SettingKind kind;
     SettingSource source;
-    int initial = 0; /* a stored number's value after the package's start */
+    int initial = 0;  // a stored number's value after the package's start
 };
 
 // Each section in the order it is installed. SQLVARIABLE reaches the global

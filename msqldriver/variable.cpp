@@ -10,8 +10,6 @@
 #include "sqlcommon/settings.h"
 #include "sqlcommon/sqlca.h"
 
-namespace rexxfn {
-
 DORVAK_FUNCTION(Variable) {
     char settingName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[0], settingName, kIdentifierLimit); rc != 0)
@@ -33,5 +31,3 @@ DORVAK_FUNCTION(Variable) {
         return ReturnIntError(result, kErrNotSettable, kMsgNotSettable, settingName);
     return RxReturnNumber(result, ChangeSettingOrReport(setting->value, argv[1]));
 }
-
-}  // namespace rexxfn

@@ -60,7 +60,7 @@ public:
 
 private:
     std::uint32_t sum_ = 0;
-    std::uint32_t run_ = 0;  // the digits read since the last character that ends a run
+    std::uint32_t run_ = 0; /* the digits read since the last character that ends a run */
 };
 
 /* PrepareTailSet for STEM.TAIL given as the stem and the tail's hash. */

@@ -14,16 +14,16 @@
 #include "rxpack/tail_table.h"
 #include "support/memory.h"
 
-static int Shown(std::size_t length) { return static_cast<int>(length < 49 ? length : 49); }
+namespace {
+int Shown(std::size_t length) { return static_cast<int>(length < 49 ? length : 49); }
 
 // The interpreter's allocator, which a fault-injection build can make fail
 // like the package's own, so that the shortage of a long result is tested.
-static void *AllocateResult(std::size_t size) {
+void *AllocateResult(std::size_t size) {
     if (MemShouldFail()) return nullptr;
     return RexxAllocateMemory(static_cast<ULONG>(size));
 }
 
-namespace {
 SHVBLOCK Request(unsigned char code, const char *name, std::size_t nameLength, const char *value,
                  std::size_t valueLength) {
     SHVBLOCK block{};

@@ -37,7 +37,7 @@ enum IntErrorCode : int {
 inline constexpr const char kMsgIdentifierTooLong[] = "identifier is too long; max length is %d";
 inline constexpr const char kMsgNotInteger[] = "value is not a valid integer.";
 inline constexpr const char kMsgOutOfMemory[] = "out of memory";
-inline constexpr const char kMsgOutOfMemoryDot[] = "out of memory.";  // SQLCONNECT's own wording
+inline constexpr const char kMsgOutOfMemoryDot[] = "out of memory."; /* SQLCONNECT's own wording */
 inline constexpr const char kMsgUnknownVariable[] = "unknown variable \"%s\".";
 inline constexpr const char kMsgNotSettable[] = "variable \"%s\" is not settable.";
 inline constexpr const char kMsgNotAQuery[] = "statement \"%s\" is not a query.";
