@@ -39,9 +39,10 @@ struct PackageState {
     VariableBatch single; /* SetRexxVariable's group of one, its buffers kept */
 };
 
-inline PackageState &ThePackageState() {
-    static PackageState state;
-    return state;
-}
+/* The object itself, constant-initialised so that reaching it costs no check on the paths that
+ * set every variable; nothing but ThePackageState() names it. */
+inline constinit PackageState thePackageState;
+
+inline PackageState &ThePackageState() { return thePackageState; }
 
 #endif

@@ -9,8 +9,7 @@
 
 #include "rxpack/package_state.h"
 
-TailCounts::Stem &TailCounts::For(std::string_view stem) {
-    if (lastUsed_ != nullptr && lastUsed_->stem == stem) return *lastUsed_;
+TailCounts::Stem &TailCounts::Find(std::string_view stem) {
     for (Stem &counts : stems_)
         if (counts.stem == stem) return *(lastUsed_ = &counts);
     Stem &slot = stems_[nextSlot_];

@@ -82,6 +82,7 @@ public:
     struct Stem;
     /* The counts of stem, taking over the slot used longest ago when it has none. */
     Stem &For(std::string_view stem);
+    Stem &Find(std::string_view stem);
     void Reset();
 
     class Large {
@@ -119,5 +120,10 @@ private:
     std::size_t nextSlot_ = 0;
     Stem *lastUsed_ = nullptr; /* the stem of the last set, which the next one usually shares */
 };
+
+inline TailCounts::Stem &TailCounts::For(std::string_view stem) {
+    if (lastUsed_ != nullptr && lastUsed_->stem == stem) return *lastUsed_;
+    return Find(stem);
+}
 
 #endif

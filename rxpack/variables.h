@@ -59,7 +59,7 @@ private:
     std::vector<Entry> entries_; /* kept with their buffers from one group to the next */
     std::size_t used_ = 0;
     std::vector<SHVBLOCK> blocks_;
-    char scratch_[64]; /* what the fetches read, which nothing uses */
+    char scratch_[64] = {}; /* what the fetches read, which nothing uses */
 };
 
 /* Convenience forms for terminated texts. */
