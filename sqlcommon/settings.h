@@ -71,7 +71,7 @@ int Number(const SettingValue &value); /* 0 for a value that is not a number */
 std::string SettingText(const SettingValue &value);
 
 /* Calls visit(text, length) for each element a stem receives: a number in unsigned decimal,
- * a string, each text of a list. */
+ * a string or a value, each text of a list. */
 template <typename Visit>
 void ForEachElement(const SettingValue &value, Visit visit);
 
