@@ -246,7 +246,7 @@ int Run(int argc, char **argv, int (*interruptingSignal)()) {
         if (started != 0 && returnCode == 0) returnCode = static_cast<SHORT>(started);
         if (result.strptr != nullptr && result.strptr != resultBuffer)
             RexxFreeMemory(result.strptr);
-        if (g_Package != nullptr) PackageShutdown(package, false);
+        if (PackageRecord() != nullptr) PackageShutdown(package, false);
         // A run a signal halted says so, as the shell's convention has it; a
         // script that trapped the halt and ended itself keeps its own code.
         if (int signo = interruptingSignal(); signo != 0 && started != 0)

@@ -11,8 +11,6 @@
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-namespace rexxfn {
-
 DORVAK_FUNCTION(Command) {
     Connection *connection = driver.environment->currentConnection;
 
@@ -46,9 +44,10 @@ DORVAK_FUNCTION(Command) {
     // A result set left behind by a command that failed half way is of no
     // further use: it goes before the next one is stored.
     CloseResult(statement);
-    int status = SendStatementOrReport(statement, values, count, driver.settings.nullStringIn.rx);
+    int status =
+        SendStatementOrReport(statement, values, count, NullStringIn(driver.globalSettings));
     if (status < 0) return RxReturnNumber(result, status);
-    statement->result = msqlConnStoreResult(statement->connection->socket);
+    statement->result = msqlConnStoreResult(statement->connection->clientHandle);
     if (statement->result == nullptr) {
         SetRowCount(status);
         return RxReturnNumber(result, 0);
@@ -57,9 +56,8 @@ DORVAK_FUNCTION(Command) {
 
     // A failure part way leaves the result set with the command statement.
     std::uint32_t rows = 0;
-    if (int rc =
-            StoreRowsOrReport(statement, stem, static_cast<std::uint32_t>(driver.settings.rowLimit),
-                              driver.settings.nullStringOut.rx, &rows);
+    if (int rc = StoreRowsOrReport(statement, stem, RowLimit(driver.globalSettings),
+                                   NullStringOut(driver.globalSettings), &rows);
         rc != 0)
         return RxReturnNumber(result, rc);
 
@@ -68,5 +66,3 @@ DORVAK_FUNCTION(Command) {
     connection->commandStatement.reset();
     return RxReturnNumber(result, 0);
 }
-
-}  // namespace rexxfn

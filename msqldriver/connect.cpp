@@ -11,8 +11,6 @@
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-namespace rexxfn {
-
 DORVAK_FUNCTION(Connect) {
     if (driver.environment == nullptr) {
         driver.environment = AllocDBEnvironment();
@@ -81,18 +79,18 @@ DORVAK_FUNCTION(Default) {
     return RxReturnNumber(result, 0);
 }
 
+namespace {
 // The current connection's open transaction; 0, doing nothing, when there
 // is none (and always on an engine without transactions).
-static APIRET EndTransaction(const DriverState &driver, PRXSTRING result, int (*end)(int)) {
-    if (end(driver.environment->currentConnection->socket) != 0) {
+APIRET EndTransaction(const DriverState &driver, PRXSTRING result, int (*end)(int)) {
+    if (end(driver.environment->currentConnection->clientHandle) != 0) {
         ReportClientError(DV_HERE, nullptr);
         return RxReturnNumber(result, -1);
     }
     return RxReturnNumber(result, 0);
 }
+}  // namespace
 
 DORVAK_FUNCTION(Commit) { return EndTransaction(driver, result, msqlCommit); }
 
 DORVAK_FUNCTION(Rollback) { return EndTransaction(driver, result, msqlRollback); }
-
-}  // namespace rexxfn

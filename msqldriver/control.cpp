@@ -12,39 +12,37 @@
 
 namespace {
 
-/*
- * Loaded into a plain interpreter, the package has no launcher to end it
- * after the script, and the interpreter tells a function package nothing
- * when a script ends. The process's end is the script's end, so the package
- * ends in an exit handler, as the launcher would end it after RexxStart:
- * PackageShutdown without deregistration, when the record still exists
- * (SQLDROPFUNCS may have ended it already).
- *
- * What the handler may still do: by then RexxStart has returned, so the
- * interpreter must not be called. The shutdown path (EndDorvak and the
- * release of every connection, statement and result) writes no variable and
- * sets no result: it only frees memory, closes client connections and
- * writes trace lines to the trace stream, which is still open while exit
- * handlers run. Deregistering would call the interpreter, so it is not done;
- * the registrations end with the process.
- *
- * Exit handlers run in the reverse order of their registration, and the
- * client library's process-wide state (its table of connections) is a
- * function-local static, destroyed by a handler of its own. A call that
- * looks up a connection handle brings that table into being, so one (closing
- * the handle 0, which never exists) is made before this handler is
- * registered: the handler then runs while the connections still exist.
- * (The client's per-thread state, its last error, is gone by then; closing
- * connections and freeing result sets do not use it.)
- * std::atexit from a shared library also runs when the library is unloaded
- * before the process ends, again ahead of the client's state.
- *
- * The handler is armed by the library form of LOADFUNCS only: under the
- * launcher the package's end is the launcher's (and a failed start-up there
- * ends the program without a shutdown).
- */
+// Loaded into a plain interpreter, the package has no launcher to end it
+// after the script, and the interpreter tells a function package nothing
+// when a script ends. The process's end is the script's end, so the package
+// ends in an exit handler, as the launcher would end it after RexxStart:
+// PackageShutdown without deregistration, when the record still exists
+// (SQLDROPFUNCS may have ended it already).
+//
+// What the handler may still do: by then RexxStart has returned, so the
+// interpreter must not be called. The shutdown path (EndDorvak and the
+// release of every connection, statement and result) writes no variable and
+// sets no result: it only frees memory, closes client connections and
+// writes trace lines to the trace stream, which is still open while exit
+// handlers run. Deregistering would call the interpreter, so it is not done;
+// the registrations end with the process.
+//
+// Exit handlers run in the reverse order of their registration, and the
+// client library's process-wide state (its table of connections) is a
+// function-local static, destroyed by a handler of its own. A call that
+// looks up a connection handle brings that table into being, so one (closing
+// the handle 0, which never exists) is made before this handler is
+// registered: the handler then runs while the connections still exist.
+// (The client's per-thread state, its last error, is gone by then; closing
+// connections and freeing result sets do not use it.)
+// std::atexit from a shared library also runs when the library is unloaded
+// before the process ends, again ahead of the client's state.
+//
+// The handler is armed by the library form of LOADFUNCS only: under the
+// launcher the package's end is the launcher's (and a failed start-up there
+// ends the program without a shutdown).
 void EndPackageAtExit() {
-    if (g_Package != nullptr) PackageShutdown(TheDriverState().flavour.packageName, false);
+    if (PackageRecord() != nullptr) PackageShutdown(TheDriverState().flavour.packageName, false);
 }
 
 void ArmEndAtExit() {
@@ -55,8 +53,6 @@ void ArmEndAtExit() {
 }
 
 }  // namespace
-
-namespace rexxfn {
 
 DORVAK_FUNCTION(LoadFuncs) {
     // Under the launcher every function is registered before the script runs.
@@ -73,5 +69,3 @@ DORVAK_FUNCTION(DropFuncs) {
     int rc = PackageShutdown(driver.flavour.packageName, unload);
     return RxReturnNumber(result, rc);
 }
-
-}  // namespace rexxfn

@@ -55,8 +55,6 @@ void CollectPendingResult(Statement *statement) {
     statement->pending = nullptr;
 }
 
-namespace rexxfn {
-
 DORVAK_FUNCTION(Prepare) {
     DBEnvironment &env = *driver.environment;
     Connection *connection = env.currentConnection;
@@ -87,27 +85,28 @@ DORVAK_FUNCTION(Prepare) {
     if (int rc = CheckStatementTextOrReport(statement, 0, &placemarkers); rc != 0)
         return RxReturnNumber(result, rc);
     if (placemarkers > 0) return RxReturnNumber(result, 0);  // runs when its values come
-    int status = SendStatementOrReport(statement, nullptr, 0, driver.settings.nullStringIn.rx);
+    int status = SendStatementOrReport(statement, nullptr, 0, NullStringIn(driver.globalSettings));
     if (status < 0) return RxReturnNumber(result, status);
-    statement->pending = msqlConnStoreResult(statement->connection->socket);
+    statement->pending = msqlConnStoreResult(statement->connection->clientHandle);
     statement->rowCount = status;
     statement->preparedRun = true;
     statement->notAQuery = statement->pending == nullptr;
     return RxReturnNumber(result, 0);
 }
 
+namespace {
 // Runs the statement's text again with `count` values: its new result set
 // is open at once. 0, or the negative code reported; on a refusal before
 // sending, the statement is as it was.
-static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
-                            const RXSTRING &nullStringIn) {
+int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
+                     const RXSTRING &nullStringIn) {
     if (int rc = CheckStatementTextOrReport(statement, count, nullptr); rc != 0) return rc;
     CloseResult(statement);
     DropPending(statement);
     statement->preparedRun = false;
     int status = SendStatementOrReport(statement, values, count, nullStringIn);
     if (status < 0) return status;
-    statement->result = msqlConnStoreResult(statement->connection->socket);
+    statement->result = msqlConnStoreResult(statement->connection->clientHandle);
     statement->rowCount = status;
     statement->notAQuery = statement->result == nullptr;
     return 0;
@@ -115,8 +114,8 @@ static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::s
 
 // SQLEXECUTE and SQLOPEN differ only in that SQLOPEN insists on a result set.
 // The arguments after the name are the values of the text's placemarkers.
-static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result,
-                            bool mustBeQuery) {
+APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result,
+                     bool mustBeQuery) {
     auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     // Not a declared need: a statement that cannot be found is reported first.
@@ -131,7 +130,7 @@ static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING arg
         statement->preparedRun = false;
         CollectPendingResult(statement);
     } else if ((rc = RunAgainOrReport(statement, argv + 1, count,
-                                      driver.settings.nullStringIn.rx)) != 0) {
+                                      NullStringIn(driver.globalSettings))) != 0) {
         return RxReturnNumber(result, rc);
     }
     if (mustBeQuery && statement->result == nullptr)
@@ -139,6 +138,7 @@ static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING arg
     SetRowCount(statement->rowCount);
     return RxReturnNumber(result, 0);
 }
+}  // namespace
 
 DORVAK_FUNCTION(Execute) { return OpenOrExecute(driver, argc, argv, result, false); }
 
@@ -152,33 +152,35 @@ DORVAK_FUNCTION(Fetch) {
 
     bool multiRow = argc == 2 && RxArgGiven(argv[1]);
     std::uint32_t wanted = 0;
-    if (multiRow && (rc = ParseNumberOrReport(argv[1], &wanted, kErrBadRowCount)) != 0)
+    if (multiRow && (rc = ParseSettingNumberOrReport(argv[1], &wanted, kErrBadRowCount)) != 0)
         return RxReturnNumber(result, rc);
     if ((rc = ReadColumnNamesOrReport(statement)) < 0) return RxReturnNumber(result, rc);
     long total = msqlNumRows(statement->result);
 
     if (!multiRow) {
-        rc = StoreRowOrReport(statement, statementName, 0, driver.settings.nullStringOut.rx);
+        rc = StoreRowOrReport(statement, statementName, 0, NullStringOut(driver.globalSettings));
         SetRowCount(total);
         return RxReturnNumber(result, rc == 0 ? total : rc == 1 ? 0 : rc);
     }
     // Each call numbers its rows from 1 again.
     std::uint32_t stored = 0;
-    if ((rc = StoreRowsOrReport(statement, statementName, wanted, driver.settings.nullStringOut.rx,
-                                &stored)) != 0)
+    if ((rc = StoreRowsOrReport(statement, statementName, wanted,
+                                NullStringOut(driver.globalSettings), &stored)) != 0)
         return RxReturnNumber(result, rc);
     SetRowCount(total);
     return RxReturnNumber(result, static_cast<long>(stored));
 }
 
+namespace {
 // SQLCLOSE and SQLDISPOSE: one statement name, then an action on that statement.
 template <typename Act>
-static APIRET ActOnStatement(DriverState &driver, PRXSTRING argv, PRXSTRING result, Act act) {
+APIRET ActOnStatement(DriverState &driver, PRXSTRING argv, PRXSTRING result, Act act) {
     auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     act(statement);
     return RxReturnNumber(result, 0);
 }
+}  // namespace
 
 DORVAK_FUNCTION(Close) {
     return ActOnStatement(driver, argv, result, [](Statement *statement) {
@@ -196,5 +198,3 @@ DORVAK_FUNCTION(Dispose) {
 
 // The driver reads whole values with SQLFETCH; SQLGETDATA takes anything and reads nothing.
 DORVAK_FUNCTION(GetData) { return RxReturnNumber(result, 0); }
-
-}  // namespace rexxfn

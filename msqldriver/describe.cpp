@@ -22,8 +22,8 @@ int SetDescribeVariable(const char *stem, const char *attribute, const char *ind
 }
 }  // namespace
 
-/* Sets the six attributes of one column, whose NAME is the tail the fill stores it under
- * (DistinctColumnTails): 0, 1 past the last column, -16 when a variable cannot be set. */
+// Sets the six attributes of one column, whose NAME is the tail the fill stores it under
+// (DistinctColumnTails): 0, 1 past the last column, -16 when a variable cannot be set.
 int SetColumnVariables(Statement *statement, int index, const char *stem, const std::string &name) {
     TraceInternalCall("GetColumn", "%lx,%d,%s", TraceAddr(statement), index, stem);
     if (index >= statement->columnCount) return 1;
@@ -42,8 +42,6 @@ int SetColumnVariables(Statement *statement, int index, const char *stem, const 
             return -kErrSetVariable;
     return 0;
 }
-
-namespace rexxfn {
 
 DORVAK_FUNCTION(Describe) {
     auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
@@ -71,5 +69,3 @@ DORVAK_FUNCTION(Describe) {
             return RxReturnNumber(result, -kErrSetVariable);
     return RxReturnNumber(result, count);
 }
-
-}  // namespace rexxfn

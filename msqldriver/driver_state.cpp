@@ -8,5 +8,5 @@ DriverState &TheDriverState() {
 
 void MakeCurrent(DriverState &driver, Connection *connection) {
     driver.environment->currentConnection = connection;
-    FollowCurrentConnection(driver.settings, connection);
+    FollowCurrentConnection(driver.globalSettings, connection);
 }

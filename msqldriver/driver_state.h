@@ -1,7 +1,7 @@
 /*
  * driver_state.h - the driver's one state object: the build's flavour, the
- * database environment with every connection and statement, the global
- * settings list and the storage it designates.
+ * database environment with every connection and statement, and the global
+ * settings list.
  *
  * Every external function is handed it by the one entry (as a Lua library
  * function is handed its lua_State) and passes on what its callees need.
@@ -22,8 +22,7 @@
 struct DriverState {
     Flavour flavour{"", "", "", ""};            /* the build's, from the package's start */
     std::unique_ptr<DBEnvironment> environment; /* null while no connection is open */
-    SQLVariable *globalSettings = nullptr;      /* the global section, from the start */
-    SettingsStorage settings{};                 /* what the global section designates */
+    SQLVariables globalSettings;                /* the global section, from the start */
 };
 
 DriverState &TheDriverState();

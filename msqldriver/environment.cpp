@@ -59,13 +59,12 @@ void DisposeNamedStatement(DBEnvironment &env, Statement *statement) {
 }
 
 Connection::~Connection() {
-    settings = ReleaseSQLVariables(settings);
     commandStatement.reset();
     // Closing rolls back a transaction the script left open: work it did
     // not commit is undone. (No rollback call here: at the process's end
     // this runs from an exit handler, where the client library's per-thread
     // state is gone and only msqlClose may be called.)
-    if (socket != -1) msqlClose(socket);
+    if (clientHandle != -1) msqlClose(clientHandle);
 }
 
 namespace {
@@ -87,14 +86,14 @@ int OpenConnectionOrReport(const char *name, const char *host, const char *datab
     std::unique_ptr<Connection> connection = AllocConnection(name);
     if (connection == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
     // The password reaches the client library only; it is never traced.
-    connection->socket = msqlAuthConnect(host, user, password);
-    if (connection->socket == -1) {
+    connection->clientHandle = msqlAuthConnect(host, user, password);
+    if (connection->clientHandle == -1) {
         ReportClientError(DV_HERE, nullptr);
         return -1;
     }
     // The whole name goes to the server, which refuses one it cannot hold;
     // nothing is cut here.
-    if (msqlSelectDB(connection->socket, database) == -1) {
+    if (msqlSelectDB(connection->clientHandle, database) == -1) {
         ReportClientError(DV_HERE, nullptr);
         return -1;
     }

@@ -25,16 +25,15 @@ constexpr int kDatabaseNameSize = 256;
 
 struct Connection {
     char name[kIdentifierSize] = {}; /* normalised name, the key */
-    int socket = -1;                 /* client library handle; -1 while none is open */
+    int clientHandle = -1;           /* the client library's connection handle; -1 while none */
     char database[kDatabaseNameSize] = {};
     OwnedStatement commandStatement; /* SQLCOMMAND's own statement, in no table */
-    SQLVariable *settings = nullptr; /* this connection's settings list */
-    EngineSettings engine{};         /* what its engine is and offers, read by its settings */
+    SQLVariables settings;           /* this connection's settings: what its engine is and offers */
 
     Connection() = default;
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
-    /* Releases the settings and the command statement, then closes the handle. */
+    /* Releases the command statement, then closes the handle. */
     ~Connection();
 };
 

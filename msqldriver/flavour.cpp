@@ -58,11 +58,11 @@ constexpr unsigned long kConnectTexts = Text(2) | Text(3) | Text(4) | Text(5);
     X(DESCRIBE,   Describe,   1, 2,         0,         0,             Prologue::Call,  kNeedsCurrent,        {})  \
     X(DROPFUNCS,  DropFuncs,  0, 1,         0,         0,             Prologue::Enter, kNeedsNothing,        {})
 
-#define DV_ENTRY_POINT(Symbol, External, Body, Fewest, Most, Secrets, Texts, Start, Needs,      \
+#define DV_ENTRY_POINT(Symbol, External, Name, Fewest, Most, Secrets, Texts, Start, Needs,      \
                        Required)                                                                \
     APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING result) {   \
         static constexpr FunctionDeclaration kDeclaration{                                      \
-            #External, rexxfn::Body, Fewest, Most, Secrets, Texts, Start, Needs,                \
+            #External, Name##Body, Fewest, Most, Secrets, Texts, Start, Needs,                  \
             RequiredArgument Required};                                                         \
         return GuardedRexxFunction(g_PackageHooks, result, [&] {                                \
             return RunRexxFunction(kDeclaration, name, argc, argv, result);                     \
@@ -80,20 +80,24 @@ DV_ENTRY_POINT(FLAVOUR_LOADFUNCS, LOADFUNCS, LoadFuncs, 0, 0, 0, 0, Prologue::No
 #define DV_TABLE_ENTRY(External, Name, ...) \
     {FLAVOUR_PREFIX #External, FLAVOUR_ENTRY(Name), DV_NAME_OF(FLAVOUR_ENTRY(Name)), 1},
 
-static const FunctionTableEntry kEntries[] = {
+namespace {
+const FunctionTableEntry kEntries[] = {
     DORVAK_FUNCTION_LIST(DV_TABLE_ENTRY)
     {FLAVOUR_PREFIX "LOADFUNCS", FLAVOUR_LOADFUNCS, DV_NAME_OF(FLAVOUR_LOADFUNCS), 0},
     {nullptr, nullptr, nullptr, 0},
 };
+}  // namespace
 // clang-format on
 
 // The version the package reports: its own from the project's version, then
 // the date, system and server of the interface it keeps.
 #define FLAVOUR_VERSION_TEXT FLAVOUR_PACKAGE " " DORVAK_VERSION " 02 Jan 2000 OS/2 mSQL"
 
-static const FunctionTable kFunctionTable = {FLAVOUR_PACKAGE, FLAVOUR_VERSION_TEXT, kEntries};
-static const Flavour kFlavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA",
-                                 FLAVOUR_VERSION_TEXT};
+namespace {
+const FunctionTable kFunctionTable = {FLAVOUR_PACKAGE, FLAVOUR_VERSION_TEXT, kEntries};
+const Flavour kFlavour = {FLAVOUR_PREFIX, FLAVOUR_PACKAGE, FLAVOUR_PREFIX "CA",
+                          FLAVOUR_VERSION_TEXT};
+}  // namespace
 
 const PackageHooks g_PackageHooks = {[] { return InitDorvak(kFlavour); }, EndDorvak,
                                      ReturnOutOfMemory, &kFunctionTable};

@@ -19,7 +19,9 @@ struct Flavour {
     const char *versionText; /* what VERSION reads */
 };
 
-/* This build's hooks: its start and end, its out-of-memory reply, its function table. */
+/* This build's hooks: its start and end, its out-of-memory reply, its function table. A
+ * constant every entry point hands over: Regina calls an external function with nothing of the
+ * package's own to find them by. */
 extern const PackageHooks g_PackageHooks;
 
 #endif

@@ -16,12 +16,12 @@
 
 struct DriverState;
 
-#define DORVAK_FUNCTION(Name)                                                      \
-    APIRET Name([[maybe_unused]] DriverState &driver, [[maybe_unused]] ULONG argc, \
-                [[maybe_unused]] PRXSTRING argv, PRXSTRING result)
+/* Declares or defines a function's body: DORVAK_FUNCTION(Connect) is SQLCONNECT's, ConnectBody. */
+#define DORVAK_FUNCTION(Name)                                                            \
+    APIRET Name##Body([[maybe_unused]] DriverState &driver, [[maybe_unused]] ULONG argc, \
+                      [[maybe_unused]] PRXSTRING argv, PRXSTRING result)
 
-namespace rexxfn {
-using Body = APIRET (*)(DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result);
+using FunctionBody = APIRET (*)(DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result);
 
 DORVAK_FUNCTION(Connect);
 DORVAK_FUNCTION(Disconnect);
@@ -41,7 +41,6 @@ DORVAK_FUNCTION(GetInfo);
 DORVAK_FUNCTION(Describe);
 DORVAK_FUNCTION(DropFuncs);
 DORVAK_FUNCTION(LoadFuncs);
-}  // namespace rexxfn
 
 /* What a function does before its argument checks. */
 enum class Prologue : unsigned char {
@@ -83,7 +82,7 @@ constexpr unsigned long Text(ULONG position) { return 1ul << (position - 1); }
  */
 struct FunctionDeclaration {
     const char *name; /* without the build's prefix, for the trace of a bad call */
-    rexxfn::Body body;
+    FunctionBody body;
     ULONG fewest;
     ULONG most;
     unsigned long secrets;

@@ -18,7 +18,7 @@ namespace {
 APIRET SetStemElements(const SettingValue &value, const char *stem, PRXSTRING result) {
     unsigned count = 0;
     int outcome = 0;
-    value.ForEachElement([&](const char *text, std::size_t length) {
+    ForEachElement(value, [&](const char *text, std::size_t length) {
         std::string name = stem + std::to_string(++count);
         outcome = SetRexxVariable(name.data(), name.size(), text, length);
     });
@@ -29,8 +29,6 @@ APIRET SetStemElements(const SettingValue &value, const char *stem, PRXSTRING re
         result, SetRexxVariable(name.data(), name.size(), countText.data(), countText.size()));
 }
 }  // namespace
-
-namespace rexxfn {
 
 DORVAK_FUNCTION(GetInfo) {
     char settingName[kIdentifierSize];
@@ -51,22 +49,21 @@ DORVAK_FUNCTION(GetInfo) {
         return RxReturnNumber(result, rc);
     // READONLY changes with the server (a standby promoted), so it is asked
     // at each call rather than kept among the connection's settings.
-    int readOnly = 0;
-    SettingValue value{kKindBoolean, false, &readOnly};
+    SettingValue readOnly = BooleanSetting{};
+    const SettingValue *value = &readOnly;
     if (std::strcmp(settingName, "READONLY") == 0) {
-        readOnly = msqlReadOnly(connection->socket);
-        if (readOnly < 0) {
+        int state = msqlReadOnly(connection->clientHandle);
+        if (state < 0) {
             ReportClientError(DV_HERE, nullptr);
             return RxReturnNumber(result, -1);
         }
+        readOnly = BooleanSetting{state};
     } else {
         const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
         if (setting == nullptr)
             return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
-        value = setting->value;
+        value = &setting->value;
     }
-    if (argc == 3) return SetStemElements(value, stem, result);
-    return ReturnSettingValue(value, result);
+    if (argc == 3) return SetStemElements(*value, stem, result);
+    return ReturnSettingValue(*value, result);
 }
-
-}  // namespace rexxfn

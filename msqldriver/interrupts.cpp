@@ -12,12 +12,14 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Globals, not the driver's state: a signal handler can reach nothing else.
 std::atomic<int> g_signal{0};
 std::atomic<unsigned> g_received{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<unsigned>::is_always_lock_free);
 
-// The interpreter's SIGINT handling, found when the handlers were armed.
+// The interpreter's SIGINT handling, found when the handlers were armed;
+// global for the same reason.
 struct sigaction g_halt {};
 
 // Everything here is async-signal-safe: atomics, msqlInterrupt, the

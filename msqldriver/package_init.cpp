@@ -9,14 +9,12 @@
 int InitDorvak(const Flavour &flavour) {
     DriverState &driver = TheDriverState();
     driver.flavour = flavour;
-    SetDefaultSettings(driver.settings);
     PrimeSQLCA(flavour.caStem);
     TraceInternalCall("InitDorvak", "%s,%d", flavour.packageName, 0);
-    if (int rc = InstallSQLVariablesOrReport(driver.settings, flavour.versionText,
-                                             &driver.globalSettings);
-        rc != 0) {
+    ReleaseSQLVariables(driver.globalSettings);
+    if (int rc = InstallSQLVariablesOrReport(flavour.versionText, driver.globalSettings); rc != 0) {
         // No half-installed list stays behind.
-        driver.globalSettings = ReleaseSQLVariables(driver.globalSettings);
+        ReleaseSQLVariables(driver.globalSettings);
         return rc;
     }
     // The point where a driver would start its own services; this one has
@@ -28,7 +26,6 @@ int InitDorvak(const Flavour &flavour) {
 int EndDorvak() {
     DriverState &driver = TheDriverState();
     EnterRexxFunction(driver.flavour.packageName, 0, nullptr);
-    if (ReleaseDBEnvironment(driver.environment) == 0)
-        driver.globalSettings = ReleaseSQLVariables(driver.globalSettings);
+    if (ReleaseDBEnvironment(driver.environment) == 0) ReleaseSQLVariables(driver.globalSettings);
     return 0;
 }

@@ -1,17 +1,17 @@
-// The settings table, its package-wide storage and its computed values.
+// The settings table and its computed values.
 #include "msqldriver/settings_table.h"
 
 #include <cstring>
 #include <iterator>
+#include <new>
+#include <string>
+#include <string_view>
 
-#include "msqlclient/msql.h"
 #include "msqlclient/datatypes.h"
+#include "msqlclient/msql.h"
 #include "msqldriver/environment.h"
-#include "msqldriver/package_init.h"
 #include "rxpack/package.h"
-#include "rxpack/strings.h"
 #include "sqlcommon/sqlca.h"
-#include "support/memory.h"
 
 namespace {
 enum class Section { Global, Connection };
@@ -22,34 +22,25 @@ struct SettingDefinition {
     bool settable;
     SettingKind kind;
     SettingSource source;
-    int SettingsStorage::*stored = nullptr; /* the storage of SettingSource::Stored */
-    int initial = 0;                        /* what it holds after the package's start */
+    int initial = 0;  // a stored number's value after the package's start
 };
 
 // Each section in the order it is installed. SQLVARIABLE reaches the global
 // section, SQLGETINFO a connection's.
 constexpr SettingDefinition kSettings[] = {
     {Section::Global, "DEBUG", true, kKindInteger, SettingSource::RunFlags},
-    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored,
-     &SettingsStorage::rowLimit, 0},
-    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored,
-     &SettingsStorage::longLimit, 32768},
-    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored,
-     &SettingsStorage::saveSql, 1},
-    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored,
-     &SettingsStorage::autoCommit, 0},
-    {Section::Global, "IGNORETRUNCATE", true, kKindBoolean, SettingSource::Stored,
-     &SettingsStorage::ignoreTruncate, 0},
+    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored, 0},
+    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored, 32768},
+    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored, 1},
+    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored, 0},
+    {Section::Global, "IGNORETRUNCATE", true, kKindBoolean, SettingSource::Stored, 0},
     {Section::Global, "NULLSTRINGIN", true, kKindValue, SettingSource::NullStringIn},
     {Section::Global, "NULLSTRINGOUT", true, kKindValue, SettingSource::NullStringOut},
-    {Section::Global, "STANDARDPLACEMARKERS", true, kKindBoolean, SettingSource::Stored,
-     &SettingsStorage::standardPlacemarkers, 0},
-    {Section::Global, "SUPPORTSDMLROWCOUNT", false, kKindBoolean, SettingSource::Stored,
-     &SettingsStorage::supportsDmlRowCount, 1},
+    {Section::Global, "STANDARDPLACEMARKERS", true, kKindBoolean, SettingSource::Stored, 0},
+    {Section::Global, "SUPPORTSDMLROWCOUNT", false, kKindBoolean, SettingSource::Stored, 1},
     // What the current connection's engine does (FollowCurrentConnection),
     // 0 without one; SQLGETINFO asks a connection's own.
-    {Section::Global, "SUPPORTSPLACEMARKERS", false, kKindBoolean, SettingSource::Stored,
-     &SettingsStorage::supportsPlacemarkers, 0},
+    {Section::Global, "SUPPORTSPLACEMARKERS", false, kKindBoolean, SettingSource::Stored, 0},
     {Section::Global, "VERSION", false, kKindString, SettingSource::Version},
 
     {Section::Connection, "SUPPORTSTRANSACTIONS", false, kKindBoolean,
@@ -65,55 +56,15 @@ constexpr SettingDefinition kSettings[] = {
      SettingSource::SupportsPlacemarkers},
 };
 
-template <int Size>
-RXSTRING *SetString(StringSetting<Size> &setting, const char *text) {
-    CopyCountedString(setting.buffer, sizeof setting.buffer, text, std::strlen(text));
-    setting.rx.strptr = setting.buffer;
-    setting.rx.strlength = std::strlen(setting.buffer);
-    return &setting.rx;
+// The longest texts VERSION and DBMSNAME, and DBMSVERSION, hold: longer ones are cut.
+constexpr std::size_t kNameTextLimit = 103;
+constexpr std::size_t kServerTextLimit = 51;
+
+std::string Cut(const char *text, std::size_t limit) {
+    return std::string(std::string_view(text ? text : "").substr(0, limit));
 }
 
-// A value setting emptied, taking at most *limit bytes from now on.
-ValueSetting *EmptyValue(ValueSetting &setting, const int *limit) {
-    setting.Assign("", 0);
-    setting.limit = limit;
-    return &setting;
-}
-
-// A separately allocated copy of a name, as an RXSTRING; false when memory runs out.
-bool CopyName(RXSTRING *out, const char *name) {
-    std::size_t length = std::strlen(name);
-    char *copy = AllocStringBuffer(name, length);
-    if (copy == nullptr) return false;
-    CopyCountedString(copy, length + 1, name, length);
-    out->strptr = copy;
-    out->strlength = length;
-    return true;
-}
-
-RXSTRING *SetDescribeColumns() {
-    auto *list =
-        static_cast<RXSTRING *>(MemAllocZero(sizeof(RXSTRING) * (kDescribeAttributeCount + 1)));
-    if (list == nullptr) return nullptr;
-    for (int i = 0; i < kDescribeAttributeCount; ++i) {
-        if (!CopyName(&list[i], DescribeAttributes[i])) {
-            SettingValue{kKindStringList, true, list}.Release();
-            return nullptr;
-        }
-    }
-    return list;
-}
-
-// What the connection's engine says it is, into the connection's own storage.
-void ReadEngineIdentity(Connection *connection) {
-    m_engine_info info{};
-    if (msqlGetEngineInfo(connection->socket, &info) != 0) info = m_engine_info{};
-    EngineSettings &engine = connection->engine;
-    engine.supportsTransactions = info.transactions ? 1 : 0;
-    engine.supportsPlacemarkers = info.placemarkers ? 1 : 0;
-    SetString(engine.dbmsName, info.name ? info.name : "");
-    SetString(engine.dbmsVersion, info.version ? info.version : "");
-}
+BooleanSetting Flag(bool on) { return BooleanSetting{on ? 1 : 0}; }
 
 // The trace line of each source's step, by its number (null: none, or, for
 // the datatypes, SetDatatypes' own).
@@ -134,111 +85,125 @@ constexpr const char *kStepTraceNames[] = {
 static_assert(std::size(kStepTraceNames) ==
               static_cast<int>(SettingSource::SupportsPlacemarkers) + 1);
 
-// The storage of a value the definition does not hold (traced with the
-// source's number, then its step). A list is built anew and owned by its
-// node; null storage for a list means memory ran out.
-// The global section's sources read storage and versionText, the
-// connection section's the connection.
-void *ComputedStorage(SettingsStorage *storage, const char *versionText, SettingSource source,
-                      Connection *connection) {
+// A value the table does not hold (traced with the source's number, then
+// its step). The global section's sources read versionText, the connection
+// section's the connection and what its engine said it is. Throws
+// std::bad_alloc when memory runs out.
+SettingValue ComputedValue(SettingSource source, const char *versionText, Connection *connection,
+                           const m_engine_info &engine) {
     TraceInternalCall("GetSqlVariableValue", "%d,%lx", static_cast<int>(source),
                       TraceAddr(connection));
     if (const char *step = kStepTraceNames[static_cast<int>(source)])
         TraceInternalCall(step, "%lx", TraceAddr(connection));
     switch (source) {
         case SettingSource::NullStringIn:
-            return EmptyValue(storage->nullStringIn, &storage->longLimit);
         case SettingSource::NullStringOut:
-            return EmptyValue(storage->nullStringOut, &storage->longLimit);
+            return ValueSetting{};
         case SettingSource::Version:
-            return SetString(storage->version, versionText);
+            return Cut(versionText, kNameTextLimit);
         case SettingSource::SupportsTransactions:
-            return &connection->engine.supportsTransactions;
+            return Flag(engine.transactions);
         case SettingSource::SupportsSqlGetData:
-            return &connection->engine.supportsSqlGetData;
+            return Flag(false);
         case SettingSource::DescribeColumns:
-            return SetDescribeColumns();
+            return StringList(std::begin(DescribeAttributes), std::end(DescribeAttributes));
         case SettingSource::Datatypes:
             return SetDatatypes(connection);
         case SettingSource::DbmsName:
-            return &connection->engine.dbmsName.rx;
+            return Cut(engine.name, kNameTextLimit);
         case SettingSource::DbmsVersion:
-            return &connection->engine.dbmsVersion.rx;
+            return Cut(engine.version, kServerTextLimit);
         case SettingSource::SupportsPlacemarkers:
-            return &connection->engine.supportsPlacemarkers;
+            return Flag(engine.placemarkers);
         case SettingSource::Stored:
         case SettingSource::RunFlags:
             break;
     }
-    return nullptr;
+    return IntegerSetting{};
 }
 
-bool IsBuiltForTheConnection(SettingSource source) {
-    return source == SettingSource::DescribeColumns || source == SettingSource::Datatypes;
+SettingValue StoredValue(const SettingDefinition &def) {
+    if (def.kind == kKindBoolean) return Flag(def.initial != 0);
+    return IntegerSetting{def.initial};
 }
 
-int InstallSectionOrReport(SettingsStorage *storage, const char *versionText, Section section,
-                           SQLVariable **head, Connection *connection) {
+int InstallSectionOrReport(Section section, const char *versionText, Connection *connection,
+                           const m_engine_info &engine, SQLVariables &list) {
     for (const SettingDefinition &def : kSettings) {
         if (def.section != section) continue;
-        SettingValue value{def.kind, IsBuiltForTheConnection(def.source),
-                           def.stored ? &(storage->*def.stored) : nullptr};
-        if (def.source != SettingSource::Stored) {
-            value.storage = ComputedStorage(storage, versionText, def.source, connection);
-            if (value.owned && value.storage == nullptr)
-                return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
+        SettingValue value;
+        try {
+            value = def.source == SettingSource::Stored
+                        ? StoredValue(def)
+                        : ComputedValue(def.source, versionText, connection, engine);
+        } catch (const std::bad_alloc &) {
+            return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
         }
-        int rc = 0;
-        SQLVariable *node = InstallSQLVariableOrReport(&rc, def.name, *head, def.settable ? 1 : 0,
-                                                       value, static_cast<int>(def.source));
-        if (node == nullptr) return rc;
-        if (*head == nullptr) *head = node;
+        if (int rc = InstallSQLVariableOrReport(list, def.name, def.settable, std::move(value),
+                                                static_cast<int>(def.source));
+            rc != 0)
+            return rc;
     }
     return 0;
 }
-}  // namespace
 
-void SetDefaultSettings(SettingsStorage &storage) {
-    for (const SettingDefinition &def : kSettings)
-        if (def.stored != nullptr) storage.*def.stored = def.initial;
+int NumberOf(const SQLVariables &list, std::string_view name) {
+    const SQLVariable *setting = FindSQLVariable(list, name);
+    return setting ? Number(setting->value) : 0;
 }
 
-int InstallSQLVariablesOrReport(SettingsStorage &storage, const char *versionText,
-                                SQLVariable **head) {
+RXSTRING TextOf(const SQLVariables &list, std::string_view name) {
+    const SQLVariable *setting = FindSQLVariable(list, name);
+    const ValueSetting *held = setting ? std::get_if<ValueSetting>(&setting->value) : nullptr;
+    if (held == nullptr) return RXSTRING{0, const_cast<char *>("")};
+    return RXSTRING{held->text.size(), const_cast<char *>(held->text.c_str())};
+}
+}  // namespace
+
+int InstallSQLVariablesOrReport(const char *versionText, SQLVariables &list) {
     TraceInternalCall("InstallSQLVariables", nullptr);
-    return InstallSectionOrReport(&storage, versionText, Section::Global, head, nullptr);
+    return InstallSectionOrReport(Section::Global, versionText, nullptr, m_engine_info{}, list);
 }
 
 int InstallConnectionSettingsOrReport(Connection *connection) {
-    ReadEngineIdentity(connection);
-    // The connection section reads the connection alone, never the package-wide storage.
-    return InstallSectionOrReport(nullptr, nullptr, Section::Connection, &connection->settings,
-                                  connection);
+    m_engine_info engine{};
+    if (msqlGetEngineInfo(connection->clientHandle, &engine) != 0) engine = m_engine_info{};
+    return InstallSectionOrReport(Section::Connection, nullptr, connection, engine,
+                                  connection->settings);
 }
 
-void FollowCurrentConnection(SettingsStorage &storage, const Connection *connection) {
-    storage.supportsPlacemarkers = connection ? connection->engine.supportsPlacemarkers : 0;
+void FollowCurrentConnection(SQLVariables &global, const Connection *connection) {
+    if (SQLVariable *mirror = FindSQLVariable(global, "SUPPORTSPLACEMARKERS"))
+        mirror->value = Flag(connection != nullptr && TakesPlacemarkers(*connection));
 }
 
-DatatypeEntry *SetDatatypes(Connection *connection) {
+std::uint32_t RowLimit(const SQLVariables &global) {
+    return static_cast<std::uint32_t>(NumberOf(global, "ROWLIMIT"));
+}
+
+long LongLimit(const SQLVariables &global) { return NumberOf(global, "LONGLIMIT"); }
+
+RXSTRING NullStringIn(const SQLVariables &global) { return TextOf(global, "NULLSTRINGIN"); }
+
+RXSTRING NullStringOut(const SQLVariables &global) { return TextOf(global, "NULLSTRINGOUT"); }
+
+bool TakesPlacemarkers(const Connection &connection) {
+    return NumberOf(connection.settings, "SUPPORTSPLACEMARKERS") != 0;
+}
+
+DatatypeList SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
     // The engine's own list; the base types of the table for no connection.
     m_engine_info info{};
     int base[kDatatypeCount];
-    if (!connection || msqlGetEngineInfo(connection->socket, &info) != 0) {
+    if (!connection || msqlGetEngineInfo(connection->clientHandle, &info) != 0) {
         for (int i = 0; i < kDatatypeCount; ++i) base[i] = DatatypeTable[i].typeCode;
         info.types = base;
         info.typeCount = kDatatypeCount;
     }
-    const int count = info.typeCount;
-    auto *list = static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (count + 1)));
-    if (list == nullptr) return nullptr;
-    for (int i = 0; i < count; ++i) {
-        if (!CopyName(&list[i].name, DatatypeName(info.types[i]))) {
-            SettingValue{kKindDatatypeList, true, list}.Release();
-            return nullptr;
-        }
-        list[i].typeCode = info.types[i];
-    }
+    DatatypeList list;
+    list.reserve(static_cast<std::size_t>(info.typeCount));
+    for (int i = 0; i < info.typeCount; ++i)
+        list.push_back(DatatypeEntry{DatatypeName(info.types[i]), info.types[i]});
     return list;
 }

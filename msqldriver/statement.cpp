@@ -87,13 +87,13 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
         return SetIntError(DV_HERE, kErrNulInText, kMsgNulInText, static_cast<int>(nul));
     const Connection *connection = statement->connection;
     std::size_t found = 0;
-    if (connection->engine.supportsPlacemarkers) {
+    if (TakesPlacemarkers(*connection)) {
         // Counted here as well as by the engine, so that a statement whose
         // values do not fit is refused before anything is sent.
         const char *named = nullptr;
         std::size_t namedLength = 0;
-        int marks = msqlCountPlacemarkers(connection->socket, text.data(), text.size(), &named,
-                                          &namedLength);
+        int marks = msqlCountPlacemarkers(connection->clientHandle, text.data(), text.size(),
+                                          &named, &namedLength);
         if (named) {
             std::string shown(named, std::min<std::size_t>(namedLength, 40));
             return SetIntError(DV_HERE, kErrBindValues, kMsgNamedPlacemarker, shown.c_str());
@@ -126,7 +126,7 @@ int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::siz
         lengths[i] = isNull ? 0 : value.strlength;
     }
     int status =
-        msqlQueryParams(statement->connection->socket, statement->text, statement->textLength,
+        msqlQueryParams(statement->connection->clientHandle, statement->text, statement->textLength,
                         static_cast<int>(count), texts.data(), lengths.data());
     if (status < 0) {
         ReportClientError(DV_HERE, statement);

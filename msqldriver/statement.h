@@ -23,7 +23,7 @@ struct Connection;
 
 struct Statement {
     char name[kIdentifierSize]; /* normalised name; "DEFAULT" for a command statement */
-    Connection *connection;     /* whose socket the text is sent on */
+    Connection *connection;     /* whose client handle the text is sent on */
     m_result *result;           /* open result set, or null */
     char *text;                 /* saved text, or null */
     int textCapacity;

@@ -10,8 +10,6 @@
 #include "sqlcommon/settings.h"
 #include "sqlcommon/sqlca.h"
 
-namespace rexxfn {
-
 DORVAK_FUNCTION(Variable) {
     char settingName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[0], settingName, kIdentifierLimit); rc != 0)
@@ -23,7 +21,7 @@ DORVAK_FUNCTION(Variable) {
     if (SettingSource(setting->source) == SettingSource::RunFlags) {  // always settable
         if (argc == 1) return RxReturnNumber(result, RxGetRunFlags());
         std::uint32_t flags = 0;
-        if (int rc = ParseNumberOrReport(argv[1], &flags, kErrNotInteger); rc != 0)
+        if (int rc = ParseSettingNumberOrReport(argv[1], &flags); rc != 0)
             return RxReturnNumber(result, rc);
         RxSetRunFlags(static_cast<int>(flags));
         return RxReturnNumber(result, 0);
@@ -31,7 +29,6 @@ DORVAK_FUNCTION(Variable) {
     if (argc == 1) return ReturnSettingValue(setting->value, result);
     if (!setting->settable)
         return ReturnIntError(result, kErrNotSettable, kMsgNotSettable, settingName);
-    return RxReturnNumber(result, setting->value.ChangeOrReport(argv[1]));
+    return RxReturnNumber(
+        result, ChangeSettingOrReport(setting->value, argv[1], LongLimit(driver.globalSettings)));
 }
-
-}  // namespace rexxfn

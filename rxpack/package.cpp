@@ -16,19 +16,21 @@
 #include "support/address_secrets.h"
 #include "support/memory.h"
 
-PackageGlobals *g_Package = nullptr;
+namespace {
+// The record's place in the package's state.
+PackageGlobals *&Record() { return ThePackageState().record; }
+}  // namespace
 
 FILE *TraceOut() {
-    if (g_Package == nullptr) return nullptr;
-    FILE *stream = g_Package->TraceStream;
+    if (Record() == nullptr) return nullptr;
+    FILE *stream = Record()->TraceStream;
     return stream == stdin ? nullptr : stream;  // "stdin" is read-only: its trace is dropped
 }
 
-bool PackageReady() { return g_Package != nullptr && g_Package->ReadyMarker == kReadyMarker; }
+bool PackageReady() { return Record() != nullptr && Record()->ReadyMarker == kReadyMarker; }
 
 namespace {
 constexpr PackageHooks kNoHooks = {nullptr, nullptr, nullptr, nullptr};
-const PackageHooks *g_hooks = &kNoHooks;
 
 // The value of DORVAK_DEBUG read the way atoi reads: blanks, sign, digits.
 int DebugFlagsFromEnvironment() {
@@ -42,26 +44,29 @@ int DebugFlagsFromEnvironment() {
 
 // Closes the trace file and frees the record, if there is one.
 void FreeRecord() {
-    if (g_Package == nullptr) return;
-    FILE *stream = g_Package->TraceStream;
+    if (Record() == nullptr) return;
+    FILE *stream = Record()->TraceStream;
     if (stream != nullptr && stream != stderr && stream != stdin) std::fclose(stream);
-    MemFree(g_Package);
-    g_Package = nullptr;
+    MemFree(Record());
+    Record() = nullptr;
 }
 }  // namespace
 
-void SetPackageHooks(const PackageHooks &hooks) { g_hooks = &hooks; }
+void SetPackageHooks(const PackageHooks &hooks) { ThePackageState().hooks = &hooks; }
 
-const PackageHooks &PackageHooksInUse() { return *g_hooks; }
+const PackageHooks &PackageHooksInUse() {
+    const PackageHooks *hooks = ThePackageState().hooks;
+    return hooks != nullptr ? *hooks : kNoHooks;
+}
 
 int PackageStartup(const PackageGlobals *tmpl) {
-    g_Package = nullptr;
+    Record() = nullptr;
     auto *record = static_cast<PackageGlobals *>(MemAlloc(sizeof(PackageGlobals)));
     if (record == nullptr) {
         std::fputs("Unable to allocate memory for Global Data\n", stderr);
         return 1;
     }
-    g_Package = record;
+    Record() = record;
     if (tmpl == nullptr) {
         std::memset(record, 0, sizeof *record);
         RxSetTraceFile("stderr");
@@ -78,7 +83,7 @@ int PackageStartup(const PackageGlobals *tmpl) {
     }
     record->ReadyMarker = kReadyMarker;
     record->RunFlags |= DebugFlagsFromEnvironment();
-    int rc = g_hooks->start != nullptr ? g_hooks->start() : 0;
+    int rc = PackageHooksInUse().start != nullptr ? PackageHooksInUse().start() : 0;
     if (rc != 0)
         FreeRecord();  // a package that could not initialise does not exist: the next call starts
                        // afresh
@@ -88,7 +93,7 @@ int PackageStartup(const PackageGlobals *tmpl) {
 int PackageShutdown(const char *packageName, bool deregister) {
     EnterRexxFunction(packageName, 0, nullptr);
     if (deregister) DeregisterRxFunctions(false);
-    int rc = g_hooks->end != nullptr ? g_hooks->end() : 0;
+    int rc = PackageHooksInUse().end != nullptr ? PackageHooksInUse().end() : 0;
     if (rc != 0) return rc;
     FreeRecord();
     return 0;
@@ -102,7 +107,7 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
     ResetTailCounts();
     BeginVariableEpoch();
     FILE *out = TraceOut();
-    if ((g_Package->RunFlags & kTraceCalls) && out != nullptr) {
+    if ((Record()->RunFlags & kTraceCalls) && out != nullptr) {
         std::fputs("++\n", out);
         std::fprintf(out, "++ Call %s%s\n", name, argc == 0 ? "()" : "");
         for (ULONG i = 0; i < argc; ++i) {
@@ -125,8 +130,8 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
         }
         std::fflush(out);
     }
-    if (std::strncmp(name, g_Package->FunctionName, kFunctionNameSize) != 0)
-        CopyCountedString(g_Package->FunctionName, kFunctionNameSize, name, std::strlen(name));
+    if (std::strncmp(name, Record()->FunctionName, kFunctionNameSize) != 0)
+        CopyCountedString(Record()->FunctionName, kFunctionNameSize, name, std::strlen(name));
 }
 
 void WriteInternalTrace(const char *routine, const char *fmt, ...) {
@@ -156,29 +161,29 @@ void TracePrintf(const char *fmt, ...) {
 int RxSetTraceFile(const char *name) {
     TraceInternalCall("RxSetTraceFile", "%s", name);
     if (std::strcmp(name, "stderr") == 0) {
-        g_Package->TraceStream = stderr;
+        Record()->TraceStream = stderr;
     } else if (std::strcmp(name, "stdin") == 0) {
         // Open for reading only: whatever is traced there is lost, harmlessly.
-        g_Package->TraceStream = stdin;
+        Record()->TraceStream = stdin;
     } else {
         FILE *stream = std::fopen(name, "w");
         if (stream == nullptr) {
             std::fprintf(stderr, "ERROR: Could not open trace file: %s for writing\n", name);
             return 1;
         }
-        g_Package->TraceStream = stream;
+        Record()->TraceStream = stream;
     }
-    if (name != g_Package->TraceFileName)
-        CopyCountedString(g_Package->TraceFileName, kTraceFileNameSize, name, std::strlen(name));
+    if (name != Record()->TraceFileName)
+        CopyCountedString(Record()->TraceFileName, kTraceFileNameSize, name, std::strlen(name));
     return 0;
 }
 
 void RxSetRunFlags(int flags) {
     TraceInternalCall("RxSetRunFlags", "%d", flags);
-    g_Package->RunFlags = flags;
+    Record()->RunFlags = flags;
 }
 
 int RxGetRunFlags() {
     TraceInternalCall("RxGetRunFlags", nullptr);
-    return g_Package->RunFlags;
+    return Record()->RunFlags;
 }

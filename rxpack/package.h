@@ -3,8 +3,8 @@
  * the prologue of every external function and the three kinds of trace.
  *
  * The record exists from PackageStartup to PackageShutdown and is reached
- * through g_Package, which is null while no package exists. Everything runs
- * on the interpreter's one thread.
+ * through PackageRecord(), which is null while no package exists. Everything
+ * runs on the interpreter's one thread.
  */
 #ifndef RXPACK_PACKAGE_H
 #define RXPACK_PACKAGE_H
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "rxpack/package_state.h"
 #include "rxpack/rexx_api.h"
 
 constexpr int kReadyMarker = 0x4B08B93;
@@ -32,7 +33,8 @@ struct PackageGlobals {
     int ReadyMarker;
 };
 
-extern PackageGlobals *g_Package;
+/* The record, kept in the package's state; null while no package exists. */
+inline PackageGlobals *PackageRecord() { return ThePackageState().record; }
 
 /* True when a ready record exists. */
 bool PackageReady();
@@ -62,8 +64,9 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
 void WriteInternalTrace(const char *routine, const char *fmt, ...)
     __attribute__((format(printf, 2, 3)));
 inline bool InternalTraceOn() {
-    return g_Package != nullptr && g_Package->ReadyMarker == kReadyMarker &&
-           (g_Package->RunFlags & kTraceInternal) != 0;
+    const PackageGlobals *record = PackageRecord();
+    return record != nullptr && record->ReadyMarker == kReadyMarker &&
+           (record->RunFlags & kTraceInternal) != 0;
 }
 #define TraceInternalCall(...) (InternalTraceOn() ? WriteInternalTrace(__VA_ARGS__) : void())
 

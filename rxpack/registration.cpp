@@ -5,10 +5,9 @@
 
 #include "rxpack/function_table.h"
 #include "rxpack/package.h"
+#include "rxpack/package_state.h"
 
 namespace {
-
-bool g_registeredByLauncher = false;
 
 enum class Form { Executable, Library };
 
@@ -43,13 +42,13 @@ int RegisterEveryFunction(Form form) {
 }  // namespace
 
 int RegisterRxFunctions() {
-    g_registeredByLauncher = true;
+    ThePackageState().registeredByLauncher = true;
     return RegisterEveryFunction(Form::Executable);
 }
 
 int RegisterRxFunctionsFromLibrary() { return RegisterEveryFunction(Form::Library); }
 
-bool RegisteredByLauncher() { return g_registeredByLauncher; }
+bool RegisteredByLauncher() { return ThePackageState().registeredByLauncher; }
 
 int DeregisterRxFunctions(bool report) {
     TraceInternalCall("DeregisterRxFunctions", nullptr);

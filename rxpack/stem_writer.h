@@ -51,18 +51,18 @@ private:
 
     std::string stem_;
     std::uint64_t tailsId_ = 0;
-    std::vector<std::string> names_;  // STEM.TAIL per column
-    std::vector<std::size_t> dots_;   // where each name's stem ends
-    std::vector<TailHash> hashes_;    // of what follows, which the row number continues
-    bool whole_ = false;              // false while names are made: a shortage leaves none
-    bool reused_ = false;             // the last UseNames found its names made
-    bool allExisted_ = false;         // the last unnumbered row created no variable
+    std::vector<std::string> names_; /* STEM.TAIL per column */
+    std::vector<std::size_t> dots_;  /* where each name's stem ends */
+    std::vector<TailHash> hashes_;   /* of what follows, which the row number continues */
+    bool whole_ = false;             /* false while names are made: a shortage leaves none */
+    bool reused_ = false;            /* the last UseNames found its names made */
+    bool allExisted_ = false;        /* the last unnumbered row created no variable */
 
-    // The row being written.
+    /* The row being written. */
     char digits_[16];
-    std::string_view rowText_;  // the row number in decimal, empty for none
+    std::string_view rowText_; /* the row number in decimal, empty for none */
     std::uint32_t rowNumber_ = 0;
-    std::uint32_t rowScale_ = 1;  // 10 to the power of the row number's digits
+    std::uint32_t rowScale_ = 1; /* 10 to the power of the row number's digits */
     bool keepTable_ = true;
     bool unnumbered_ = false;
     std::size_t column_ = 0;

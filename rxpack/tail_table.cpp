@@ -7,89 +7,60 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-// Tails already set per hash value: small hashes (letters plus row numbers)
-// in a flat array; the large ones (a column name with digits reads as the
-// digits followed by the row number) in an open-addressed table.
-constexpr std::uint32_t kFlatHashes = 1u << 21;
+#include "rxpack/package_state.h"
 
-class LargeCounts {
-public:
-    std::uint32_t &operator[](std::uint32_t hash) {
-        if (2 * (used_ + 1) > slots_.size()) Grow();
-        Slot &slot = Find(hash);
-        if (!slot.taken) {
-            slot = Slot{hash, 0, true};
-            ++used_;
-        }
-        return slot.count;
-    }
-    void clear() {
-        slots_.clear();
-        used_ = 0;
-    }
-
-private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t count = 0;
-        bool taken = false;
-    };
-    Slot &Find(std::uint32_t hash) {
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = (hash * 2654435761u) & mask;; i = (i + 1) & mask)
-            if (!slots_[i].taken || slots_[i].hash == hash) return slots_[i];
-    }
-    void Grow() {
-        std::vector<Slot> old(std::max<std::size_t>(slots_.size() * 2, 1024));
-        old.swap(slots_);
-        for (const Slot &slot : old)
-            if (slot.taken) Find(slot.hash) = slot;
-    }
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-};
-
-struct StemCounts {
-    std::string stem;
-    std::string stemZero;  // STEM.0, the variable fetched
-    std::vector<std::uint32_t> flat;
-    LargeCounts large;
-    std::uint32_t firsts = 0;  // tails set that were the first of their hash
-
-    std::uint32_t &CountOf(std::uint32_t hash) {
-        if (hash >= kFlatHashes) return large[hash];
-        if (hash >= flat.size()) flat.resize(std::max<std::size_t>(hash + 1, flat.size() * 2), 0);
-        return flat[hash];
-    }
-    void Clear() {
-        stem.clear();
-        stemZero.clear();
-        flat.clear();
-        large.clear();
-        firsts = 0;
-    }
-};
-
-// A few stems at once: a fill interleaves its stem with SQLCA. and the ".0" tails.
-constexpr std::size_t kTrackedStems = 4;
-StemCounts g_stems[kTrackedStems];
-std::size_t g_nextSlot = 0;
-StemCounts *g_lastUsed = nullptr;  // the stem of the last set, which the next one usually shares
-
-StemCounts &CountsFor(std::string_view stem) {
-    if (g_lastUsed != nullptr && g_lastUsed->stem == stem) return *g_lastUsed;
-    for (StemCounts &counts : g_stems)
-        if (counts.stem == stem) return *(g_lastUsed = &counts);
-    StemCounts &slot = g_stems[g_nextSlot];
-    g_nextSlot = (g_nextSlot + 1) % kTrackedStems;
+TailCounts::Stem &TailCounts::Find(std::string_view stem) {
+    for (Stem &counts : stems_)
+        if (counts.stem == stem) return *(lastUsed_ = &counts);
+    Stem &slot = stems_[nextSlot_];
+    nextSlot_ = (nextSlot_ + 1) % kTrackedStems;
     slot.Clear();
     slot.stem.assign(stem);
     slot.stemZero.assign(stem);
     slot.stemZero += ".0";
-    return *(g_lastUsed = &slot);
+    return *(lastUsed_ = &slot);
 }
-}  // namespace
+
+void TailCounts::Reset() {
+    for (Stem &counts : stems_) counts.Clear();
+}
+
+std::uint32_t &TailCounts::Large::operator[](std::uint32_t hash) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    Slot &slot = Find(hash);
+    if (!slot.taken) {
+        slot = Slot{hash, 0, true};
+        ++used_;
+    }
+    return slot.count;
+}
+
+TailCounts::Large::Slot &TailCounts::Large::Find(std::uint32_t hash) {
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = (hash * 2654435761u) & mask;; i = (i + 1) & mask)
+        if (!slots_[i].taken || slots_[i].hash == hash) return slots_[i];
+}
+
+void TailCounts::Large::Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(slots_.size() * 2, 1024));
+    old.swap(slots_);
+    for (const Slot &slot : old)
+        if (slot.taken) Find(slot.hash) = slot;
+}
+
+std::uint32_t &TailCounts::Stem::CountOf(std::uint32_t hash) {
+    if (hash >= kFlatHashes) return large[hash];
+    if (hash >= flat.size()) flat.resize(std::max<std::size_t>(hash + 1, flat.size() * 2), 0);
+    return flat[hash];
+}
+
+void TailCounts::Stem::Clear() {
+    stem.clear();
+    stemZero.clear();
+    flat.clear();
+    large.clear();
+    firsts = 0;
+}
 
 // The hash Regina files a tail under (before its table's size is applied).
 void TailHash::Read(std::string_view characters) {
@@ -105,7 +76,7 @@ void TailHash::Read(std::string_view characters) {
 }
 
 TailFetches PrepareTailSet(std::string_view stem, std::uint32_t tailHash) {
-    StemCounts &counts = CountsFor(stem);
+    TailCounts::Stem &counts = ThePackageState().tails.For(stem);
     std::uint32_t &alreadySet = counts.CountOf(tailHash);
     std::uint32_t count = alreadySet != 0 ? alreadySet / 2 + 1 : ++counts.firsts % 8 == 0 ? 1 : 0;
     TailFetches fetches{count, &counts.stemZero};
@@ -122,6 +93,4 @@ TailFetches PrepareTailSet(std::string_view name) {
     return PrepareTailSet(name.substr(0, dot), hash.Value());
 }
 
-void ResetTailCounts() {
-    for (StemCounts &counts : g_stems) counts.Clear();
-}
+void ResetTailCounts() { ThePackageState().tails.Reset(); }

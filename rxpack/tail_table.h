@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /* The interpreter this hash was measured on, as its version text starts. */
 constexpr std::string_view kMeasuredInterpreter = "REXX-Regina_3.6";
@@ -59,7 +60,7 @@ public:
 
 private:
     std::uint32_t sum_ = 0;
-    std::uint32_t run_ = 0;  // the digits read since the last character that ends a run
+    std::uint32_t run_ = 0; /* the digits read since the last character that ends a run */
 };
 
 /* PrepareTailSet for STEM.TAIL given as the stem and the tail's hash. */
@@ -67,5 +68,62 @@ TailFetches PrepareTailSet(std::string_view stem, std::uint32_t tailHash);
 
 /* Forgets the counts: called at the start of every external function. */
 void ResetTailCounts();
+
+/*
+ * The counts of one external function call, kept in the package's state
+ * (package_state.h): tails already set per hash value for a few stems at
+ * once, since a fill interleaves its stem with SQLCA. and the ".0" tails.
+ * Small hashes (letters plus row numbers) are counted in a flat array, the
+ * large ones (a column name with digits reads as the digits followed by the
+ * row number) in an open-addressed table.
+ */
+class TailCounts {
+public:
+    struct Stem;
+    /* The counts of stem, taking over the slot used longest ago when it has none. */
+    Stem &For(std::string_view stem);
+    Stem &Find(std::string_view stem);
+    void Reset();
+
+    class Large {
+    public:
+        std::uint32_t &operator[](std::uint32_t hash);
+        void clear() { slots_.clear(), used_ = 0; }
+
+    private:
+        struct Slot {
+            std::uint32_t hash = 0;
+            std::uint32_t count = 0;
+            bool taken = false;
+        };
+        Slot &Find(std::uint32_t hash);
+        void Grow();
+        std::vector<Slot> slots_;
+        std::size_t used_ = 0;
+    };
+
+    struct Stem {
+        std::string stem;
+        std::string stemZero; /* STEM.0, the variable fetched */
+        std::vector<std::uint32_t> flat;
+        Large large;
+        std::uint32_t firsts = 0; /* tails set that were the first of their hash */
+
+        std::uint32_t &CountOf(std::uint32_t hash);
+        void Clear();
+    };
+
+private:
+    static constexpr std::uint32_t kFlatHashes = 1u << 21;
+    static constexpr std::size_t kTrackedStems = 4;
+    Stem stems_[kTrackedStems];
+    std::size_t nextSlot_ = 0;
+    Stem *lastUsed_ = nullptr; /* the stem of the last set, which the next one usually shares */
+};
+
+inline TailCounts::Stem &TailCounts::For(std::string_view stem) {
+    if (lastUsed_ != nullptr && lastUsed_->stem == stem) return *lastUsed_;
+    return Find(stem);
+}
 
 #endif

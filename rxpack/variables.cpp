@@ -10,19 +10,20 @@
 #include <string_view>
 
 #include "rxpack/package.h"
+#include "rxpack/package_state.h"
 #include "rxpack/tail_table.h"
 #include "support/memory.h"
 
-static int Shown(std::size_t length) { return static_cast<int>(length < 49 ? length : 49); }
+namespace {
+int Shown(std::size_t length) { return static_cast<int>(length < 49 ? length : 49); }
 
 // The interpreter's allocator, which a fault-injection build can make fail
 // like the package's own, so that the shortage of a long result is tested.
-static void *AllocateResult(std::size_t size) {
+void *AllocateResult(std::size_t size) {
     if (MemShouldFail()) return nullptr;
     return RexxAllocateMemory(static_cast<ULONG>(size));
 }
 
-namespace {
 SHVBLOCK Request(unsigned char code, const char *name, std::size_t nameLength, const char *value,
                  std::size_t valueLength) {
     SHVBLOCK block{};
@@ -87,16 +88,13 @@ int SetThroughSymbolicTail(const char *name, std::size_t nameLength, const char 
 }  // namespace
 
 namespace {
-std::string g_watched;
-std::size_t g_watchedStem = 0;  // the length of the watched name's stem, its dot included
-std::uint64_t g_epoch = 0;
-
 void NoteSet(std::string_view name) {
-    if (name.size() == g_watched.size()
-            ? name == g_watched
-            : name.size() == g_watchedStem &&
-                  name == std::string_view(g_watched).substr(0, g_watchedStem))
-        ++g_epoch;
+    VariableWatch &watch = ThePackageState().watch;
+    if (name.size() == watch.name.size()
+            ? name == watch.name
+            : name.size() == watch.stemLength &&
+                  name == std::string_view(watch.name).substr(0, watch.stemLength))
+        ++watch.epoch;
 }
 }  // namespace
 
@@ -114,7 +112,7 @@ VariableBatch::Entry &VariableBatch::Push(std::string_view prefix, std::string_v
     TraceInternalCall("SetRexxVariable", "%.*s,%d,%.*s,%d", static_cast<int>(nameLength), name,
                       static_cast<int>(nameLength), static_cast<int>(valueLength), value,
                       static_cast<int>(valueLength));
-    if (g_Package != nullptr && (g_Package->RunFlags & kTraceVariables))
+    if (PackageRecord() != nullptr && (PackageRecord()->RunFlags & kTraceVariables))
         TracePrintf("*DEBUG* Setting variable \"%.*s\" to \"%.*s\".\n", Shown(nameLength), name,
                     Shown(valueLength), value);
     entry.value = value;
@@ -180,7 +178,7 @@ int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
                     std::size_t valueLength) {
     // Add joins only whole entries and Set empties the group first, so a
     // group of one is never left half built.
-    static VariableBatch single;
+    VariableBatch &single = ThePackageState().single;
     single.Add(name, nameLength, value, valueLength);
     return single.Set();
 }
@@ -211,20 +209,21 @@ void ReadRexxVariables(VariableRead *reads, std::size_t count) {
 void WatchedVariable::Watch(std::string_view name) {
     name_.assign(name);
     valid_ = false;
-    g_watched.assign(name);
-    std::size_t dot = g_watched.find('.');
-    g_watchedStem = dot == std::string::npos ? 0 : dot + 1;
-    ++g_epoch;
+    VariableWatch &watch = ThePackageState().watch;
+    watch.name.assign(name);
+    std::size_t dot = watch.name.find('.');
+    watch.stemLength = dot == std::string::npos ? 0 : dot + 1;
+    ++watch.epoch;
 }
 
 void WatchedVariable::Note(std::string_view text) {
     text_.assign(text);
-    epoch_ = g_epoch;
+    epoch_ = ThePackageState().watch.epoch;
     valid_ = true;
 }
 
 bool WatchedVariable::Holds(std::string_view text) {
-    if (!valid_ || epoch_ != g_epoch) {
+    if (!valid_ || epoch_ != ThePackageState().watch.epoch) {
         VariableRead read;
         read.name = name_;
         ReadRexxVariables(&read, 1);
@@ -234,7 +233,7 @@ bool WatchedVariable::Holds(std::string_view text) {
     return text_ == text;
 }
 
-void BeginVariableEpoch() { ++g_epoch; }
+void BeginVariableEpoch() { ++ThePackageState().watch.epoch; }
 
 int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
     TraceInternalCall("RxReturnString", "%lx,%.*s", TraceAddr(result), static_cast<int>(length),
@@ -251,8 +250,8 @@ int RxReturnCounted(PRXSTRING result, const char *text, std::size_t length) {
     }
     if (length > 0) std::memcpy(result->strptr, text, length);
     result->strlength = length;
-    if (g_Package != nullptr && (g_Package->RunFlags & kTraceCalls)) {
-        TracePrintf("++ Exit %s with value \"%.*s\"\n", g_Package->FunctionName,
+    if (PackageRecord() != nullptr && (PackageRecord()->RunFlags & kTraceCalls)) {
+        TracePrintf("++ Exit %s with value \"%.*s\"\n", PackageRecord()->FunctionName,
                     static_cast<int>(length), text);
         if (FILE *out = TraceOut()) std::fflush(out);
     }
@@ -267,8 +266,8 @@ int RxReturnNumber(PRXSTRING result, long number) {
     TraceInternalCall("RxReturnNumber", "%lx,%ld", TraceAddr(result), number);
     char *end = std::to_chars(result->strptr, result->strptr + kRexxResultBufferSize, number).ptr;
     result->strlength = static_cast<ULONG>(end - result->strptr);
-    if (g_Package != nullptr && (g_Package->RunFlags & kTraceCalls)) {
-        TracePrintf("++ Exit %s with value \"%ld\"\n", g_Package->FunctionName, number);
+    if (PackageRecord() != nullptr && (PackageRecord()->RunFlags & kTraceCalls)) {
+        TracePrintf("++ Exit %s with value \"%ld\"\n", PackageRecord()->FunctionName, number);
         if (FILE *out = TraceOut()) std::fflush(out);
     }
     return 0;

@@ -56,10 +56,10 @@ private:
     Entry &Push(std::string_view prefix, std::string_view tail, const char *value,
                 std::size_t valueLength);
     static void Keep(Entry &entry, TailFetches fetches);
-    std::vector<Entry> entries_;  // kept with their buffers from one group to the next
+    std::vector<Entry> entries_; /* kept with their buffers from one group to the next */
     std::size_t used_ = 0;
     std::vector<SHVBLOCK> blocks_;
-    char scratch_[64];  // what the fetches read, which nothing uses
+    char scratch_[64] = {}; /* what the fetches read, which nothing uses */
 };
 
 /* Convenience forms for terminated texts. */

@@ -1,29 +1,41 @@
-// Settings lists: installing, finding and releasing SQLVariable nodes, and
-// what a setting's value does for itself.
+// Settings lists: installing and finding settings, and what a setting's
+// value does for itself.
 #include "sqlcommon/settings.h"
 
-#include <cstdint>
-#include <cstring>
+#include <new>
+#include <utility>
 
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/sqlca.h"
-#include "support/memory.h"
 
-std::string SettingValue::Text() const {
+bool IsNumber(const SettingValue &value) {
+    return std::holds_alternative<IntegerSetting>(value) ||
+           std::holds_alternative<BooleanSetting>(value);
+}
+
+int Number(const SettingValue &value) {
+    if (auto *integer = std::get_if<IntegerSetting>(&value)) return integer->number;
+    if (auto *boolean = std::get_if<BooleanSetting>(&value)) return boolean->flag;
+    return 0;
+}
+
+std::string SettingText(const SettingValue &value) {
     std::string joined;
-    if (IsNumber() || storage == nullptr) return joined;  // an absent list reads as nothing
-    ForEachElement([&joined, this](const char *text, std::size_t length) {
-        if (kind != kKindString && kind != kKindValue && !joined.empty()) joined += ' ';
+    if (IsNumber(value)) return joined;
+    const bool isList =
+        std::holds_alternative<StringList>(value) || std::holds_alternative<DatatypeList>(value);
+    ForEachElement(value, [&joined, isList](const char *text, std::size_t length) {
+        if (isList && !joined.empty()) joined += ' ';
         joined.append(text, length);
     });
     return joined;
 }
 
-int ParseNumberOrReport(const RXSTRING &text, std::uint32_t *value, int code) {
+int ParseSettingNumberOrReport(const RXSTRING &text, std::uint32_t *number, int code) {
     bool rows = code == kErrBadRowCount;
-    switch (ParseUnsignedString(text, value)) {
+    switch (ParseUnsignedString(text, number)) {
         case 0:
             return 0;
         case -2:
@@ -34,116 +46,68 @@ int ParseNumberOrReport(const RXSTRING &text, std::uint32_t *value, int code) {
     }
 }
 
-int SettingValue::ChangeOrReport(const RXSTRING &text) {
-    switch (kind) {
-        case kKindString: {
-            std::size_t length = text.strptr ? text.strlength : 0;
-            if (int rc = RefuseNulOrReport(text, "the value"); rc != 0) return rc;
-            if (length > kMaxSettableString)
-                return SetIntError(DV_HERE, kErrIdentifierTooLong, kMsgIdentifierTooLong,
-                                   kMaxSettableString);
-            auto *value = static_cast<RXSTRING *>(storage);
-            CopyCountedString(value->strptr, kMaxSettableString + 1, text.strptr, length);
-            value->strlength = length;
-            return 0;
-        }
-        case kKindValue: {
-            auto *value = static_cast<ValueSetting *>(storage);
-            std::size_t length = text.strptr ? text.strlength : 0;
-            if (int rc = RefuseNulOrReport(text, "the value"); rc != 0) return rc;
-            long limit = value->limit ? *value->limit : kMaxSettableString;
-            if (static_cast<long>(length) > limit)
-                return SetIntError(DV_HERE, kErrIdentifierTooLong, kMsgValueTooLong,
-                                   static_cast<int>(limit));
-            value->Assign(text.strptr, length);
-            return 0;
-        }
-        case kKindInteger: {
-            std::uint32_t number = 0;
-            if (int rc = ParseNumberOrReport(text, &number, kErrNotInteger); rc != 0) return rc;
-            *static_cast<int *>(storage) = static_cast<int>(number);
-            return 0;
-        }
-        case kKindBoolean: {
-            int flag = 0;
-            if (ParseBoolString(text, &flag) != 0)
-                return SetIntError(DV_HERE, kErrNotBoolean, kMsgNotBoolean);
-            *static_cast<int *>(storage) = flag;
-            return 0;
-        }
-        default:
-            return 0;
+int ChangeSettingOrReport(SettingValue &value, const RXSTRING &text, long valueLimit) {
+    std::size_t length = text.strptr ? text.strlength : 0;
+    if (auto *string = std::get_if<std::string>(&value)) {
+        if (int rc = RefuseNulOrReport(text, "the value"); rc != 0) return rc;
+        if (length > kMaxSettableString)
+            return SetIntError(DV_HERE, kErrIdentifierTooLong, kMsgIdentifierTooLong,
+                               kMaxSettableString);
+        string->assign(text.strptr ? text.strptr : "", length);
+    } else if (auto *held = std::get_if<ValueSetting>(&value)) {
+        if (int rc = RefuseNulOrReport(text, "the value"); rc != 0) return rc;
+        if (static_cast<long>(length) > valueLimit)
+            return SetIntError(DV_HERE, kErrIdentifierTooLong, kMsgValueTooLong,
+                               static_cast<int>(valueLimit));
+        held->text.assign(text.strptr ? text.strptr : "", length);
+    } else if (auto *integer = std::get_if<IntegerSetting>(&value)) {
+        std::uint32_t number = 0;
+        if (int rc = ParseSettingNumberOrReport(text, &number); rc != 0) return rc;
+        integer->number = static_cast<int>(number);
+    } else if (auto *boolean = std::get_if<BooleanSetting>(&value)) {
+        int flag = 0;
+        if (ParseBoolString(text, &flag) != 0)
+            return SetIntError(DV_HERE, kErrNotBoolean, kMsgNotBoolean);
+        boolean->flag = flag;
     }
-}
-
-void SettingValue::Release() {
-    if (!owned || storage == nullptr) return;
-    switch (kind) {
-        case kKindString:
-            MemFree(static_cast<RXSTRING *>(storage)->strptr);
-            break;
-        case kKindStringList:
-            for (auto *entry = static_cast<RXSTRING *>(storage); entry->strptr != nullptr; ++entry)
-                MemFree(entry->strptr);
-            break;
-        case kKindDatatypeList:
-            for (auto *entry = static_cast<DatatypeEntry *>(storage); entry->name.strptr != nullptr;
-                 ++entry)
-                MemFree(entry->name.strptr);
-            break;
-        default:
-            break;
-    }
-    MemFree(storage);
-    storage = nullptr;
+    return 0;
 }
 
 APIRET ReturnSettingValue(const SettingValue &value, PRXSTRING result) {
-    if (value.IsNumber()) return RxReturnNumber(result, value.Number());
-    std::string text = value.Text();
+    if (IsNumber(value)) return RxReturnNumber(result, Number(value));
+    std::string text = SettingText(value);
     if (RxReturnCounted(result, text.data(), text.size()) != 0)
         return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemory);
     return 0;
 }
 
-SQLVariable *InstallSQLVariableOrReport(int *rc, const char *name, SQLVariable *head, int settable,
-                                        const SettingValue &value, int source) {
-    TraceInternalCall("InstallSQLVariable", "%lx,%s,%lx,%d,%d,%d,%lx,%d", TraceAddr(rc), name,
-                      TraceAddr(head), settable, value.kind, value.owned ? 1 : 0,
-                      TraceAddr(value.storage), source);
-    auto *node = static_cast<SQLVariable *>(MemAllocZero(sizeof(SQLVariable)));
-    if (node == nullptr) {
-        SettingValue unplaced = value;
-        unplaced.Release();
-        *rc = SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
-        return nullptr;
+int InstallSQLVariableOrReport(SQLVariables &list, const char *name, bool settable,
+                               SettingValue value, int source) {
+    // The trace keeps its columns: the list's first setting (0 for an empty
+    // list), and 1 for a list the setting holds of its own.
+    const bool holdsList =
+        std::holds_alternative<StringList>(value) || std::holds_alternative<DatatypeList>(value);
+    TraceInternalCall("InstallSQLVariable", "%lx,%s,%lx,%d,%d,%d,%lx,%d", TraceAddr(&list), name,
+                      TraceAddr(list.empty() ? nullptr : &list.front()), settable ? 1 : 0,
+                      KindOf(value), holdsList ? 1 : 0, TraceAddr(&value), source);
+    try {
+        std::string_view whole(name);
+        list.push_back(SQLVariable{std::string(whole.substr(0, kSettingNameSize - 1)), settable,
+                                   std::move(value), source});
+    } catch (const std::bad_alloc &) {
+        return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
     }
-    CopyCountedString(node->name, sizeof node->name, name, std::strlen(name));
-    node->settable = static_cast<unsigned char>(settable);
-    node->value = value;
-    node->source = source;
-    if (head != nullptr) {  // behind the head: the list reads first, then the rest newest first
-        node->next = head->next;
-        node->previous = head;
-        if (head->next != nullptr) head->next->previous = node;
-        head->next = node;
-    }
-    *rc = 0;
-    return node;
+    return 0;
 }
 
-SQLVariable *FindSQLVariable(SQLVariable *head, const char *name) {
-    for (SQLVariable *node = head; node != nullptr; node = node->next)
-        if (std::strcmp(node->name, name) == 0) return node;
+const SQLVariable *FindSQLVariable(const SQLVariables &list, std::string_view name) {
+    for (const SQLVariable &setting : list)
+        if (setting.name == name) return &setting;
     return nullptr;
 }
 
-SQLVariable *ReleaseSQLVariables(SQLVariable *head) {
-    while (head != nullptr) {
-        SQLVariable *next = head->next;
-        head->value.Release();
-        MemFree(head);
-        head = next;
-    }
-    return nullptr;
+SQLVariable *FindSQLVariable(SQLVariables &list, std::string_view name) {
+    return const_cast<SQLVariable *>(FindSQLVariable(std::as_const(list), name));
 }
+
+void ReleaseSQLVariables(SQLVariables &list) { SQLVariables().swap(list); }

@@ -80,7 +80,7 @@ int SetIntErrorV(const char *file, int line, int code, const char *fmt, va_list 
     std::string message = FormatMessage(fmt, args);
     TraceInternalCall("SetIntError", "%s,%d,%d,%s", file, line, code, message.c_str());
     Area().recordedIntCode = -code;
-    int flags = g_Package != nullptr ? RxGetRunFlags() : 0;
+    int flags = PackageRecord() != nullptr ? RxGetRunFlags() : 0;
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "DORVAK-%02d: ", code);
     std::string text = prefix + message;

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         g_endResult = 0;
-        if (g_Package != nullptr) PackageShutdown("xpack", false);
+        if (PackageRecord() != nullptr) PackageShutdown("xpack", false);
         SetPackageHooks(kNone);
     }
 };
@@ -58,7 +58,7 @@ TEST_F(HooksTest, StartAndEndRunTheHooks) {
 TEST_F(HooksTest, AFailedStartLeavesNoPackage) {
     g_startResult = -10;
     EXPECT_EQ(PackageStartup(nullptr), -10);
-    EXPECT_EQ(g_Package, nullptr);
+    EXPECT_EQ(PackageRecord(), nullptr);
 }
 
 TEST_F(HooksTest, AFailedEndKeepsThePackage) {
