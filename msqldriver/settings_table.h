@@ -50,9 +50,9 @@ struct EngineSettings {
 struct SettingsStorage {
     int rowLimit, longLimit, saveSql, autoCommit, ignoreTruncate, standardPlacemarkers;
     int supportsDmlRowCount;
-    int supportsPlacemarkers; /* the current connection's engine's (FollowCurrentConnection) */
-    StringSetting<32> nullStringOut;
-    StringSetting<32> nullStringIn;
+    int supportsPlacemarkers;   /* the current connection's engine's (FollowCurrentConnection) */
+    ValueSetting nullStringOut; /* up to longLimit bytes each */
+    ValueSetting nullStringIn;
     StringSetting<104> version;
 };
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -199,6 +200,7 @@ bool WireSocket::Opened(int fd, const Timeouts &timeouts) {
     fd_ = fd;
     abortFd_.store(fd);
     readMs_ = timeouts.connectMs;  // until the greeting and login are done
+    timeoutName_ = "MSQL_CONNECT_TIMEOUT";
     if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
     return true;
 }
@@ -221,7 +223,7 @@ bool WireSocket::Send(std::string_view payload, std::string &error) {
             continue;
         } else if (!(written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
                      WaitFor(fd_, POLLOUT, deadline))) {
-            error = Failure();
+            error = WaitFailure(deadline);
             Close();
             return false;
         }
@@ -248,9 +250,24 @@ bool WireSocket::Fill(std::string &error, Deadline deadline) {
             continue;
         break;
     }
-    error = Failure();
+    error = WaitFailure(deadline);
     Close();
     return false;
+}
+
+std::string NoAnswerText(long long ms, const char *variable) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(ms) / 1000.0);
+    std::string text("mSQL server did not answer within ");
+    return text.append(seconds).append(" seconds (").append(variable).append(")");
+}
+
+std::string WireSocket::WaitFailure(Deadline deadline) const {
+    std::string failure = Failure();
+    // A busy server (mSQL serves one client at a time) is not a lost one.
+    if (failure == kGoneAway && fd_ >= 0 && MillisecondsLeft(deadline) == 0)
+        return NoAnswerText(readMs_, timeoutName_);
+    return failure;
 }
 
 bool WireSocket::Next(std::string_view &payload, std::string &error) {

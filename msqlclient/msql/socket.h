@@ -37,6 +37,10 @@ struct Timeouts {
 Timeouts TimeoutsFromEnvironment();
 inline constexpr std::size_t kMinDefaultResult = 64u << 20;
 
+// "mSQL server did not answer within N seconds (VARIABLE)": what a wait of
+// `ms` set by the environment variable `variable` that ran out says.
+std::string NoAnswerText(long long ms, const char *variable);
+
 class WireSocket final : public FrameSource {
 public:
     WireSocket() = default;
@@ -62,7 +66,10 @@ public:
 
     // How long a frame may take to arrive (or to be sent) from now on. The
     // connect timeout holds until then, for the greeting and the login.
-    void SetReadTimeout(int ms) { readMs_ = ms; }
+    void SetReadTimeout(int ms) {
+        readMs_ = ms;
+        timeoutName_ = "MSQL_READ_TIMEOUT";
+    }
 
     // Starts a call (the connect, with the greeting and the login, is one):
     // every wait of it ends `ms` from now at the latest, failing with
@@ -92,10 +99,14 @@ private:
     // Why a wait or a read failed: "interrupted", the call's time out, or
     // the server gone away.
     std::string Failure() const;
+    // Failure() for a wait up to `deadline` of one frame: past it, the
+    // server did not answer in time (naming the timeout and its variable).
+    std::string WaitFailure(Deadline deadline) const;
 
     int fd_ = -1;
     std::atomic<int> abortFd_{-1};  // fd_ as Abort sees it
     int readMs_ = 0;
+    const char *timeoutName_ = "MSQL_CONNECT_TIMEOUT";  // the variable that sets readMs_
     Deadline callDeadline_{};
     std::string expired_;
     unsigned interruptsAt_ = 0;  // InterruptCount when the call started

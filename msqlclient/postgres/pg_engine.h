@@ -33,6 +33,9 @@ public:
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
+    long long InsertRows(std::string_view table, std::span<const std::string> columns,
+                         std::size_t width, std::span<const BindValue> values,
+                         long long &failedRow) override;
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
@@ -54,12 +57,32 @@ private:
     // Runs one statement with `values` (NUL-terminated texts, null for
     // NULL) and waits for its result, within the call's time. Null on
     // failure, with the error set and a broken connection closed.
-    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
+    // A COPY ... FROM STDIN gets `copyIn` as its data (none: it fails).
+    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {},
+                    const std::string *copyIn = nullptr);
+    // Run for what `send` sends on the connection (a PQsend... call, true
+    // when it went out) to run `text`, which a failure's message quotes.
+    template <typename Send>
+    PgResultPtr Await(const std::string &text, Send send, const std::string *copyIn = nullptr);
+    // Sends `data` and the end of a COPY's data; Ready when all went.
+    WaitOutcome SendCopyData(const std::string &data, Deadline deadline,
+                             const std::atomic<bool> *stop);
+    // The server's name of the statement `text` (placemarkers numbered) run
+    // now with bound values: "" to run it unnamed; null having failed to
+    // prepare it, with the error set.
+    const std::string *NameFor(const std::string &text);
+    // Every named statement forgotten (the session that held them is gone
+    // or was told to drop them).
+    void ForgetNamed() { named_.clear(); }
     // True when the connection goes through a pooler rather than to the
     // server's own session.
     bool BehindPooler();
     // The error a failed result carries, as the engine's error; false.
-    bool FailFromResult(const PGresult *result);
+    // The failure `result` reports for the statement `sent`.
+    bool FailFromResult(const PGresult *result, std::string_view sent);
+    // NOT_NULL_FLAG for each field of `answer` that is a column declared
+    // NOT NULL, else 0; asked of the catalogue once for the result.
+    std::vector<int> NotNullFlags(const PGresult *answer);
     // Reads the rows of a COPY ... TO STDOUT to their end and drops them.
     WaitOutcome DropCopyData(Deadline deadline, const std::atomic<bool> *stop);
     // Asks the server to cancel the statement running on the connection.
@@ -87,6 +110,17 @@ private:
     // Both names of a copy or a move quoted; false on failure.
     bool QuoteBoth(std::string_view from, std::string_view to, std::string &source,
                    std::string &target);
+
+    // A text run with bound values again and again (SQLEXECUTE of one
+    // prepared statement) is prepared on the server under a name of its own
+    // at its second run, so that each later run sends only the values.
+    struct Named {
+        std::string text;
+        std::string name;  // "" until prepared
+    };
+    static constexpr std::size_t kMostNamed = 64;
+    std::vector<Named> named_;  // the texts seen, the one used last at the end
+    unsigned long long namings_ = 0;
 
     PgConnectOptions options_;
     Connection conn_;

@@ -9,7 +9,30 @@
 
 namespace msql {
 
-m_result *StorePgRows(const PGresult *source, const std::string &table) {
+PgColumnOrigins ColumnOrigins(const PGresult *source) {
+    PgColumnOrigins origins;
+    int fields = PQnfields(source);
+    origins.pairOf.assign(static_cast<std::size_t>(fields), -1);
+    for (int field = 0; field < fields; ++field) {
+        Oid table = PQftable(source, field);
+        int column = PQftablecol(source, field);
+        if (table == InvalidOid || column <= 0) continue;
+        int pair = 0;
+        while (pair < static_cast<int>(origins.tables.size()) &&
+               (origins.tables[static_cast<std::size_t>(pair)] != table ||
+                origins.columns[static_cast<std::size_t>(pair)] != column))
+            ++pair;
+        if (pair == static_cast<int>(origins.tables.size())) {
+            origins.tables.push_back(table);
+            origins.columns.push_back(column);
+        }
+        origins.pairOf[static_cast<std::size_t>(field)] = pair;
+    }
+    return origins;
+}
+
+m_result *StorePgRows(const PGresult *source, const std::string &table,
+                      const std::vector<int> &flags) {
     int rows = PQntuples(source);
     int fields = PQnfields(source);
     std::vector<PgColumnType> columns;
@@ -20,12 +43,13 @@ m_result *StorePgRows(const PGresult *source, const std::string &table) {
     ResultBuilder builder;
     for (int row = 0; row < rows; ++row) {
         for (int field = 0; field < fields; ++field) {
-            if (PQgetisnull(source, row, field)) {
+            // A NULL has no length, so only an empty value is asked about.
+            int length = PQgetlength(source, row, field);
+            if (length == 0 && PQgetisnull(source, row, field)) {
                 if (!builder.AppendNull()) return nullptr;
                 continue;
             }
             const char *text = PQgetvalue(source, row, field);
-            int length = PQgetlength(source, row, field);
             if (!builder.AppendValue(text, static_cast<std::size_t>(length))) return nullptr;
             PgColumnType &column = columns[static_cast<std::size_t>(field)];
             if (column.lengthFromValues && length > column.length) column.length = length;
@@ -38,7 +62,10 @@ m_result *StorePgRows(const PGresult *source, const std::string &table) {
     specs.reserve(columns.size());
     for (int field = 0; field < fields; ++field) {
         const PgColumnType &column = columns[static_cast<std::size_t>(field)];
-        specs.push_back({PQfname(source, field), table, column.type, column.length, 0});
+        int flag = static_cast<std::size_t>(field) < flags.size()
+                       ? flags[static_cast<std::size_t>(field)]
+                       : 0;
+        specs.push_back({PQfname(source, field), table, column.type, column.length, flag});
     }
     return builder.Finish(specs);
 }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "msqlclient/result_set.h"
 
@@ -18,9 +19,20 @@ struct PgResultFreer {
 };
 using PgResultPtr = std::unique_ptr<PGresult, PgResultFreer>;
 
-// The result set of `source`'s rows, with `table` as every field's table;
-// null when out of memory.
-m_result *StorePgRows(const PGresult *source, const std::string &table = {});
+// The result set of `source`'s rows, with `table` as every field's table
+// and `flags[i]` (when there is one) as field i's flags; null when out of
+// memory.
+m_result *StorePgRows(const PGresult *source, const std::string &table = {},
+                      const std::vector<int> &flags = {});
+
+// The pairs (table, column number) of `source`'s fields that are columns of
+// a table, and for every field the index of its pair or -1 (an expression).
+struct PgColumnOrigins {
+    std::vector<Oid> tables;
+    std::vector<int> columns;
+    std::vector<int> pairOf;
+};
+PgColumnOrigins ColumnOrigins(const PGresult *source);
 
 }  // namespace msql
 

@@ -56,7 +56,9 @@ SqliteEngine::SqliteEngine() {
     identity_.transactions = true;
     identity_.placemarkers = true;
     identity_.forcedDrop = true;
-    identity_.types = DatatypeCodes(false);  // the server-only types are not stored
+    // Every type its CREATE TABLE makes, which SQLDESCRIBE reports; no
+    // column of the embedded engine reads as BYTE.
+    identity_.types = DatatypeCodes(true, [](int code) { return code != BYTE_TYPE; });
 }
 
 long long SqliteEngine::FailQuery(std::string message) {
@@ -257,6 +259,7 @@ void SqliteEngine::CloseDatabase() {
     open_.store(nullptr);
     WaitForInterrupts();
     statements_.Clear();
+    columnFacts_.Clear();
     numberedAfter_ = 0;
     versionHeld_ = -1;
     beginPending_ = false;
@@ -291,14 +294,16 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     versionHeld_ = -1;
     if (version >= 0)
         if (SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
-            // It changes rows; the version read before the transaction began
+            // A kept statement that may write takes the write lock at a
+            // pending BEGIN; the version read before the transaction began
             // may be another's by the time it has.
             if (beginPending_) {
-                if (!OpenPendingTransaction(true)) return -1;
+                if (!OpenPendingTransaction(!sqlite3_stmt_readonly(kept->statement.get())))
+                    return -1;
             } else if (transactionOpen_ && kept->translated) {
                 versionHeld_ = version;
             }
-            return RunKept(*kept, values);
+            return RunKept(*kept, values, version, result);
         }
     numberedAfter_ = 0;
 
@@ -337,19 +342,37 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
         if (std::string refused; !lang::NoteDeletes(db, table, refused))
             return FailQuery(EngineText(std::move(refused)));
 
-    if (sqlite3_column_count(statement.get()) > 0) {
-        if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
-        return StoreRows(statement.get(), result);
-    }
-    long long count = RunChanges(statement.get(), values, translated, mine.bound);
-    // Kept only when it ran, and only a text that changes rows: a query's
-    // columns are described afresh for every run.
-    // Nor one whose deletes are noted first (a kept statement runs alone).
+    bool reads = sqlite3_column_count(statement.get()) > 0;
+    long long count = reads ? RunQuery(statement.get(), values, translated, mine.bound,
+                                       mine.columns, version, result)
+                            : RunChanges(statement.get(), values, translated, mine.bound);
+    // Kept only when it ran, and only a text that changes rows or one that
+    // only reads them (whose columns are described afresh for every run),
+    // the latter when it runs again. Nor one whose deletes are noted first
+    // (a kept statement runs alone).
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
-        !sqlite3_stmt_readonly(statement.get()) && authorizer_.deleting.empty())
-        statements_.Keep(version, {std::string(query), std::move(statement), translated,
-                                   std::move(mine.bound), std::move(mine.numbered)});
+        reads == static_cast<bool>(sqlite3_stmt_readonly(statement.get())) &&
+        (!reads || statements_.SeenBefore(query)) && authorizer_.deleting.empty())
+        statements_.Keep(version, {std::string(query),
+                                   std::move(statement),
+                                   translated,
+                                   std::move(mine.bound),
+                                   std::move(mine.numbered),
+                                   {},
+                                   std::move(mine.columns)});
     return count;
+}
+
+long long SqliteEngine::RunQuery(sqlite3_stmt *statement, std::span<const BindValue> values,
+                                 bool translated, std::span<const lang::BoundField> bound,
+                                 const std::vector<lang::ResultColumn> &reported,
+                                 long long schemaVersion, ResultPtr &result, bool namesChecked) {
+    long long rows = Bind(statement, values, translated, bound, namesChecked);
+    if (rows == 0) rows = StoreRows(statement, reported, schemaVersion, result);
+    // Ready to run again, and holding no pointer into the caller's values.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rows;
 }
 
 long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
@@ -378,9 +401,15 @@ long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const Bind
 // transaction, numbered a row past every row its table ever had: nothing
 // has run since, and no other process writes while the transaction holds
 // the lock, so the highest number is still that row's.
-long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept,
-                                std::span<const BindValue> values) {
+long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept, std::span<const BindValue> values,
+                                long long schemaVersion, ResultPtr &result) {
     sqlite3_stmt *statement = kept.statement.get();
+    // Its placemarkers' names passed Bind's check when it was kept.
+    if (sqlite3_column_count(statement) > 0) {
+        numberedAfter_ = 0;
+        return RunQuery(statement, values, kept.translated, kept.bound, kept.columns, schemaVersion,
+                        result, true);
+    }
     if (transactionOpen_ && numberedAfter_ == kept.serial) {
         if (!kept.numberedStatement) {
             sqlite3_stmt *raw = nullptr;
@@ -438,8 +467,11 @@ bool SqliteEngine::EndTransaction(bool commit) {
     return false;
 }
 
-long long SqliteEngine::StoreRows(sqlite3_stmt *statement, ResultPtr &result) {
-    ColumnReader columns(db_.get(), statement);
+long long SqliteEngine::StoreRows(sqlite3_stmt *statement,
+                                  const std::vector<lang::ResultColumn> &reported,
+                                  long long schemaVersion, ResultPtr &result) {
+    columnFacts_.Begin(schemaVersion);
+    ColumnReader columns(db_.get(), statement, columnFacts_, reported);
     ResultBuilder builder;
     int code = StepWaiting(statement);  // DELETE ... RETURNING, say, may wait for the lock
     for (; code == SQLITE_ROW; code = sqlite3_step(statement))

@@ -271,10 +271,11 @@ namespace {
 TEST_F(ConnectTest, ADataDirectoryTooLongSaysSo) {
     std::string dir = DataDir();
     while (dir.size() < 4090 - 201) {
-        dir += "/" + std::string(200, 'd');
+        dir.append("/").append(200, 'd');
         ASSERT_EQ(mkdir(dir.c_str(), 0700), 0) << dir;
     }
-    dir += "/" + std::string(4090 - dir.size() - 1, 'e');
+    std::size_t last = 4090 - dir.size() - 1;  // the name that makes the path 4090 bytes
+    dir.append("/").append(last, 'e');
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     setenv("MSQL_DATA_DIR", dir.c_str(), 1);
     int sock = msqlConnect(nullptr);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/sqlite/msqlsql/pass_through.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
 
 namespace {
@@ -20,6 +21,7 @@ public:
                                    {"name", {CHAR_TYPE, 5}, false, false},
                                    {"hired", {DATE_TYPE, 4}, false, false},
                                    {"ip", {IPV4_TYPE, 4}, false, false},
+                                   {"net", {CIDR4_TYPE, 5}, false, false},
                                    {"plain", {}, false, false}}};
         tables_["emp"] = emp;
         msql::lang::TableInfo meas{
@@ -63,6 +65,19 @@ TEST(Translate, StatementsForSqlite) {
         {"select * from emp", "SELECT * FROM \"emp\""},
         {"select name from emp where hired < '1-Feb-2000' # old ones",
          "SELECT \"name\" FROM \"emp\" WHERE \"hired\" < '2000-02-01'"},
+        {"select name from emp where hired > '1-Jan-999' and hired <= '31-Dec-0050'",
+         "SELECT \"name\" FROM \"emp\" WHERE \"hired\" > '0999-01-01' AND \"hired\" <= "
+         "'0050-12-31'"},
+        // Networks compare by what they hold.
+        {"select id from emp where net <= '10.1.2.3/32' or net > '10.0.0.0/8' or '1.0.0.0/8' < net "
+         "or net >= net",
+         "SELECT \"id\" FROM \"emp\" WHERE msql_cidr_holds(\"net\", '010.001.002.003/32') OR "
+         "(msql_cidr_holds('010.000.000.000/08', \"net\") AND \"net\" <> '010.000.000.000/08') OR "
+         "(msql_cidr_holds('001.000.000.000/08', \"net\") AND '001.000.000.000/08' <> \"net\") OR "
+         "msql_cidr_holds(\"net\", \"net\")"},
+        {"select id from emp where net = '10.0.0.0/8' and net <> ?",
+         "SELECT \"id\" FROM \"emp\" WHERE \"net\" = '010.000.000.000/08' AND \"net\" <> "
+         "msql_store(?1, 19, 5, 'net', 0)"},
         {"select id from emp where name like 'A%_*'",
          "SELECT \"id\" FROM \"emp\" WHERE \"name\" GLOB 'A*?[*]'"},
         {"select id from emp where name not clike 'a%'",
@@ -81,10 +96,22 @@ TEST(Translate, StatementsForSqlite) {
         {"select _rowid, substr(name, 1, 2), length(name) 'len' from emp",
          "SELECT (rowid - 1) AS \"_rowid\", substr(\"name\", (1) + 1, 2) AS \"substr\", "
          "length(\"name\") AS \"len\" FROM \"emp\""},
+        // mSQL's functions are named by themselves; those SQLite lacks are
+        // the front end's.
+        {"select replace(name, 'A', 'a'), abs(id), chop(name), translate(name, 'A-D', 'a-d'), "
+         "soundex(name), mod(id, 3) from emp",
+         "SELECT replace(\"name\", 'A', 'a') AS \"replace\", abs(\"id\") AS \"abs\", "
+         "msql_chop(\"name\") AS \"chop\", msql_translate(\"name\", 'A-D', 'a-d') AS "
+         "\"translate\", msql_soundex_code(\"name\") AS \"soundex\", ((\"id\") % (3)) AS \"mod\" "
+         "FROM \"emp\""},
         {"select _seq from emp", "SELECT msql_next_sequence('emp') AS \"_seq\""},
         {"select e.id from emp e, emp f where e.id = f.id",
          "SELECT \"e\".\"id\" FROM \"emp\" AS \"e\", \"emp\" AS \"f\" WHERE \"e\".\"id\" = "
          "\"f\".\"id\""},
+        // mSQL's own form of an alias, with or without blanks.
+        {"select e.id, f.name from emp = e, emp=f, meas = m where e.id = f.id and m.id = e.id",
+         "SELECT \"e\".\"id\", \"f\".\"name\" FROM \"emp\" AS \"e\", \"emp\" AS \"f\", \"meas\" AS "
+         "\"m\" WHERE \"e\".\"id\" = \"f\".\"id\" AND \"m\".\"id\" = \"e\".\"id\""},
         {"insert into emp (id, name) values (1, 'abcdefg'), (-2, 'O\\'N')",
          "INSERT INTO \"emp\" (\"id\", \"name\") VALUES (1, 'abcde'), (-2, 'O''N')"},
         {"update emp set hired = hired, id = id + 1 where hired < ? and id = ?",
@@ -207,6 +234,22 @@ TEST(Translate, DefinitionsAreSteps) {
           "INTO \"_msql_stamps_r\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
           "CREATE TRIGGER \"_msql_stamp_delete_r\" AFTER DELETE ON \"r\" BEGIN DELETE FROM "
           "\"_msql_stamps_r\" WHERE row = old.rowid; END"}},
+        {"select emp.id, name 'who', _rowid, upper(name), v into t from emp, meas where emp.id > 1",
+         {"CREATE TABLE \"t\" (\"id\" INT, \"who\" CHAR(5), \"_rowid\" INT, \"upper\" CHAR(10), "
+          "\"v\" REAL, \"v:decimals\" MSQL_DECIMALS)",
+          "DROP TABLE IF EXISTS \"_msql_stamps_t\"",
+          "CREATE TABLE \"_msql_stamps_t\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
+          "CREATE TRIGGER \"_msql_stamp_insert_t\" AFTER INSERT ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_update_t\" AFTER UPDATE ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
+          "\"_msql_stamps_t\" WHERE row = old.rowid; END",
+          "INSERT INTO \"t\" (\"id\", \"who\", \"_rowid\", \"upper\", \"v\", \"v:decimals\") "
+          "SELECT "
+          "\"emp\".\"id\", \"emp\".\"name\" AS \"who\", (\"emp\".rowid - 1) AS \"_rowid\", "
+          "upper(\"emp\".\"name\") AS \"upper\", \"meas\".\"v\", \"meas\".\"v:decimals\" FROM "
+          "\"emp\", \"meas\" WHERE \"emp\".\"id\" > 1"}},
         {"create unique cpi index x on emp (id, name)",
          {"CREATE UNIQUE INDEX \"emp.x\" ON \"emp\" (\"id\", \"name\")"}},
         {"drop index i from emp", {"DROP INDEX \"emp.i\""}},
@@ -270,6 +313,13 @@ TEST(Translate, RefusalsInMsqlWords) {
         {"create index i on emp (id)", Translation::Failed, "Bad index name 'i'"},
         {"select id from emp a, emp b", Translation::Failed, "Reference to un-selected table \"\""},
         {"insert into emp values (1, 'x')", Translation::Failed, "Missing value for field 'hired'"},
+        {"create index j on emp (id, nosuch)", Translation::Failed, "Unknown field 'nosuch'"},
+        {"insert into emp (id, nosuch) values (1, 2)", Translation::Failed,
+         "Unknown field \"emp.nosuch\""},
+        {"insert into nosuch (id) values (1)", Translation::UnknownName,
+         "Unknown table \"nosuch\""},
+        {"drop index i", Translation::Failed, "syntax error. Line 2 near '*end of input*'"},
+        {"drop index i;", Translation::Failed, "syntax error. Line 1 near ';'"},
         {"insert into emp (id) values (1, 2)", Translation::Failed,
          "Too many values for table \"emp\""},
     };
@@ -291,6 +341,61 @@ TEST(Translate, OtherStatementsPassOn) {
         Translation translation = Translate(text);
         EXPECT_TRUE(translation.outcome == Translation::PassOn ||
                     translation.outcome == Translation::SyntaxError);
+    }
+}
+
+// What SQLite reads as written gets its literals in the stored forms of
+// the fields they meet, or a refusal naming the field and the part.
+TEST(TranslatePassThrough, LiteralsMeetingTypedFields) {
+    struct Case {
+        const char *text;
+        const char *sql;  // "" = as written
+        const char *refusal = nullptr;
+    };
+    const Case cases[] = {
+        {"select id from emp where id in (select id from emp where name = 'x')", ""},
+        {"select id from emp where id in (select id from emp where hired < '3-Dec-2026')",
+         "select id from emp where id in (select id from emp where hired < '2026-12-03')"},
+        {"select 1 from emp where '3-Dec-2026' > e.hired union select 2 from emp e",
+         "select 1 from emp where '2026-12-03' > e.hired union select 2 from emp e"},
+        {"with x as (select id from emp where hired between '1-Jan-2026' and '2-Jan-2026') "
+         "select * from x",
+         "with x as (select id from emp where hired between '2026-01-01' and '2026-01-02') "
+         "select * from x"},
+        {"select id from emp where ip not in ('10.0.0.1', '192.168.1.20') union select 1",
+         "select id from emp where ip not in ('010.000.000.001', '192.168.001.020') union "
+         "select 1"},
+        {"insert into emp (id, hired) select 9, '2-Feb-2020'",
+         "insert into emp (id, hired) select 9, '2020-02-02'"},
+        {"select id from emp where name = 'it\\'s' union select 1",
+         "select id from emp where name = 'it''s' union select 1"},
+        {"select id from emp where hired < '33-Dec-2026' union select 1", "",
+         "Invalid date format"},
+        {"select id from emp where hired < ? union select 1", "",
+         "The front end cannot translate a placemarker for field \"hired\" (DATE) in UNION: "
+         "write the value in the statement"},
+        {"select id from emp where upper(hired) = 'X' union select 1", "",
+         "The front end cannot translate field \"hired\" (DATE) inside an expression in UNION "
+         "beside a literal: compare the field itself with the literal"},
+        {"create table x as select * from emp", "",
+         "The front end cannot translate CREATE TABLE ... AS over field \"hired\" (DATE) of "
+         "table \"emp\": the new table would lose the type; make it with CREATE TABLE, then fill "
+         "it with INSERT ... SELECT"},
+        {"insert into emp (id, hired) select id, name from emp", "",
+         "The front end cannot translate INSERT ... SELECT of this value into field \"hired\" "
+         "(DATE) of table \"emp\": select a literal or a field of the same type"},
+        {"insert into meas select 1, 2.5", "",
+         "The front end cannot translate INSERT ... SELECT into field \"v\" (REAL) of table "
+         "\"meas\": it keeps the decimals of the values written; use INSERT ... VALUES"},
+        {"select id from emp e, meas m where e.id = m.id and m.v > 2.5", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        MemoryCatalog catalog;
+        msql::lang::PassThrough out = msql::lang::TranslatePassThrough(c.text, catalog);
+        EXPECT_EQ(out.refused, c.refusal != nullptr);
+        EXPECT_EQ(out.error, c.refusal ? c.refusal : "");
+        EXPECT_EQ(out.sql, c.sql);
     }
 }
 
