@@ -1,6 +1,6 @@
 // strings_fuzzer.cpp - the shared string routines against plain models:
 // ParseBoolString (a text that is a leading part of the first of the
-// fourteen words), ParseUnsignedString (digits only, wrapping in 32 bits),
+// fourteen words), ParseUnsignedString (digits only, none above 2147483647),
 // CompareNoCase, CopyCountedString and UpperCaseInPlace. The first byte
 // chooses a count and a buffer size; the rest is split at its middle into
 // two texts.
@@ -28,14 +28,19 @@ int ModelBool(std::string_view text, bool &found) {
     return 0;
 }
 
-bool ModelUnsigned(std::string_view text, std::uint32_t &value) {
-    std::uint32_t result = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        result = result * 10u + static_cast<std::uint32_t>(c - '0');
-    }
-    value = result;
-    return true;
+// 0 with `value` set for digits only of at most 2147483647, -1 for any
+// other character, -2 for digits of a larger number (`value` untouched).
+int ModelUnsigned(std::string_view text, std::uint32_t &value) {
+    for (char c : text)
+        if (c < '0' || c > '9') return -1;
+    std::string_view digits = text;
+    while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
+    if (digits.size() > 10) return -2;
+    unsigned long long result = 0;
+    for (char c : digits) result = result * 10 + static_cast<unsigned>(c - '0');
+    if (result > 2147483647ull) return -2;
+    value = static_cast<std::uint32_t>(result);
+    return 0;
 }
 
 int ModelCompare(const char *a, const char *b, int count) {
@@ -68,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int rc = ParseBoolString(text, &value);
     Check(rc == (found ? 0 : -1) && value == (found ? expected : 7));
     std::uint32_t number = 12345, modelNumber = 12345;
-    bool digits = ModelUnsigned(a, modelNumber);
-    Check(ParseUnsignedString(text, &number) == (digits ? 0 : -1) && number == modelNumber);
+    int parsed = ModelUnsigned(a, modelNumber);
+    Check(ParseUnsignedString(text, &number) == parsed && number == modelNumber);
 
     // CompareNoCase over a count within both texts.
     std::size_t shorter = a.size() < b.size() ? a.size() : b.size();

@@ -46,10 +46,11 @@ say 'ran to its end:' rc sqlca.sqlerrm
 exit 0
 """
 
+TRANSLATION = "the translation of a condition of 8,000,000 terms"
 WORKS = [
     ("an INSERT", "rc = SQLCOMMAND('%s')" % BIG_INSERT),
     ("a query", "rc = SQLCOMMAND('Q', '%s')" % BIG_QUERY),
-    ("the translation of a condition of 8,000,000 terms",
+    (TRANSLATION,
      "rc = SQLCOMMAND('Q', 'SELECT k FROM t WHERE k = 1' || copies(' AND k = 1', 8000000))"),
     ("REXX code between statements", "do i = 1 to %d; if i // 1000000 = 0 then "
      "call SQLCOMMAND 'SELECT 1 AS one'; end; rc = i" % (ROWS * 10)),
@@ -145,6 +146,11 @@ def main():
     seconds = []
     with harness.Work(args, "signals") as work:
         for what, line in WORKS:
+            # Under a wrapper (valgrind) building and handing over the text
+            # of 80 MB outlasts the wait before the signal, which then comes
+            # before the translation starts: there it proves nothing.
+            if what == TRANSLATION and args.wrap:
+                continue
             script = work.write("case.rexx", BODY % line)
             for signo in SIGNALS:
                 name = "%s during %s" % (signal.Signals(signo).name, what)
