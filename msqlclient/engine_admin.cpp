@@ -2,19 +2,50 @@
 // better itself: a refusal for database management, and imports through
 // Execute inside one transaction.
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "msqlclient/engine.h"
 #include "msqlclient/sql_names.h"
+#include "support/ascii.h"
 
 namespace msql {
+namespace {
+
+// Names compared as SQL engines fold them (ASCII letters only).
+std::string LowerAscii(std::string_view name) {
+    std::string lower(name);
+    for (char &c : lower) c = ToAsciiLower(c);
+    return lower;
+}
+
+}  // namespace
 
 bool Engine::CheckImportNames(std::string_view table, std::span<const std::string> columns) {
     std::optional<std::string> refused = CheckPlainName(table, "table");
     for (std::size_t i = 0; !refused && i < columns.size(); ++i)
         refused = CheckPlainName(columns[i], "column");
     if (!refused && columns.empty()) refused = "No columns to import into";
-    return !refused || Fail(*refused);
+    if (refused) return Fail(*refused);
+    // A field named twice would take the first one's value into the second
+    // or leave it NULL; one the table lacks would be found only after every
+    // row was read. Both are refused by name before any row.
+    std::unordered_set<std::string_view> named;
+    for (const std::string &column : columns)
+        if (!named.insert(column).second)
+            return Fail("Field \"" + column + "\" is named twice in the header");
+    // An engine without a catalogue (or a table it cannot list) leaves the
+    // fields to the INSERT, which names what it refuses itself.
+    ResultPtr fields;
+    if (!ListFields(table, fields)) return true;
+    std::unordered_set<std::string> known;
+    for (int i = 0; fields && i < fields->fieldCount; ++i)
+        if (const char *name = fields->fields[i].name) known.insert(LowerAscii(name));
+    for (const std::string &column : columns)
+        if (!known.contains(LowerAscii(column)))
+            return Fail("Unknown field \"" + std::string(table) + "." + column + "\"");
+    return true;
 }
 
 bool Engine::CopyToNewDatabase(std::string_view from, std::string_view to) {

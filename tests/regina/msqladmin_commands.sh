@@ -155,6 +155,15 @@ for case in 'id,name
 done
 run 1 '' import shop items
 err_is 'import into "items" failed: the input is empty (the first line must name the columns); nothing was imported'
+# A header naming a field twice or one the table lacks: refused by name
+# before any row is read.
+for case in 'id,id|Field "id" is named twice in the header' \
+            'id,nosuch|Unknown field "items.nosuch"'; do
+  run 1 "${case%%|*}
+4,x" import shop items
+  err_is "import into \"items\" failed: ${case#*|}; nothing was imported"
+  [ "$(sql shop 'SELECT count(*) FROM items')" = 3 ] || fail "a refused header left rows"
+done
 
 # Usage: exit code 2 and the usage text; --help and --version.
 for args in "" "frobnicate" "copy shop" "fields shop" "list extra" "-x list" "-h"; do
