@@ -30,6 +30,7 @@
 #include "msqlclient/msqlsql/front_end.h"
 #include "msqlclient/sqlite_columns.h"
 #include "msqlclient/sqlite_handles.h"
+#include "msqlclient/sqlite_rows.h"
 #include "msqlclient/sql_filler.h"
 
 namespace msql {
@@ -369,9 +370,14 @@ void SqliteEngine::Interrupt() {
     if (sqlite3 *db = open_.load()) sqlite3_interrupt(db);
 }
 
+void SqliteEngine::Unfollow(SqliteRows *rows) {
+    std::erase(feeds_, rows);
+}
+
 void SqliteEngine::CloseDatabase() {
     open_.store(nullptr);
     WaitForInterrupts();
+    while (!feeds_.empty()) feeds_.back()->Abandon();
     statements_.Clear();
     numberedAfter_ = 0;
     versionHeld_ = -1;
@@ -385,6 +391,17 @@ SqliteEngine::~SqliteEngine() { CloseDatabase(); }
 
 long long SqliteEngine::Execute(std::string_view query, std::span<const BindValue> values,
                                 ResultPtr &result) {
+    return Run(query, values, result, nullptr);
+}
+
+long long SqliteEngine::Stream(std::string_view query, std::span<const BindValue> values,
+                               ResultPtr &result, std::unique_ptr<RowFeed> &rows) {
+    rows.reset();
+    return Run(query, values, result, &rows);
+}
+
+long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> values,
+                            ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
     result.reset();
     if (!db_) return FailQuery("No database selected");
     sqlite3 *db = db_.get();
@@ -432,7 +449,14 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
 
     if (sqlite3_column_count(statement.get()) > 0) {
         if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
-        return StoreRows(statement.get(), result);
+        auto feed = std::make_unique<SqliteRows>(*this, db, std::move(statement));
+        if (rows) {
+            *rows = std::move(feed);
+            return 0;
+        }
+        if (StoreAll(*feed, result) == RowFeed::kFailed) return FailQuery(feed->Error());
+        std::size_t count = result->rowCount;
+        return count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(count);
     }
     long long count = RunChanges(statement.get(), values, translated, mine.bound);
     // Kept only when it ran, and only a text that changes rows: a query's
@@ -519,20 +543,6 @@ bool SqliteEngine::EndTransaction(bool commit) {
     if (code == SQLITE_OK) return true;
     FailFromEngine(code);
     return false;
-}
-
-long long SqliteEngine::StoreRows(sqlite3_stmt *statement, ResultPtr &result) {
-    ColumnReader columns(db_.get(), statement);
-    ResultBuilder builder;
-    int code;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (!columns.StoreRow(builder)) return FailQuery("out of memory");
-    }
-    if (code != SQLITE_DONE) return FailFromEngine(code);
-    result.reset(builder.Finish(columns.Fields()));
-    if (!result) return FailQuery("out of memory");
-    std::size_t rows = result->rowCount;
-    return rows > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(rows);
 }
 
 bool SqliteEngine::SequenceInfo(std::string_view table, int &step, int &value) {

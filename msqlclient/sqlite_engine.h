@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "msqlclient/data_dir.h"
 #include "msqlclient/engine.h"
@@ -17,6 +18,8 @@
 #include "msqlclient/sqlite_statement_cache.h"
 
 namespace msql {
+
+class SqliteRows;
 
 class SqliteEngine final : public Engine {
 public:
@@ -32,6 +35,10 @@ public:
     void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
+    // Other statements run beside a streamed query (SQLite keeps each
+    // statement's place of its own).
+    long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                     std::unique_ptr<RowFeed> &rows) override;
     bool EndTransaction(bool commit) override;
 
     // The catalogue (sqlite_catalog.cpp).
@@ -56,10 +63,16 @@ public:
     static bool InitializeDatabaseFile(const std::string &path, std::string &error);
 
 private:
+    friend class SqliteRows;
+    // Execute, or with `rows` Stream.
+    long long Run(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                  std::unique_ptr<RowFeed> *rows);
+    // The feeds of queries still being read, ended before the database closes.
+    void Follow(SqliteRows *rows) { feeds_.push_back(rows); }
+    void Unfollow(SqliteRows *rows);
     long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     static std::string EngineText(std::string message);
-    long long StoreRows(sqlite3_stmt *statement, ResultPtr &result);
     // The selected database, or null having failed with "No database selected".
     sqlite3 *Selected();
     // Fails with the engine's message for `code`; false.
@@ -108,6 +121,7 @@ private:
     // last statement run, one that leaves the schema as it is; -1 otherwise.
     long long versionHeld_ = -1;
     std::string refusal_;  // why the authorizer refused the statement being prepared
+    std::vector<SqliteRows *> feeds_;
 };
 
 }  // namespace msql

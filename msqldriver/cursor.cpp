@@ -8,12 +8,16 @@
 // as often as it is executed. A text with ? placemarkers waits for its
 // values: SQLPREPARE only checks it, and each SQLOPEN or SQLEXECUTE runs
 // it with the values given. SQLFETCH reads rows from the open result set.
+// With STREAMING on when the text runs, a query's rows stay with the engine
+// and each SQLFETCH reads them as it goes (msqlQueryStream): SQLCA.ROWCOUNT
+// is 0 after the open and counts the rows fetched so far after each fetch.
 #include "msqldriver/cursor.h"
 
 #include "msqlclient/msql.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/functions.h"
 #include "msqldriver/result_vars.h"
+#include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
@@ -91,7 +95,7 @@ DORVAK_FUNCTION(Prepare) {
     if (int rc = CheckStatementTextOrReport(statement, 0, &placemarkers); rc != 0)
         return RxReturnNumber(result, rc);
     if (placemarkers > 0) return RxReturnNumber(result, 0);  // runs when its values come
-    int status = SendStatementOrReport(statement, nullptr, 0);
+    int status = SendStatementOrReport(statement, nullptr, 0, g_Streaming != 0);
     if (status < 0) return RxReturnNumber(result, status);
     statement->pending = msqlStoreResult();
     statement->rowCount = status;
@@ -108,7 +112,7 @@ static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::s
     CloseResult(statement);
     DropPending(statement);
     statement->preparedRun = false;
-    int status = SendStatementOrReport(statement, values, count);
+    int status = SendStatementOrReport(statement, values, count, g_Streaming != 0);
     if (status < 0) return status;
     statement->result = msqlStoreResult();
     statement->rowCount = status;
@@ -167,10 +171,12 @@ DORVAK_FUNCTION(Fetch) {
     if (multiRow && ParseUnsignedString(argv[1], &wanted) != 0)
         return ReturnIntError(result, kErrBadRowCount, kMsgBadRowCount);
     if ((rc = ReadColumnNamesOrReport(statement)) < 0) return RxReturnNumber(result, rc);
-    long total = msqlNumRows(statement->result);
 
+    // The result's row count, read after the fetch: a streamed result
+    // counts the rows fetched so far.
     if (!multiRow) {
         rc = StoreRowOrReport(statement, statementName, 0);
+        long total = msqlNumRows(statement->result);
         SetRowCount(total);
         return RxReturnNumber(result, rc == 0 ? total : rc == 1 ? 0 : rc);
     }
@@ -178,7 +184,7 @@ DORVAK_FUNCTION(Fetch) {
     std::uint32_t stored = 0;
     if ((rc = StoreRowsOrReport(statement, statementName, wanted, &stored)) != 0)
         return RxReturnNumber(result, rc);
-    SetRowCount(total);
+    SetRowCount(msqlNumRows(statement->result));
     return RxReturnNumber(result, static_cast<long>(stored));
 }
 

@@ -16,6 +16,7 @@
 #include "support/memory.h"
 
 int g_RowLimit;
+int g_Streaming;
 StringSetting<32> g_NullStringOut;
 StringSetting<32> g_NullStringIn;
 
@@ -57,6 +58,8 @@ constexpr SettingDefinition kSettings[] = {
     {Section::Global, "SUPPORTSPLACEMARKERS", false, kKindBoolean, SettingSource::Stored,
      &g_SupportsPlacemarkers, 0},
     {Section::Global, "VERSION", false, kKindString, SettingSource::Version},
+    // SQLOPEN and SQLEXECUTE read a query's rows as SQLFETCH asks for them.
+    {Section::Global, "STREAMING", true, kKindBoolean, SettingSource::Stored, &g_Streaming, 0},
 
     {Section::Connection, "SUPPORTSTRANSACTIONS", false, kKindBoolean,
      SettingSource::SupportsTransactions},

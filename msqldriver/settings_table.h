@@ -46,6 +46,7 @@ struct EngineSettings {
 };
 
 extern int g_RowLimit;
+extern int g_Streaming; /* STREAMING: named statements' queries are streamed */
 extern StringSetting<32> g_NullStringOut;
 extern StringSetting<32> g_NullStringIn;
 

@@ -107,7 +107,8 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
     return 0;
 }
 
-int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::size_t count) {
+int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
+                          bool streamed) {
     const RXSTRING &nullIn = g_NullStringIn.rx;
     std::vector<const char *> texts(count);
     std::vector<std::size_t> lengths(count);
@@ -119,9 +120,9 @@ int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::siz
         texts[i] = isNull ? nullptr : value.strptr;
         lengths[i] = isNull ? 0 : value.strlength;
     }
-    int status =
-        msqlQueryParams(statement->connection->socket, statement->text, statement->textLength,
-                        static_cast<int>(count), texts.data(), lengths.data());
+    auto *send = streamed ? msqlQueryStream : msqlQueryParams;
+    int status = send(statement->connection->socket, statement->text, statement->textLength,
+                      static_cast<int>(count), texts.data(), lengths.data());
     if (status < 0) {
         ReportClientError(DV_HERE, statement);
         return -1;
