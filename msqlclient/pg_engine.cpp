@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 
 #include "msqlclient/placemarkers.h"
+#include "msqlclient/pg_rows.h"
 #include "msqlclient/pg_wait.h"
 #include "msqlclient/sql_filler.h"
 #include "support/ascii.h"
@@ -30,6 +32,7 @@ constexpr const char *kNoConnection = "08003";
 constexpr const char *kFailedTransaction = "25P02";
 constexpr const char *kUnknownDatabase = "3D000";
 constexpr const char *kNotInRepertoire = "22021";
+constexpr const char *kObjectInUse = "55006";
 
 // How long the server's answer to a cancel request is awaited.
 constexpr std::chrono::seconds kCancelWait{5};
@@ -144,6 +147,12 @@ bool PgEngine::FailLost() {
 }
 
 bool PgEngine::Usable() {
+    if (conn_ && following_) {
+        FailQuery("The connection is reading a streamed result: fetch it to its end or close it "
+                  "before the next statement",
+                  kObjectInUse);
+        return false;
+    }
     if (conn_) return true;
     FailQuery("The connection to the PostgreSQL server is broken: connect again", kNoConnection);
     return false;
@@ -166,46 +175,59 @@ bool PgEngine::FailFromResult(const PGresult *result) {
     return false;
 }
 
-PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char *> &values) {
-    if (!Usable()) return nullptr;
+bool PgEngine::Start(const std::string &text, const std::vector<const char *> &values,
+                     bool rowByRow, PgCall &call) {
+    if (!Usable()) return false;
     PGconn *conn = conn_.get();
-    Deadline deadline = CallDeadline();
+    call = PgCall{CallDeadline(), false, nullptr};
     if (!PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), nullptr,
                            values.data(), nullptr, nullptr, 0)) {
         if (PQstatus(conn) == CONNECTION_BAD)
             FailLost();
         else
             FailQuery(OneLine(PQerrorMessage(conn)));
-        return nullptr;
+        return false;
     }
-    // An interrupt asks for this statement only.
+    // Each row its own result, handed on and freed as it comes, so no
+    // result is ever held whole by libpq as well as by the engine.
+    if (rowByRow) PQsetSingleRowMode(conn);
+    return true;
+}
+
+PgEngine::Reading PgEngine::Read(PgCall &call, const std::function<bool(PgResultPtr &)> &take) {
+    PGconn *conn = conn_.get();
+    // An interrupt asks for this call only.
     struct ClearInterrupt {
         std::atomic<bool> &flag;
         ~ClearInterrupt() { flag.store(false); }
     } clear{interrupted_};
-    const std::atomic<bool> *stop = &interrupted_;
-    PgResultPtr kept;  // the first failure, else the last result
     for (;;) {
-        WaitOutcome outcome = WaitForResult(conn, deadline, stop);
+        const std::atomic<bool> *stop = call.cancelled ? nullptr : &interrupted_;
+        WaitOutcome outcome = WaitForResult(conn, call.deadline, stop);
         if (outcome == WaitOutcome::Ready) {
             PgResultPtr next(PQgetResult(conn));
-            if (!next) break;
+            if (!next) return Reading::kDone;
             ExecStatusType status = PQresultStatus(next.get());
+            if (status == PGRES_SINGLE_TUPLE) {
+                if (!take(next)) return Reading::kPaused;
+                continue;
+            }
             if (status == PGRES_COPY_IN) {
                 PQputCopyEnd(conn, "COPY from the client is not supported");
                 continue;
             }
             if (status == PGRES_COPY_OUT) {
-                outcome = DropCopyData(deadline, stop);
-                if (outcome == WaitOutcome::Ready && !kept) {
+                outcome = DropCopyData(call.deadline, stop);
+                if (outcome == WaitOutcome::Ready && !call.kept) {
                     FailQuery("COPY to the client is not supported");
-                    kept = std::move(next);
+                    call.kept = std::move(next);
                 }
             } else {
                 bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE ||
                               status == PGRES_NONFATAL_ERROR;
-                if (!kept || (failed && PQresultStatus(kept.get()) != PGRES_FATAL_ERROR))
-                    kept = std::move(next);
+                if (!call.kept ||
+                    (failed && PQresultStatus(call.kept.get()) != PGRES_FATAL_ERROR))
+                    call.kept = std::move(next);
             }
             if (outcome == WaitOutcome::Ready) continue;
         }
@@ -214,22 +236,28 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
             // (57014) and commits nothing, unless it was done already; its
             // answer is awaited a short while only.
             CancelRunning();
-            stop = nullptr;
-            deadline = std::min(deadline, std::chrono::steady_clock::now() + kCancelWait);
+            call.cancelled = true;
+            call.deadline = std::min(call.deadline, std::chrono::steady_clock::now() + kCancelWait);
             continue;
         }
         if (outcome == WaitOutcome::TimedOut) {
-            FailBroken(stop ? "No answer from the PostgreSQL server within " +
-                                  std::to_string(CallTimeoutSeconds()) +
-                                  " seconds (MSQL_CALL_TIMEOUT): the connection is closed, "
-                                  "and the statement may still complete on the server"
-                            : std::string("The statement was interrupted and the PostgreSQL "
-                                          "server did not confirm it: the connection is closed"));
+            FailBroken(!call.cancelled
+                           ? "No answer from the PostgreSQL server within " +
+                                 std::to_string(CallTimeoutSeconds()) +
+                                 " seconds (MSQL_CALL_TIMEOUT): the connection is closed, "
+                                 "and the statement may still complete on the server"
+                           : std::string("The statement was interrupted and the PostgreSQL "
+                                         "server did not confirm it: the connection is closed"));
         } else {
             FailLost();
         }
-        return nullptr;
+        return Reading::kFailed;
     }
+}
+
+PgResultPtr PgEngine::Settle(PgCall &call) {
+    PGconn *conn = conn_.get();
+    PgResultPtr kept = std::move(call.kept);
     if (!kept) {
         if (PQstatus(conn) == CONNECTION_BAD) {
             FailLost();
@@ -253,6 +281,13 @@ PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char 
     }
 }
 
+PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char *> &values) {
+    PgCall call;
+    if (!Start(text, values, false, call)) return nullptr;
+    if (Read(call, [](PgResultPtr &) { return true; }) != Reading::kDone) return nullptr;
+    return Settle(call);
+}
+
 WaitOutcome PgEngine::DropCopyData(Deadline deadline, const std::atomic<bool> *stop) {
     // Read and dropped: the engine hands out rows of queries only.
     PGconn *conn = conn_.get();
@@ -270,6 +305,23 @@ WaitOutcome PgEngine::DropCopyData(Deadline deadline, const std::atomic<bool> *s
 }
 
 void PgEngine::Interrupt() { interrupted_.store(true); }
+
+PgEngine::~PgEngine() {
+    if (following_) following_->Abandon();
+}
+
+void PgEngine::EndRows(PgRows &rows) {
+    if (following_ == &rows) following_ = nullptr;
+    if (!rows.running_ || !conn_) return;
+    rows.running_ = false;
+    // Left before its end: the server stops sending, and what it sent
+    // already is read away, so the next statement finds the connection idle.
+    CancelRunning();
+    PgCall &call = rows.call_;
+    call.cancelled = true;
+    call.deadline = std::min(call.deadline, std::chrono::steady_clock::now() + kCancelWait);
+    Read(call, [](PgResultPtr &) { return true; });
+}
 
 void PgEngine::CancelRunning() {
     if (PGcancel *cancel = PQgetCancel(conn_.get())) {
@@ -311,6 +363,17 @@ bool PgEngine::SelectDatabase(std::string_view name) {
 
 long long PgEngine::Execute(std::string_view query, std::span<const BindValue> values,
                             ResultPtr &result) {
+    return Query(query, values, result, nullptr);
+}
+
+long long PgEngine::Stream(std::string_view query, std::span<const BindValue> values,
+                           ResultPtr &result, std::unique_ptr<RowFeed> &rows) {
+    rows.reset();
+    return Query(query, values, result, &rows);
+}
+
+long long PgEngine::Query(std::string_view query, std::span<const BindValue> values,
+                          ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
     result.reset();
     if (!Usable()) return -1;
     if (database_.empty()) return FailQuery("No database selected");
@@ -342,21 +405,51 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
     }
 
     bool wasFailed = PQtransactionStatus(conn_.get()) == PQTRANS_INERROR;
-    PgResultPtr answer = Run(text, pointers);
-    if (!answer) return -1;
-    if (PQresultStatus(answer.get()) == PGRES_COMMAND_OK) {
-        // COMMIT of a transaction in which a statement failed rolls it
-        // back and still succeeds; the script must not take it for saved.
-        std::string word = FirstWord(text);
-        if (wasFailed && std::string_view(PQcmdStatus(answer.get())) == "ROLLBACK" &&
-            (word == "COMMIT" || word == "END"))
-            return FailQuery("The transaction was rolled back: a statement in it had failed",
-                             kFailedTransaction);
-        return ChangedRows(answer.get());
+    auto feed = std::make_unique<PgRows>(*this);
+    PgCall &call = feed->call_;
+    if (!Start(text, pointers, true, call)) return -1;
+    ResultBuilder builder;
+    Reading reading;
+    if (rows) {
+        // The first row tells a query from a statement without rows; the
+        // rest stays with the server until it is fetched.
+        reading = Read(call, [&](PgResultPtr &row) {
+            feed->first_ = std::move(row);
+            return false;
+        });
+        if (reading == Reading::kPaused) {
+            following_ = feed.get();
+            *rows = std::move(feed);
+            return 0;
+        }
+    } else {
+        reading = Read(call, [&](PgResultPtr &row) {
+            feed->Take(row.get(), builder);
+            return true;
+        });
     }
-    result.reset(StorePgRows(answer.get()));
+    feed->running_ = false;
+    if (reading != Reading::kDone) return -1;
+    PgResultPtr answer = Settle(call);
+    if (!answer) return -1;
+    if (PQresultStatus(answer.get()) != PGRES_TUPLES_OK) return Changed(answer.get(), text, wasFailed);
+    // The closing result describes the columns when no row did.
+    feed->Take(answer.get(), builder);
+    result.reset(builder.Finish(feed->Fields()));
     if (!result) return FailQuery("out of memory");
-    return PQntuples(answer.get());
+    std::size_t count = result->rowCount;
+    return count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(count);
+}
+
+long long PgEngine::Changed(const PGresult *answer, const std::string &text, bool wasFailed) {
+    // COMMIT of a transaction in which a statement failed rolls it back and
+    // still succeeds; the script must not take it for saved.
+    std::string word = FirstWord(text);
+    if (wasFailed && std::string_view(PQcmdStatus(const_cast<PGresult *>(answer))) == "ROLLBACK" &&
+        (word == "COMMIT" || word == "END"))
+        return FailQuery("The transaction was rolled back: a statement in it had failed",
+                         kFailedTransaction);
+    return ChangedRows(answer);
 }
 
 bool PgEngine::EndTransaction(bool commit) {

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,15 @@
 
 namespace msql {
 
+class PgRows;
+
+// One statement's results being read.
+struct PgCall {
+    Deadline deadline{};
+    bool cancelled = false;  // the server was asked to cancel it
+    PgResultPtr kept;        // the first failure, else the last result
+};
+
 class PgEngine final : public Engine {
 public:
     // The engine connected as `params` says; null, with the reason in
@@ -28,8 +38,11 @@ public:
 
     const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
+    ~PgEngine() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
+    long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                     std::unique_ptr<RowFeed> &rows) override;
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
     bool ListDatabases(ResultPtr &result) override;
@@ -47,6 +60,7 @@ private:
     };
     using Connection = std::unique_ptr<PGconn, Closer>;
 
+    friend class PgRows;
     PgEngine() = default;
     bool Adopt(PGconn *conn, std::string &error);
 
@@ -54,6 +68,29 @@ private:
     // NULL) and waits for its result, within the call's time. Null on
     // failure, with the error set and a broken connection closed.
     PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
+    // Execute, or with `rows` Stream.
+    long long Query(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                    std::unique_ptr<RowFeed> *rows);
+    // Sends a statement; with `rowByRow` its rows come one a result.
+    bool Start(const std::string &text, const std::vector<const char *> &values, bool rowByRow,
+               PgCall &call);
+    enum class Reading {
+        kPaused,  // `take` asked to stop: the statement's answer goes on
+        kDone,    // the answer is read to its end (`call.kept` is its last result)
+        kFailed,  // the connection is lost (the error set)
+    };
+    // Reads the statement's results, handing each row of single-row mode to
+    // `take`, which returns false to pause after it; waits within the
+    // call's deadline, and an interrupt cancels the statement.
+    Reading Read(PgCall &call, const std::function<bool(PgResultPtr &)> &take);
+    // The outcome of a call read to its end: its result, or null with the
+    // error set.
+    PgResultPtr Settle(PgCall &call);
+    // The outcome of a statement without rows: the rows it changed, or -1.
+    long long Changed(const PGresult *answer, const std::string &text, bool wasFailed);
+    // The engine no longer waits on `rows`, whose query is cancelled and
+    // read away when it still runs.
+    void EndRows(PgRows &rows);
     // The error a failed result carries, as the engine's error; false.
     bool FailFromResult(const PGresult *result);
     // Reads the rows of a COPY ... TO STDOUT to their end and drops them.
@@ -91,6 +128,7 @@ private:
     // when the call ends.
     std::atomic<bool> interrupted_{false};
     EngineIdentity identity_;
+    PgRows *following_ = nullptr;  // the streamed query that has the connection
 };
 
 }  // namespace msql
