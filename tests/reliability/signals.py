@@ -2,8 +2,9 @@
 """signals.py - SIGINT, SIGTERM and SIGHUP stop a run at once and leave nothing half done.
 
 A script commits a few rows, then starts a statement that would run for
-many seconds (an INSERT of 30,000,000 rows, or a query over as many), or a
-REXX loop that runs no statement; the test sends it a real signal. Each
+many seconds (an INSERT of 30,000,000 rows, a query over as many, or a
+streamed cursor fetching them one by one), or a REXX loop that runs no
+statement; the test sends it a real signal. Each
 run must end within seconds, as a halted REXX run ends (Regina's "Program
 interrupted"), with exit status 128 + the signal under the launcher; the
 interrupted statement must have committed nothing while the rows before it
@@ -48,6 +49,8 @@ exit 0
 WORKS = [
     ("an INSERT", "rc = SQLCOMMAND('%s')" % BIG_INSERT),
     ("a query", "rc = SQLCOMMAND('Q', '%s')" % BIG_QUERY),
+    ("a streamed cursor's fetches", "call SQLVARIABLE 'STREAMING', 1; call SQLPREPARE 'S', "
+     "'%s'; call SQLOPEN 'S'; do until SQLFETCH('S') <= 0; end; rc = sqlca.rowcount" % BIG_QUERY),
     ("REXX code between statements", "do i = 1 to %d; if i // 1000000 = 0 then "
      "call SQLCOMMAND 'SELECT 1 AS one'; end; rc = i" % (ROWS * 10)),
 ]
