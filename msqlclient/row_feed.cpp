@@ -44,7 +44,11 @@ bool NextBatch(m_result &result) {
     state.batch.LendTo(result);
     result.nextRow = 0;
     result.nextOffset = 0;
-    if (!state.feed) return false;
+    if (!state.feed) {
+        // The rows read before a failure have been handed out: now it shows.
+        state.failed = !state.error.empty();
+        return false;
+    }
     RowFeed::Status status;
     try {
         do status = state.feed->Fill(state.batch);
@@ -60,10 +64,10 @@ bool NextBatch(m_result &result) {
         state.batch.Restart();
     }
     state.batch.LendTo(result);
-    if (status == RowFeed::kRows && result.rowCount > 0) return true;
     // Spent: the engine is free for other statements from here on.
+    if (status != RowFeed::kRows) state.feed.reset();
+    if (result.rowCount > 0) return true;
     state.failed = status == RowFeed::kFailed;
-    state.feed.reset();
     return false;
 }
 

@@ -80,12 +80,13 @@ RowFeed::Status StoreAll(RowFeed &feed, ResultPtr &result);
 m_result *StartStream(std::unique_ptr<RowFeed> &feed, RowFeed::Status &status);
 
 // What a streamed result keeps: its feed while rows may follow, the batch
-// being read, and why it ended early, if it did.
+// being read, and why it ended early, if it did. The rows a failing batch
+// had read are handed out first; the fetch after them fails.
 struct StreamState {
     std::unique_ptr<RowFeed> feed;
     ResultBuilder batch;
-    bool failed = false;
-    std::string error, state;
+    bool failed = false;       // the fetches from now on fail
+    std::string error, state;  // why the feed failed, once it has
 };
 
 // The next batch of a streamed result into its rows; false at its end or
