@@ -362,7 +362,7 @@ void msqlFieldSeek(m_result *result, int pos) { msql::SeekField(result, pos); }
 void msqlFreeResult(m_result *result) { msql::FreeResult(result); }
 
 int msqlNumRows(const m_result *result) {
-    std::size_t rows = msql::RowsDelivered(result);
+    std::size_t rows = msql::RowsRead(result);
     return rows > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(rows);
 }
 

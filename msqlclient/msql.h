@@ -131,8 +131,9 @@ m_result *msqlStoreResult(void);
  * Until it is read to its end or freed, the engine keeps the statement
  * running: an mSQL or PostgreSQL connection then refuses other statements
  * (the embedded engine runs them beside it). msqlNumRows of a streamed
- * result is the number of rows fetched so far, and msqlDataSeek only moves
- * forwards. A statement without result columns runs as by msqlQueryParams. */
+ * result is the number of rows read from the engine so far, the batch being
+ * fetched included (all of them once the last is fetched), and msqlDataSeek
+ * only moves forwards. A statement without result columns runs as by msqlQueryParams. */
 int msqlQueryStream(int sock, const char *query, size_t length, int count,
                     const char *const *values, const size_t *lengths);
 

@@ -231,7 +231,7 @@ void SeekRow(m_result *result, int position) {
     if (result->stream) {
         // The rows behind are gone: a streamed result only moves on.
         std::size_t target = position < 0 ? 0 : static_cast<std::size_t>(position);
-        while (RowsDelivered(result) < target && FetchRow(result)) {
+        while (RowsFetched(result) < target && FetchRow(result)) {
         }
         return;
     }

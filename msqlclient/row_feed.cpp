@@ -78,9 +78,12 @@ void EndStream(m_result &result) {
     result.nulls = nullptr;
 }
 
-std::size_t RowsDelivered(const m_result *result) {
-    if (!result) return 0;
-    return result->stream ? result->rowsBefore + result->nextRow : result->rowCount;
+std::size_t RowsRead(const m_result *result) {
+    return result ? result->rowsBefore + result->rowCount : 0;
+}
+
+std::size_t RowsFetched(const m_result *result) {
+    return result ? result->rowsBefore + result->nextRow : 0;
 }
 
 const StreamState *StreamFailure(const m_result *result) {

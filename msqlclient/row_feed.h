@@ -96,8 +96,12 @@ bool NextBatch(m_result &result);
 // Lets go of a streamed result's feed and batch.
 void EndStream(m_result &result);
 
-// Rows handed out so far: the row count of a stored result once read.
-std::size_t RowsDelivered(const m_result *result);
+// The rows a result has read from its engine so far: all of a stored
+// result's, and of a streamed one those of the batches read until now.
+std::size_t RowsRead(const m_result *result);
+
+// The rows FetchRow has handed out.
+std::size_t RowsFetched(const m_result *result);
 
 // The reason a streamed result ended early, or null when it did not.
 const StreamState *StreamFailure(const m_result *result);

@@ -10,7 +10,8 @@
 // it with the values given. SQLFETCH reads rows from the open result set.
 // With STREAMING on when the text runs, a query's rows stay with the engine
 // and each SQLFETCH reads them as it goes (msqlQueryStream): SQLCA.ROWCOUNT
-// is 0 after the open and counts the rows fetched so far after each fetch.
+// is 0 after the open and, after each fetch, the rows read so far, a batch
+// at a time (so a result of one batch reads as without the setting).
 #include "msqldriver/cursor.h"
 
 #include "msqlclient/msql.h"
@@ -173,7 +174,7 @@ DORVAK_FUNCTION(Fetch) {
     if ((rc = ReadColumnNamesOrReport(statement)) < 0) return RxReturnNumber(result, rc);
 
     // The result's row count, read after the fetch: a streamed result
-    // counts the rows fetched so far.
+    // counts the rows read so far.
     if (!multiRow) {
         rc = StoreRowOrReport(statement, statementName, 0);
         long total = msqlNumRows(statement->result);

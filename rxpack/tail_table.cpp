@@ -54,18 +54,28 @@ struct StemCounts {
     std::string stem;
     std::string stemZero;  // STEM.0, the variable fetched
     std::vector<std::uint32_t> flat;
+    // The hashes counted in `flat` since it was last cleared: a call that
+    // sets a few variables (SQLCA.ROWCOUNT at each one-row fetch) clears
+    // only those, not the whole array its largest hash made.
+    std::vector<std::uint32_t> touched;
     LargeCounts large;
     std::uint32_t firsts = 0;  // tails set that were the first of their hash
 
     std::uint32_t &CountOf(std::uint32_t hash) {
         if (hash >= kFlatHashes) return large[hash];
         if (hash >= flat.size()) flat.resize(std::max<std::size_t>(hash + 1, flat.size() * 2), 0);
+        if (flat[hash] == 0) touched.push_back(hash);
         return flat[hash];
     }
     void Clear() {
         stem.clear();
         stemZero.clear();
-        flat.clear();
+        if (touched.size() > flat.size() / 16) {
+            std::fill(flat.begin(), flat.end(), 0);
+        } else {
+            for (std::uint32_t hash : touched) flat[hash] = 0;
+        }
+        touched.clear();
         large.clear();
         firsts = 0;
     }

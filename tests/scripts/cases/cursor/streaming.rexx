@@ -1,6 +1,7 @@
 /* STREAMING 1 on the embedded engine: SQLCA.ROWCOUNT is 0 after the open
-   and counts the rows fetched so far after each fetch; the end reads as
-   without the setting. Other statements run beside a streamed read (a
+   and counts the rows read so far, a batch at a time, after each fetch;
+   the end reads as without the setting, and so does a result of less than
+   a batch. Other statements run beside a streamed read (a
    query, and a write that the read may see); SQLCOMMAND and a cursor
    opened with STREAMING 0 keep their whole result and its count. */
 call try "SQLCONNECT('c', , , 'test')"
@@ -8,6 +9,13 @@ call tryrows "SQLCOMMAND('q', 'create table t (id int, name char(20))')"
 call tryrows "SQLCOMMAND('q', 'WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1" ||,
   " FROM c WHERE x < 3000) INSERT INTO t SELECT x, ''n'' || x FROM c')"
 call stream_walk 's', 'select id, name from t order by id', 'id'
+
+say '-- a result of less than a batch'
+call tryrows "SQLPREPARE('few', 'select id from t where id <= 3')"
+call tryrows "SQLOPEN('few')"
+do 4
+  call tryrows "SQLFETCH('few')"
+end
 
 say '-- beside a streamed read'
 call tryrows "SQLOPEN('s')"
