@@ -202,7 +202,10 @@ long long WireEngine::Stream(std::string_view text, std::span<const BindValue> v
     rows.reset();
     auto spool = std::make_unique<wire::FrameSpool>();
     std::string error;
-    if (!spool->Open(error)) return Fail(std::move(error)) ? 0 : -1;
+    if (!spool->Open(error)) {
+        Fail(std::move(error));
+        return -1;
+    }
     if (!SendQuery(text, values)) return -1;
     long long count = 0;
     std::vector<FieldSpec> fields;
@@ -216,7 +219,10 @@ long long WireEngine::Stream(std::string_view text, std::span<const BindValue> v
                 error))
         return -1;
     if (fields.empty()) return count;
-    if (!spooled || !spool->Rewind(spoolError)) return Fail(std::move(spoolError)) ? 0 : -1;
+    if (!spooled || !spool->Rewind(spoolError)) {
+        Fail(std::move(spoolError));
+        return -1;
+    }
     rows = std::make_unique<WireRows>(std::move(spool), std::move(fields));
     return 0;
 }
