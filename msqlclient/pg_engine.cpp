@@ -408,6 +408,7 @@ long long PgEngine::Query(std::string_view query, std::span<const BindValue> val
     auto feed = std::make_unique<PgRows>(*this);
     PgCall &call = feed->call_;
     if (!Start(text, pointers, true, call)) return -1;
+    feed->running_ = true;  // from here on a feed let go cancels the query
     ResultBuilder builder;
     Reading reading;
     if (rows) {

@@ -38,7 +38,7 @@ private:
     PgCall call_;
     PgResultPtr first_;  // the row read when the query was opened
     PgColumns columns_;
-    bool running_ = true;
+    bool running_ = false;  // the query's answer is still being read
 };
 
 }  // namespace msql
