@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 #include "msqlclient/msql.h"
 
 namespace {

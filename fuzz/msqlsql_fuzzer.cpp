@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/translate.h"
-#include "msqlclient/msqlsql/types.h"
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/wire_frame.h"
-#include "msqlclient/wire_reply.h"
+#include "msqlclient/msql/frame.h"
+#include "msqlclient/msql/reply.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // client.cpp - the C functions of msql.h: the table of connection handles,
-// each thread's pending result and last error, and the guard that keeps C++
-// exceptions from crossing into C callers.
+// each with its pending result and last error (and, for the calls without a
+// handle, each thread's), and the guard that keeps C++ exceptions from
+// crossing into C callers.
 //
 // The lock guards the handle table only. A call takes a shared reference to
 // its connection under the lock and works on it after releasing the lock,
@@ -19,10 +20,11 @@
 
 #include "msqlclient/client_access.h"
 #include "msqlclient/engine.h"
+#include "msqlclient/engine_factory.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/msql.h"
+#include "msqlclient/placemarkers.h"
 #include "msqlclient/result_set.h"
-#include "msqlclient/sqlite_engine.h"
 
 namespace {
 
@@ -30,11 +32,15 @@ namespace {
 constexpr std::size_t kServerInfoSize = 52;
 
 // One open connection: its engine (which holds the texts msqlGetEngineInfo
-// hands out) and the lock that keeps two threads from using it at once.
+// hands out), what its last call left (the result not stored yet, the
+// failure), and the lock that keeps two threads from using it at once.
 struct Connection {
     explicit Connection(std::unique_ptr<msql::Engine> opened) : engine(std::move(opened)) {}
     std::recursive_mutex use;  // a result's feed may end inside a call
     std::unique_ptr<msql::Engine> engine;
+    msql::ResultPtr pending;  // of the last query, not stored yet
+    std::string lastError;
+    std::string lastState;
 };
 using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -53,9 +59,10 @@ HandleTable &Handles() {
 // connections from one when a plain regina exits.
 [[maybe_unused]] HandleTable &handlesAtLoad = Handles();
 
-// What belongs to the calling thread: mSQL's process-wide state, per thread.
+// What the calls without a handle answer from, per thread: the last failure
+// of any call, the connection last queried and the last one made.
 struct ThreadState {
-    msql::ResultPtr pending;  // of the last query, not stored yet
+    std::weak_ptr<Connection> queried;  // whose pending result msqlStoreResult takes
     std::string lastError;
     std::string lastState;
     msql::EngineIdentity lastConnected;  // of the last connection made
@@ -63,7 +70,7 @@ struct ThreadState {
 };
 
 ThreadState &Local() {
-    thread_local ThreadState state{{}, {}, {}, msql::SqliteEngine().Identity(), {}};
+    thread_local ThreadState state{{}, {}, {}, msql::DefaultIdentity(), {}};
     return state;
 }
 
@@ -105,11 +112,12 @@ ConnectionPtr Lookup(int sock) {
     return table.connections[static_cast<std::size_t>(sock) - 1];
 }
 
-// Runs `work(engine)` on connection `sock` with the thread's last error
-// cleared first, holding that connection (and only it) for the call. A bad
-// handle fails with the error set.
+// Runs `work(connection)` on connection `sock` with the last error cleared
+// first, holding that connection (and only it) for the call; the error the
+// call leaves is the connection's as well as the thread's. A bad handle
+// fails with the error set.
 template <class Work, class Result>
-Result WithConnection(int sock, Result failure, Work work) {
+Result WithHandle(int sock, Result failure, Work work) {
     return Guard(
         [&]() -> Result {
             ClearError();
@@ -119,10 +127,26 @@ Result WithConnection(int sock, Result failure, Work work) {
                 return failure;
             }
             std::lock_guard use(connection->use);
-            msql::RunningCall running(*connection->engine);  // msqlInterrupt stops it
-            return work(*connection->engine);
+            connection->lastError.clear();
+            connection->lastState.clear();
+            Result outcome = Guard(
+                [&]() -> Result {
+                    msql::RunningCall running(*connection->engine);  // msqlInterrupt stops it
+                    return work(*connection);
+                },
+                failure);
+            connection->lastError = Local().lastError;
+            connection->lastState = Local().lastState;
+            return outcome;
         },
         failure);
+}
+
+// WithHandle for work on the connection's engine alone.
+template <class Work, class Result>
+Result WithConnection(int sock, Result failure, Work work) {
+    return WithHandle(sock, failure,
+                      [&](Connection &connection) { return work(*connection.engine); });
 }
 
 int Register(std::unique_ptr<msql::Engine> engine) {
@@ -259,7 +283,7 @@ int msqlSelectDB(int sock, const char *dbName) {
 
 int msqlQuery(int sock, const char *query) {
     if (!query) {
-        Local().pending.reset();
+        Local().queried.reset();
         SetError("Query is empty");
         return -1;
     }
@@ -271,9 +295,11 @@ namespace {
 // msqlQueryParams, and with `streamed` msqlQueryStream.
 int RunQuery(int sock, const char *query, size_t length, int count, const char *const *values,
              const size_t *lengths, bool streamed) {
-    Local().pending.reset();
-    ConnectionPtr connection = Lookup(sock);
-    return WithConnection(sock, -1, [&](msql::Engine &engine) {
+    ConnectionPtr shared = Lookup(sock);
+    Local().queried = shared;
+    return WithHandle(sock, -1, [&](Connection &connection) {
+        connection.pending.reset();
+        msql::Engine &engine = *connection.engine;
         std::string_view text(query ? query : "", query ? length : 0);
         // A C caller's text ends at its first NUL: running only the part
         // before it would report success for a statement never sent.
@@ -302,7 +328,7 @@ int RunQuery(int sock, const char *query, size_t length, int count, const char *
         }
         if (feed) {
             std::unique_ptr<msql::RowFeed> reading =
-                std::make_unique<ConnectionFeed>(connection, std::move(feed));
+                std::make_unique<ConnectionFeed>(shared, std::move(feed));
             msql::RowFeed::Status status;
             result.reset(msql::StartStream(reading, status));
             if (!result) {
@@ -310,7 +336,7 @@ int RunQuery(int sock, const char *query, size_t length, int count, const char *
                 return -1;
             }
         }
-        Local().pending = std::move(result);
+        connection.pending = std::move(result);
         return ClampCount(rows);
     });
 }
@@ -327,7 +353,36 @@ int msqlQueryStream(int sock, const char *query, size_t length, int count,
     return RunQuery(sock, query, length, count, values, lengths, true);
 }
 
-m_result *msqlStoreResult(void) { return Local().pending.release(); }
+m_result *msqlStoreResult(void) {
+    ConnectionPtr connection = Local().queried.lock();
+    if (!connection) return nullptr;
+    std::lock_guard use(connection->use);
+    return connection->pending.release();
+}
+
+m_result *msqlConnStoreResult(int sock) {
+    ConnectionPtr connection = Lookup(sock);
+    if (!connection) return nullptr;
+    std::lock_guard use(connection->use);
+    return connection->pending.release();
+}
+
+int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char **named,
+                          size_t *namedLength) {
+    return Guard(
+        [&]() -> int {
+            if (!Lookup(sock)) {
+                SetError("Bad connection handle " + std::to_string(sock));
+                return -1;
+            }
+            msql::Placemarkers marks =
+                msql::FindPlacemarkers(std::string_view(query ? query : "", query ? length : 0));
+            if (named) *named = marks.firstNamed.empty() ? nullptr : marks.firstNamed.data();
+            if (namedLength) *namedLength = marks.firstNamed.size();
+            return ClampCount(static_cast<long long>(marks.offsets.size()));
+        },
+        -1);
+}
 
 void msqlInterrupt(void) { msql::InterruptRunning(); }
 
@@ -339,6 +394,11 @@ int msqlCommit(int sock) {
 int msqlRollback(int sock) {
     return static_cast<int>(msql::WithEngine(
         sock, [](msql::Engine &engine) { return engine.EndTransaction(false) ? 0LL : -1LL; }));
+}
+
+int msqlReadOnly(int sock) {
+    return static_cast<int>(
+        msql::WithEngine(sock, [](msql::Engine &engine) { return engine.ReadOnly(); }));
 }
 
 m_row msqlFetchRow(m_result *result) {
@@ -421,6 +481,20 @@ const char *msqlGetErrMsg(char *unused) {
 
 const char *msqlGetErrState(void) { return Local().lastState.c_str(); }
 
+const char *msqlConnErrMsg(int sock) {
+    ConnectionPtr connection = Lookup(sock);
+    if (!connection) return "Bad connection handle";
+    std::lock_guard use(connection->use);
+    return connection->lastError.c_str();
+}
+
+const char *msqlConnErrState(int sock) {
+    ConnectionPtr connection = Lookup(sock);
+    if (!connection) return "";
+    std::lock_guard use(connection->use);
+    return connection->lastState.c_str();
+}
+
 int msqlGetEngineInfo(int sock, m_engine_info *info) {
     ConnectionPtr connection = Lookup(sock);
     if (!connection || !info) return -1;
@@ -432,6 +506,9 @@ int msqlGetEngineInfo(int sock, m_engine_info *info) {
     info->protoInfo = identity.protoInfo;
     info->transactions = identity.transactions ? 1 : 0;
     info->placemarkers = identity.placemarkers ? 1 : 0;
+    info->forcedDrop = identity.forcedDrop ? 1 : 0;
+    info->types = identity.types.data();
+    info->typeCount = static_cast<int>(identity.types.size());
     return 0;
 }
 

@@ -10,10 +10,11 @@
 
 namespace msql {
 
-// Clears the calling thread's last error, then runs `work` on the engine of
-// `sock` holding that connection for the call. When `work` returns a
-// negative number the engine's error becomes the last error; an exception
-// becomes the last error and -1. -1 (with the error set) for a bad handle.
+// Clears the last error (the connection's and the calling thread's), then
+// runs `work` on the engine of `sock` holding that connection for the call.
+// When `work` returns a negative number the engine's error becomes the last
+// error; an exception becomes the last error and -1. -1 (with the error set)
+// for a bad handle.
 long long WithEngine(int sock, const std::function<long long(Engine &)> &work);
 
 }  // namespace msql

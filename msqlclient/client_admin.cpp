@@ -3,6 +3,10 @@
 #include "msqlclient/admin.h"
 #include "msqlclient/client_access.h"
 
+#ifndef MSQLCLIENT_VERSION
+#define MSQLCLIENT_VERSION "unknown"
+#endif
+
 namespace {
 
 // A missing name is an empty one, which every engine refuses.
@@ -23,6 +27,11 @@ int msqlCreateDB(int sock, const char *name) {
 int msqlDropDB(int sock, const char *name) {
     return static_cast<int>(msql::WithEngine(
         sock, [&](msql::Engine &engine) { return Outcome(engine.DropDatabase(Name(name))); }));
+}
+
+int msqlForceDropDB(int sock, const char *name) {
+    return static_cast<int>(msql::WithEngine(
+        sock, [&](msql::Engine &engine) { return Outcome(engine.ForceDropDatabase(Name(name))); }));
 }
 
 int msqlCopyDB(int sock, const char *from, const char *to) {
@@ -57,5 +66,7 @@ long long ImportRows(int sock, std::string_view table, std::span<const std::stri
     return WithEngine(
         sock, [&](Engine &engine) { return engine.ImportRows(table, columns, rows, failedRow); });
 }
+
+std::string ClientVersion() { return MSQLCLIENT_VERSION; }
 
 }  // namespace msql

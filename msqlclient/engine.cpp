@@ -1,11 +1,7 @@
-// engine.cpp - choosing the engine for a new connection.
+// engine.cpp - the failures every engine reports the same way.
 #include "msqlclient/engine.h"
 
 #include <utility>
-
-#include "msqlclient/pg_engine.h"
-#include "msqlclient/sqlite_engine.h"
-#include "msqlclient/wire_engine.h"
 
 namespace msql {
 
@@ -18,15 +14,6 @@ bool Engine::Fail(std::string message) {
 bool Engine::Unsupported(ResultPtr &result) {
     result.reset();
     return Fail(Identity().name + " has no such catalogue function");
-}
-
-std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error,
-                                   std::string &state) {
-    // The embedded engine has no accounts: user and password are not used.
-    if (params.host.empty()) return std::make_unique<SqliteEngine>();
-    // The server engines are chosen here by the form of the host.
-    if (IsPostgresHost(params.host)) return PgEngine::Open(params, error, state);
-    return WireEngine::Open(params, error);
 }
 
 }  // namespace msql

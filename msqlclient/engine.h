@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "msqlclient/result_set.h"
 #include "msqlclient/row_feed.h"
@@ -36,6 +37,8 @@ struct EngineIdentity {
     int protoInfo = 0;     // the wire protocol's version, 0 when embedded
     bool transactions = false;
     bool placemarkers = false;  // Execute binds values to `?` placemarkers
+    bool forcedDrop = false;    // ForceDropDatabase does more than DropDatabase
+    std::vector<int> types;     // the datatype codes its columns can have (datatypes.h)
 };
 
 // One value bound to a placemarker.
@@ -99,6 +102,10 @@ public:
         return true;
     }
 
+    // 1 when the connection takes no writes now, 0 when it does, -1 on
+    // failure with the error set. By default it takes them.
+    virtual int ReadOnly() { return 0; }
+
     // The catalogue, in the shapes of msql.h's list functions. False with
     // the error set on failure; by default the engine has no catalogue.
     virtual bool ListDatabases(ResultPtr &result) { return Unsupported(result); }
@@ -130,6 +137,9 @@ public:
         (void)name;
         return Cannot("drop databases");
     }
+    // DropDatabase even while connections have the database open; the same
+    // as DropDatabase unless the engine's identity says forcedDrop.
+    virtual bool ForceDropDatabase(std::string_view name) { return DropDatabase(name); }
     virtual bool CopyDatabase(std::string_view from, std::string_view to) {
         (void)from;
         (void)to;
@@ -195,12 +205,6 @@ protected:
     std::string error_;
     std::string sqlState_;
 };
-
-// The engine for a connection made with `params`: the embedded one for an
-// empty host. Null, with the reason in `error` (and its SQLSTATE in
-// `state` where the engine gives one), when the connection cannot be made.
-std::unique_ptr<Engine> OpenEngine(const ConnectParams &params, std::string &error,
-                                   std::string &state);
 
 }  // namespace msql
 

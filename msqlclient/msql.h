@@ -2,10 +2,12 @@
  * msql.h - the mSQL client library interface.
  *
  * A C-callable client in the shape of mSQL's published one. A connection is
- * an int handle (-1 on failure). The result of the last query and the text
- * of the last error are process-wide, as in the original library: call
- * msqlStoreResult() right after msqlQuery() to take ownership of the result
- * set, and msqlGetErrMsg() right after a failed call to read its message.
+ * an int handle (-1 on failure). Each connection keeps the result of its
+ * last query until it is stored (msqlConnStoreResult) and the message of
+ * its last failure (msqlConnErrMsg), as libpq's connections do. The calls
+ * without a handle, as in the original library, answer for the calling
+ * thread: msqlStoreResult() takes the pending result of the connection the
+ * thread queried last, msqlGetErrMsg() gives the thread's last failure.
  *
  * Ownership: a result set handed out by msqlStoreResult() belongs to the
  * caller until msqlFreeResult(). Rows and field descriptions point into the
@@ -18,14 +20,13 @@
  *
  * msqlConnect, msqlSelectDB and msqlQuery clear the last error when they
  * succeed, so msqlGetErrMsg() returns "" after a successful call. Every
- * msqlQuery() frees a result still pending from the query before it.
+ * msqlQuery() frees a result still pending from the connection's query
+ * before it.
  *
- * Threads: the functions may be called from several threads. The last error
- * and the pending result belong to the calling thread (for a program with
- * one thread, that is the process-wide state of the original library). The
- * library's lock guards only its table of handles: a statement running on
- * one connection never holds up another connection. A connection and a
- * result set are used by one thread at a time.
+ * Threads: the functions may be called from several threads. The library's
+ * lock guards only its table of handles: a statement running on one
+ * connection never holds up another connection. A connection and a result
+ * set are used by one thread at a time.
  *
  * Lengths: a value's length travels with it. msqlFetchLengths() gives the
  * byte lengths of the row last fetched, so a value holding a NUL byte
@@ -103,6 +104,9 @@ typedef struct m_engine_info {
     int protoInfo;        /* the protocol version, 0 for an embedded engine */
     int transactions;     /* 1 when BEGIN/COMMIT/ROLLBACK work */
     int placemarkers;     /* 1 when msqlQueryParams binds values */
+    int forcedDrop;       /* 1 when msqlForceDropDB drops a database in use */
+    const int *types;     /* the *_TYPE codes its columns can have, in the */
+    int typeCount;        /* order of the datatype tables (datatypes.h) */
 } m_engine_info;
 
 /* Connecting. A null user means the engine's default (the effective user);
@@ -123,17 +127,31 @@ int msqlQuery(int sock, const char *query);
 int msqlQueryParams(int sock, const char *query, size_t length, int count,
                     const char *const *values, const size_t *lengths);
 m_result *msqlStoreResult(void);
+/* The result of the last query on `sock`, now the caller's; null when it
+ * had none (or it was taken already) and for a bad handle. */
+m_result *msqlConnStoreResult(int sock);
+
+/* The `?` placemarkers of `query` (`length` bytes) that msqlQueryParams on
+ * `sock` binds values to: their number, or -1 for a bad handle or no memory.
+ * When the text holds a named placemarker (`:name`, `@name`, `$name`,
+ * `?NNN`), which binding by position cannot serve, *named points at the
+ * first in `query` and *namedLength is its length; else null and 0. */
+int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char **named,
+                          size_t *namedLength);
 
 /* msqlQueryParams for a result read as it is fetched: for a query, 0 (its
- * number of rows is not known yet), and msqlStoreResult() hands out a
- * streamed result, whose rows msqlFetchRow reads from the engine a bounded
- * batch at a time, so that it holds one batch, never the whole result.
- * Until it is read to its end or freed, the engine keeps the statement
- * running: an mSQL or PostgreSQL connection then refuses other statements
- * (the embedded engine runs them beside it). msqlNumRows of a streamed
- * result is the number of rows read from the engine so far, the batch being
- * fetched included (all of them once the last is fetched), and msqlDataSeek
- * only moves forwards. A statement without result columns runs as by msqlQueryParams. */
+ * number of rows is not known yet), and msqlStoreResult() (or
+ * msqlConnStoreResult) hands out a streamed result, whose rows msqlFetchRow
+ * reads from the engine a bounded batch at a time, so that it holds one
+ * batch, never the whole result. Until it is read to its end or freed, a
+ * PostgreSQL connection keeps the statement running and refuses other
+ * statements; the embedded engine runs them beside it, and an mSQL
+ * server's reply is taken off the connection at once into an unlinked
+ * temporary file, leaving the connection free. msqlNumRows of a streamed
+ * result is the number of rows read from the engine so far, the batch
+ * being fetched included (all of them once the last is fetched), and
+ * msqlDataSeek only moves forwards. A statement without result columns
+ * runs as by msqlQueryParams. */
 int msqlQueryStream(int sock, const char *query, size_t length, int count,
                     const char *const *values, const size_t *lengths);
 
@@ -148,6 +166,12 @@ void msqlInterrupt(void);
  * (doing nothing) when none is open, -1 on failure. */
 int msqlCommit(int sock);
 int msqlRollback(int sock);
+
+/* Whether the connection takes writes now: 1 when it is read-only (a
+ * server in recovery, a hot standby, or one whose transactions are read-only
+ * by default), 0 when it is not, -1 on failure. Engines without standbys
+ * answer 0. */
+int msqlReadOnly(int sock);
 
 /* Reading a result. msqlFetchLengths gives the byte lengths of the values
  * of the row msqlFetchRow returned last (0 for NULL), valid until the next
@@ -181,6 +205,10 @@ m_seq *msqlGetSequenceInfo(int sock, const char *table);
  * msqlGetErrState its SQLSTATE when the engine gives one, else "". */
 const char *msqlGetErrMsg(char *unused);
 const char *msqlGetErrState(void);
+/* The same of the last call on connection `sock`, valid until its next call
+ * or msqlClose; "Bad connection handle" (and "") for a bad handle. */
+const char *msqlConnErrMsg(int sock);
+const char *msqlConnErrState(int sock);
 
 /* What the engine of a connection is; -1 for a bad handle. The three
  * functions without a handle describe the calling thread's last connection

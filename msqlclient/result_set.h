@@ -36,15 +36,15 @@ struct m_result {
     unsigned char *nulls;    // one bit per cell, set for SQL NULL; null when there is none
     std::size_t rowCount;
     int fieldCount;
-    m_field *fields;          // fieldCount descriptions
-    char *fieldText;          // the names and tables the descriptions point into
-    char **row;               // the row array handed out by msqlFetchRow
-    std::size_t *lengths;     // the lengths of that row's values
-    std::size_t nextRow;      // index of the row the next fetch returns
-    std::size_t nextOffset;   // where that row starts in `values`
-    int fieldCursor;          // index of the field the next msqlFetchField returns
-    std::size_t textBytes;    // length of all values' text, terminators not counted
-    std::size_t storedBytes;  // bytes allocated for the whole result
+    m_field *fields;            // fieldCount descriptions
+    char *fieldText;            // the names and tables the descriptions point into
+    char **row;                 // the row array handed out by msqlFetchRow
+    std::size_t *lengths;       // the lengths of that row's values
+    std::size_t nextRow;        // index of the row the next fetch returns
+    std::size_t nextOffset;     // where that row starts in `values`
+    int fieldCursor;            // index of the field the next msqlFetchField returns
+    std::size_t textBytes;      // length of all values' text, terminators not counted
+    std::size_t storedBytes;    // bytes allocated for the whole result
     msql::StreamState *stream;  // a streamed result's feed and batch, else null
     std::size_t rowsBefore;     // rows of the batches before the one held
 };

@@ -1,19 +1,16 @@
 // sql_names.h - table and column names that administration puts into
-// statement text. Only plain names are accepted (a letter or '_', then
-// letters, digits and '_'), so a name never changes what a statement does.
+// statement text: only plain names (CheckPlainName, admin.h), so a name
+// never changes what a statement does.
 #ifndef MSQLCLIENT_SQL_NAMES_H
 #define MSQLCLIENT_SQL_NAMES_H
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace msql {
+#include "msqlclient/admin.h"
 
-// Null when `name` is a plain name; else the message refusing it, naming it
-// as a `what` ("table", "column").
-std::optional<std::string> CheckPlainName(std::string_view name, std::string_view what);
+namespace msql {
 
 // "INSERT INTO t (a, b) VALUES (?, ?)" for plain names, each name between
 // two `quote`s (none when '\0').

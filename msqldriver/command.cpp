@@ -2,29 +2,24 @@
 #include <cstring>
 
 #include "msqlclient/msql.h"
-#include "msqldriver/environment.h"
+#include "msqldriver/driver_state.h"
 #include "msqldriver/functions.h"
 #include "msqldriver/result_vars.h"
 #include "msqldriver/settings_table.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "msqldriver/flavour.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
 namespace rexxfn {
 
 DORVAK_FUNCTION(Command) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc == 0) return kIncorrectCall;
-    Connection *connection = CurrentConnection();
-    if (connection == nullptr)
-        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
+    Connection *connection = driver.environment->currentConnection;
 
     char stem[kIdentifierSize];
     if (argc == 1 || !RxArgGiven(argv[0])) {
-        CopyCountedString(stem, sizeof stem, g_Flavour.prefix, std::strlen(g_Flavour.prefix));
+        CopyCountedString(stem, sizeof stem, driver.flavour.prefix,
+                          std::strlen(driver.flavour.prefix));
     } else if (int rc = ValidateStemNameOrReport(argv[0], stem, kIdentifierLimit); rc != 0) {
         return RxReturnNumber(result, rc);
     }
@@ -34,7 +29,7 @@ DORVAK_FUNCTION(Command) {
             rc != 0)
             return RxReturnNumber(result, rc);
     }
-    Statement *statement = connection->commandStatement;
+    Statement *statement = connection->commandStatement.get();
     const RXSTRING &text = argc == 1 ? argv[0] : argv[1];
     if (int rc = SaveStatementTextOrReport(statement, text); rc != 0)
         return RxReturnNumber(result, rc);
@@ -47,9 +42,9 @@ DORVAK_FUNCTION(Command) {
     // A result set left behind by a command that failed half way is of no
     // further use: it goes before the next one is stored.
     CloseResult(statement);
-    int status = SendStatementOrReport(statement, values, count);
+    int status = SendStatementOrReport(statement, values, count, driver.settings.nullStringIn.rx);
     if (status < 0) return RxReturnNumber(result, status);
-    statement->result = msqlStoreResult();
+    statement->result = msqlConnStoreResult(statement->connection->socket);
     if (statement->result == nullptr) {
         SetRowCount(status);
         return RxReturnNumber(result, 0);
@@ -58,14 +53,15 @@ DORVAK_FUNCTION(Command) {
 
     // A failure part way leaves the result set with the command statement.
     std::uint32_t rows = 0;
-    if (int rc = StoreRowsOrReport(statement, stem, static_cast<std::uint32_t>(g_RowLimit), &rows);
+    if (int rc =
+            StoreRowsOrReport(statement, stem, static_cast<std::uint32_t>(driver.settings.rowLimit),
+                              driver.settings.nullStringOut.rx, &rows);
         rc != 0)
         return RxReturnNumber(result, rc);
 
     CloseResult(statement);
     SetRowCount(rows);
-    ReleaseStatement(statement);
-    connection->commandStatement = nullptr;
+    connection->commandStatement.reset();
     return RxReturnNumber(result, 0);
 }
 

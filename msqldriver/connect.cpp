@@ -3,37 +3,23 @@
 
 #include "msqlclient/msql.h"
 #include "msqldriver/args.h"
-#include "msqldriver/environment.h"
+#include "msqldriver/driver_state.h"
 #include "msqldriver/functions.h"
-#include "msqldriver/interrupts.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "msqldriver/flavour.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets) {
-    EnterRexxFunction(name, argc, argv, secrets);
-    ArmInterruptHandlers();  // the interpreter's own are in place by now
-    ApplyStartOfCallRule();
-}
-
 namespace rexxfn {
 
-// The third argument is where scripts pass a password.
-constexpr unsigned long kConnectSecrets = 1ul << 2;
-
 DORVAK_FUNCTION(Connect) {
-    (void)queue;
-    BeginCall(name, argc, argv, kConnectSecrets);
-    if (argc < 4 || argc > 5) return kIncorrectCall;
-    if (!RxArgGiven(argv[3])) return ReturnIntError(result, kErrNoDatabaseName, kMsgNoDatabaseName);
-    if (g_DBEnvironment == nullptr) {
-        g_DBEnvironment = AllocDBEnvironment();
-        if (g_DBEnvironment == nullptr)
+    if (driver.environment == nullptr) {
+        driver.environment = AllocDBEnvironment();
+        if (driver.environment == nullptr)
             return ReturnIntError(result, kErrOutOfMemory, kMsgOutOfMemoryDot);
     }
+    DBEnvironment &env = *driver.environment;
     MemString database, user, password, host;
     if (!CopyArgument(argv[3], &database) ||
         (RxArgGiven(argv[1]) && !CopyArgument(argv[1], &user)) ||
@@ -46,88 +32,67 @@ DORVAK_FUNCTION(Connect) {
         if (int rc = ValidateIdentifierOrReport(argv[0], connectionName, kIdentifierLimit); rc != 0)
             return RxReturnNumber(result, rc);
     } else {
-        CopyCountedString(connectionName, sizeof connectionName, g_Flavour.prefix,
-                          std::strlen(g_Flavour.prefix));
+        CopyCountedString(connectionName, sizeof connectionName, driver.flavour.prefix,
+                          std::strlen(driver.flavour.prefix));
     }
-    if (FindConnection(connectionName) != nullptr)
+    if (FindConnection(&env, connectionName) != nullptr)
         return ReturnIntError(result, kErrConnectionOpen, kMsgConnectionOpen, connectionName);
 
-    Connection *connection = nullptr;
+    std::unique_ptr<Connection> connection;
     int rc = OpenConnectionOrReport(connectionName, host.get(), database.get(), user.get(),
                                     password.get(), &connection);
     if (password.get()) std::memset(password.get(), 0, std::strlen(password.get()));
     if (rc != 0) return RxReturnNumber(result, rc);
-    g_DBEnvironment->connectionCount++;
-    MakeCurrent(connection);
-    ObjInsert(connection, g_DBEnvironment->connections, kConnectionBuckets);
+    Connection *opened = connection.get();
+    env.connections.emplace(connectionName, std::move(connection));
+    MakeCurrent(driver, opened);
     return RxReturnNumber(result, 0);
 }
 
 DORVAK_FUNCTION(Disconnect) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc > 1) return kIncorrectCall;
-    if (g_DBEnvironment == nullptr) return RxReturnNumber(result, 0);
+    if (driver.environment == nullptr) return RxReturnNumber(result, 0);
+    DBEnvironment &env = *driver.environment;
     Connection *connection = nullptr;
-    if (int rc = LookUpConnectionOrReport(ArgAt(argc, argv, 0), &connection); rc != 0)
+    if (int rc = LookUpConnectionOrReport(env, ArgAt(argc, argv, 0), &connection); rc != 0)
         return RxReturnNumber(result, rc);
-    if (g_DBEnvironment->currentConnection == connection) MakeCurrent(nullptr);
-    int rc = ReleaseConnection(connection);
-    if (g_DBEnvironment->connectionCount == 0) {
-        MemFree(g_DBEnvironment);
-        g_DBEnvironment = nullptr;
-    }
+    if (env.currentConnection == connection) MakeCurrent(driver, nullptr);
+    int rc = ReleaseConnection(env, connection);
+    if (env.connections.empty()) driver.environment.reset();
     return RxReturnNumber(result, rc);
 }
 
 DORVAK_FUNCTION(Default) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc > 1) return kIncorrectCall;
     if (argc == 0 || !RxArgGiven(argv[0])) {
-        Connection *current = CurrentConnection();
+        Connection *current = CurrentConnection(driver.environment.get());
         return RxReturnString(result, current ? current->name : "");
     }
     char connectionName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[0], connectionName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
-    if (g_DBEnvironment == nullptr)
+    if (driver.environment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
-    Connection *connection = FindConnection(connectionName);
+    Connection *connection = FindConnection(driver.environment.get(), connectionName);
     if (connection == nullptr)
         return ReturnIntError(result, kErrConnectionNotOpen, kMsgConnectionNotOpen, connectionName);
     // Only the current connection changes: the database stays open, and
     // with it every connection's open transaction and temporary tables (a
     // database dropped meanwhile fails its next statement).
-    MakeCurrent(connection);
+    MakeCurrent(driver, connection);
     return RxReturnNumber(result, 0);
 }
 
 // The current connection's open transaction; 0, doing nothing, when there
 // is none (and always on an engine without transactions).
-static APIRET EndTransaction(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
-                             int (*end)(int)) {
-    BeginCall(name, argc, argv);
-    if (argc > 1) return kIncorrectCall;
-    if (g_DBEnvironment == nullptr)
-        return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
-    if (g_DBEnvironment->currentConnection == nullptr)
-        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    if (end(g_DBEnvironment->currentConnection->socket) != 0) {
+static APIRET EndTransaction(const DriverState &driver, PRXSTRING result, int (*end)(int)) {
+    if (end(driver.environment->currentConnection->socket) != 0) {
         ReportClientError(DV_HERE, nullptr);
         return RxReturnNumber(result, -1);
     }
     return RxReturnNumber(result, 0);
 }
 
-DORVAK_FUNCTION(Commit) {
-    (void)queue;
-    return EndTransaction(name, argc, argv, result, msqlCommit);
-}
+DORVAK_FUNCTION(Commit) { return EndTransaction(driver, result, msqlCommit); }
 
-DORVAK_FUNCTION(Rollback) {
-    (void)queue;
-    return EndTransaction(name, argc, argv, result, msqlRollback);
-}
+DORVAK_FUNCTION(Rollback) { return EndTransaction(driver, result, msqlRollback); }
 
 }  // namespace rexxfn

@@ -8,7 +8,7 @@
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
-#include "msqldriver/flavour.h"
+#include "msqldriver/driver_state.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ namespace {
  * ends the program without a shutdown).
  */
 void EndPackageAtExit() {
-    if (g_Package != nullptr) PackageShutdown(g_Flavour.packageName, false);
+    if (g_Package != nullptr) PackageShutdown(TheDriverState().flavour.packageName, false);
 }
 
 void ArmEndAtExit() {
@@ -59,10 +59,6 @@ void ArmEndAtExit() {
 namespace rexxfn {
 
 DORVAK_FUNCTION(LoadFuncs) {
-    (void)name;
-    (void)argv;
-    (void)queue;
-    if (CheckArgCount(argc, 0, 0)) return kIncorrectCall;
     // Under the launcher every function is registered before the script runs.
     if (RegisteredByLauncher()) return RxReturnNumber(result, 0);
     // Loaded by RxFuncAdd: register the whole table from this library.
@@ -72,12 +68,9 @@ DORVAK_FUNCTION(LoadFuncs) {
 }
 
 DORVAK_FUNCTION(DropFuncs) {
-    (void)queue;
-    EnterRexxFunction(name, argc, argv);
-    if (CheckArgCount(argc, 0, 1)) return kIncorrectCall;
     bool unload = argc == 1 && argv[0].strptr != nullptr && argv[0].strlength == 6 &&
                   CompareNoCase(argv[0].strptr, "UNLOAD", 6) == 0;
-    int rc = PackageShutdown(g_Flavour.packageName, unload);
+    int rc = PackageShutdown(driver.flavour.packageName, unload);
     return RxReturnNumber(result, rc);
 }
 

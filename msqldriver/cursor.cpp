@@ -15,23 +15,23 @@
 #include "msqldriver/cursor.h"
 
 #include "msqlclient/msql.h"
-#include "msqldriver/environment.h"
+#include "msqldriver/driver_state.h"
 #include "msqldriver/functions.h"
 #include "msqldriver/result_vars.h"
-#include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/sqlca.h"
 
-Statement *LookUpStatementOrReport(const RXSTRING &nameArg, char *nameBuffer, int *rc) {
+Statement *LookUpStatementOrReport(const DBEnvironment *env, const RXSTRING &nameArg,
+                                   char *nameBuffer, int *rc) {
     TraceInternalCall("GetStatement", "%lx,%.*s",
                       static_cast<unsigned long>(nameArg.strptr ? nameArg.strlength : 0),
                       static_cast<int>(nameArg.strptr ? nameArg.strlength : 0),
                       nameArg.strptr ? nameArg.strptr : "");
     *rc = 0;
-    if (g_DBEnvironment == nullptr) {
+    if (env == nullptr) {
         *rc = SetIntError(DV_HERE, kErrNoConnections, kMsgNoConnections);
         return nullptr;
     }
@@ -41,15 +41,15 @@ Statement *LookUpStatementOrReport(const RXSTRING &nameArg, char *nameBuffer, in
     }
     if ((*rc = ValidateIdentifierOrReport(nameArg, nameBuffer, kIdentifierLimit)) != 0)
         return nullptr;
-    Statement *statement = FindStatement(nameBuffer);
+    Statement *statement = FindStatement(env, nameBuffer);
     if (statement == nullptr)
         *rc = SetIntError(DV_HERE, kErrNoSuchStatement, kMsgNoSuchStatement, nameBuffer);
     return statement;
 }
 
-FoundStatement FindStatementOrReport(const RXSTRING &nameArg) {
+FoundStatement FindStatementOrReport(const DBEnvironment *env, const RXSTRING &nameArg) {
     FoundStatement found{};
-    found.statement = LookUpStatementOrReport(nameArg, found.name, &found.rc);
+    found.statement = LookUpStatementOrReport(env, nameArg, found.name, &found.rc);
     return found;
 }
 
@@ -62,27 +62,22 @@ void CollectPendingResult(Statement *statement) {
 namespace rexxfn {
 
 DORVAK_FUNCTION(Prepare) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 2) return kIncorrectCall;
-    Connection *connection = CurrentConnection();
-    if (connection == nullptr)
-        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    if (!RxArgGiven(argv[0]))
-        return ReturnIntError(result, kErrPrepareNameOmitted, kMsgStatementNameOmitted);
+    DBEnvironment &env = *driver.environment;
+    Connection *connection = env.currentConnection;
     char statementName[kIdentifierSize];
     if (int rc = ValidateStemNameOrReport(argv[0], statementName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
 
-    Statement *statement = FindStatement(statementName);
+    Statement *statement = FindStatement(&env, statementName);
     if (statement != nullptr && statement->connection != connection) {
-        DisposeNamedStatement(statement);  // the name moves to the current connection
+        DisposeNamedStatement(env, statement);  // the name moves to the current connection
         statement = nullptr;
     }
     if (statement == nullptr) {
-        if (int rc = OpenStatementOrReport(statementName, connection, &statement); rc != 0)
+        OwnedStatement opened;
+        if (int rc = OpenStatementOrReport(statementName, connection, &opened); rc != 0)
             return RxReturnNumber(result, rc);
-        AddNamedStatement(statement);
+        statement = AddNamedStatement(env, std::move(opened));
     }
     // A new text makes whatever the old one produced meaningless.
     CloseResult(statement);
@@ -96,9 +91,10 @@ DORVAK_FUNCTION(Prepare) {
     if (int rc = CheckStatementTextOrReport(statement, 0, &placemarkers); rc != 0)
         return RxReturnNumber(result, rc);
     if (placemarkers > 0) return RxReturnNumber(result, 0);  // runs when its values come
-    int status = SendStatementOrReport(statement, nullptr, 0, g_Streaming != 0);
+    int status = SendStatementOrReport(statement, nullptr, 0, driver.settings.nullStringIn.rx,
+                                       driver.settings.streaming != 0);
     if (status < 0) return RxReturnNumber(result, status);
-    statement->pending = msqlStoreResult();
+    statement->pending = msqlConnStoreResult(statement->connection->socket);
     statement->rowCount = status;
     statement->preparedRun = true;
     statement->notAQuery = statement->pending == nullptr;
@@ -108,14 +104,15 @@ DORVAK_FUNCTION(Prepare) {
 // Runs the statement's text again with `count` values: its new result set
 // is open at once. 0, or the negative code reported; on a refusal before
 // sending, the statement is as it was.
-static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::size_t count) {
+static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
+                            const RXSTRING &nullStringIn, bool streamed) {
     if (int rc = CheckStatementTextOrReport(statement, count, nullptr); rc != 0) return rc;
     CloseResult(statement);
     DropPending(statement);
     statement->preparedRun = false;
-    int status = SendStatementOrReport(statement, values, count, g_Streaming != 0);
+    int status = SendStatementOrReport(statement, values, count, nullStringIn, streamed);
     if (status < 0) return status;
-    statement->result = msqlStoreResult();
+    statement->result = msqlConnStoreResult(statement->connection->socket);
     statement->rowCount = status;
     statement->notAQuery = statement->result == nullptr;
     return 0;
@@ -123,13 +120,12 @@ static int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::s
 
 // SQLEXECUTE and SQLOPEN differ only in that SQLOPEN insists on a result set.
 // The arguments after the name are the values of the text's placemarkers.
-static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
+static APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result,
                             bool mustBeQuery) {
-    BeginCall(name, argc, argv);
-    if (argc == 0) return kIncorrectCall;
-    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
+    auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
-    if (CurrentConnection() == nullptr)
+    // Not a declared need: a statement that cannot be found is reported first.
+    if (driver.environment->currentConnection == nullptr)
         return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
     std::size_t count = argc - 1;
     if (mustBeQuery && statement->notAQuery) {
@@ -139,7 +135,8 @@ static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING res
         // The run SQLPREPARE made: its result is this call's.
         statement->preparedRun = false;
         CollectPendingResult(statement);
-    } else if ((rc = RunAgainOrReport(statement, argv + 1, count)) != 0) {
+    } else if ((rc = RunAgainOrReport(statement, argv + 1, count, driver.settings.nullStringIn.rx,
+                                      driver.settings.streaming != 0)) != 0) {
         return RxReturnNumber(result, rc);
     }
     if (mustBeQuery && statement->result == nullptr)
@@ -148,21 +145,12 @@ static APIRET OpenOrExecute(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING res
     return RxReturnNumber(result, 0);
 }
 
-DORVAK_FUNCTION(Execute) {
-    (void)queue;
-    return OpenOrExecute(name, argc, argv, result, false);
-}
+DORVAK_FUNCTION(Execute) { return OpenOrExecute(driver, argc, argv, result, false); }
 
-DORVAK_FUNCTION(Open) {
-    (void)queue;
-    return OpenOrExecute(name, argc, argv, result, true);
-}
+DORVAK_FUNCTION(Open) { return OpenOrExecute(driver, argc, argv, result, true); }
 
 DORVAK_FUNCTION(Fetch) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 1 && argc != 2) return kIncorrectCall;
-    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
+    auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     if (statement->result == nullptr)
         return ReturnIntError(result, kErrNotOpened, kMsgNotOpened, statement->name);
@@ -176,33 +164,31 @@ DORVAK_FUNCTION(Fetch) {
     // The result's row count, read after the fetch: a streamed result
     // counts the rows read so far.
     if (!multiRow) {
-        rc = StoreRowOrReport(statement, statementName, 0);
+        rc = StoreRowOrReport(statement, statementName, 0, driver.settings.nullStringOut.rx);
         long total = msqlNumRows(statement->result);
         SetRowCount(total);
         return RxReturnNumber(result, rc == 0 ? total : rc == 1 ? 0 : rc);
     }
     // Each call numbers its rows from 1 again.
     std::uint32_t stored = 0;
-    if ((rc = StoreRowsOrReport(statement, statementName, wanted, &stored)) != 0)
+    if ((rc = StoreRowsOrReport(statement, statementName, wanted, driver.settings.nullStringOut.rx,
+                                &stored)) != 0)
         return RxReturnNumber(result, rc);
     SetRowCount(msqlNumRows(statement->result));
     return RxReturnNumber(result, static_cast<long>(stored));
 }
 
 // SQLCLOSE and SQLDISPOSE: one statement name, then an action on that statement.
-static APIRET ActOnStatement(PCSZ name, ULONG argc, PRXSTRING argv, PRXSTRING result,
-                             void (*act)(Statement *)) {
-    BeginCall(name, argc, argv);
-    if (argc != 1) return kIncorrectCall;
-    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
+template <typename Act>
+static APIRET ActOnStatement(DriverState &driver, PRXSTRING argv, PRXSTRING result, Act act) {
+    auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     act(statement);
     return RxReturnNumber(result, 0);
 }
 
 DORVAK_FUNCTION(Close) {
-    (void)queue;
-    return ActOnStatement(name, argc, argv, result, [](Statement *statement) {
+    return ActOnStatement(driver, argv, result, [](Statement *statement) {
         // The run SQLPREPARE made and nobody opened yet stays for SQLOPEN;
         // an open result set goes, and the next SQLOPEN runs the text again.
         CloseResult(statement);
@@ -210,16 +196,12 @@ DORVAK_FUNCTION(Close) {
 }
 
 DORVAK_FUNCTION(Dispose) {
-    (void)queue;
-    return ActOnStatement(name, argc, argv, result, DisposeNamedStatement);
+    return ActOnStatement(driver, argv, result, [&driver](Statement *statement) {
+        DisposeNamedStatement(*driver.environment, statement);
+    });
 }
 
-DORVAK_FUNCTION(GetData) {
-    (void)name;
-    (void)argc;
-    (void)argv;
-    (void)queue;
-    return RxReturnNumber(result, 0);
-}
+// The driver reads whole values with SQLFETCH; SQLGETDATA takes anything and reads nothing.
+DORVAK_FUNCTION(GetData) { return RxReturnNumber(result, 0); }
 
 }  // namespace rexxfn

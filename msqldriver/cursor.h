@@ -5,6 +5,7 @@
 #ifndef MSQLDRIVER_CURSOR_H
 #define MSQLDRIVER_CURSOR_H
 
+#include "msqldriver/environment.h"
 #include "msqldriver/statement.h"
 #include "rxpack/rexx_api.h"
 
@@ -13,7 +14,8 @@
  * characters); null after reporting (with *rc the negative code) 22, 23, 51, 52 or 24, in that
  * order of tests. No current connection is needed.
  */
-Statement *LookUpStatementOrReport(const RXSTRING &nameArg, char *nameBuffer, int *rc);
+Statement *LookUpStatementOrReport(const DBEnvironment *env, const RXSTRING &nameArg,
+                                   char *nameBuffer, int *rc);
 
 /* A named statement looked up for an external function, with its normalised name. */
 struct FoundStatement {
@@ -24,7 +26,7 @@ struct FoundStatement {
 
 /* LookUpStatementOrReport into one record: `auto [statement, name, rc] =
  * FindStatementOrReport(arg);`. */
-FoundStatement FindStatementOrReport(const RXSTRING &nameArg);
+FoundStatement FindStatementOrReport(const DBEnvironment *env, const RXSTRING &nameArg);
 
 /* Hands the statement the result set its text produced, unless it is open already. */
 void CollectPendingResult(Statement *statement);

@@ -4,8 +4,8 @@
 
 #include "msqlclient/msql.h"
 #include "msqldriver/cursor.h"
-#include "msqldriver/datatypes.h"
-#include "msqldriver/environment.h"
+#include "msqlclient/datatypes.h"
+#include "msqldriver/driver_state.h"
 #include "msqldriver/functions.h"
 #include "rxpack/package.h"
 #include "rxpack/variables.h"
@@ -44,12 +44,7 @@ int SetColumnVariables(Statement *statement, int index, const char *stem) {
 namespace rexxfn {
 
 DORVAK_FUNCTION(Describe) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 1 && argc != 2) return kIncorrectCall;
-    if (CurrentConnection() == nullptr)
-        return ReturnIntError(result, kErrNoCurrentConnection, kMsgNoCurrentConnection);
-    auto [statement, statementName, rc] = FindStatementOrReport(argv[0]);
+    auto [statement, statementName, rc] = FindStatementOrReport(driver.environment.get(), argv[0]);
     if (statement == nullptr) return RxReturnNumber(result, rc);
     char stem[kIdentifierSize];
     if (argc == 2 && RxArgGiven(argv[1])) {

@@ -27,34 +27,58 @@
 #define DV_STRINGIFY(x) #x
 #define DV_NAME_OF(x) DV_STRINGIFY(x)
 
-// The functions in table order (the order of registration); LOADFUNCS ends it.
-#define DORVAK_FUNCTION_LIST(X)                                                                   \
-    X(CONNECT, Connect)                                                                           \
-    X(DISCONNECT, Disconnect)                                                                     \
-    X(DEFAULT, Default) X(COMMIT, Commit) X(ROLLBACK, Rollback) X(COMMAND, Command)               \
-        X(PREPARE, Prepare) X(DISPOSE, Dispose) X(EXECUTE, Execute) X(OPEN, Open) X(CLOSE, Close) \
-            X(FETCH, Fetch) X(GETDATA, GetData) X(VARIABLE, Variable) X(GETINFO, GetInfo)         \
-                X(DESCRIBE, Describe) X(DROPFUNCS, DropFuncs)
+// The functions in table order (the order of registration); LOADFUNCS ends
+// it. Each line: the name, its body, the fewest and most arguments, the
+// secret ones, the prologue, what it needs, the argument it requires.
+// clang-format off
+#define DORVAK_FUNCTION_LIST(X)                                                                    \
+    X(CONNECT,    Connect,    4, 5,         Secret(3), Prologue::Call,  kNeedsNothing,             \
+      (RequiredArgument{4, kErrNoDatabaseName, kMsgNoDatabaseName}))                               \
+    X(DISCONNECT, Disconnect, 0, 1,         0,         Prologue::Call,  kNeedsNothing,        {})  \
+    X(DEFAULT,    Default,    0, 1,         0,         Prologue::Call,  kNeedsNothing,        {})  \
+    X(COMMIT,     Commit,     0, 1,         0,         Prologue::Call,  kNeedsOpenAndCurrent, {})  \
+    X(ROLLBACK,   Rollback,   0, 1,         0,         Prologue::Call,  kNeedsOpenAndCurrent, {})  \
+    X(COMMAND,    Command,    1, kAnyCount, 0,         Prologue::Call,  kNeedsCurrent,        {})  \
+    X(PREPARE,    Prepare,    2, 2,         0,         Prologue::Call,  kNeedsCurrent,             \
+      (RequiredArgument{1, kErrPrepareNameOmitted, kMsgStatementNameOmitted}))                     \
+    X(DISPOSE,    Dispose,    1, 1,         0,         Prologue::Call,  kNeedsNothing,        {})  \
+    X(EXECUTE,    Execute,    1, kAnyCount, 0,         Prologue::Call,  kNeedsNothing,        {})  \
+    X(OPEN,       Open,       1, kAnyCount, 0,         Prologue::Call,  kNeedsNothing,        {})  \
+    X(CLOSE,      Close,      1, 1,         0,         Prologue::Call,  kNeedsNothing,        {})  \
+    X(FETCH,      Fetch,      1, 2,         0,         Prologue::Call,  kNeedsNothing,        {})  \
+    X(GETDATA,    GetData,    0, kAnyCount, 0,         Prologue::None,  kNeedsNothing,        {})  \
+    X(VARIABLE,   Variable,   1, 2,         0,         Prologue::Call,  kNeedsNothing,             \
+      (RequiredArgument{1, kErrNullVariableName, kMsgNullVariableName}))                           \
+    X(GETINFO,    GetInfo,    2, 3,         0,         Prologue::Call,  kNeedsNothing,        {})  \
+    X(DESCRIBE,   Describe,   1, 2,         0,         Prologue::Call,  kNeedsCurrent,        {})  \
+    X(DROPFUNCS,  DropFuncs,  0, 1,         0,         Prologue::Enter, kNeedsNothing,        {})
 
-#define DV_ENTRY_POINT(Symbol, Body)                                                               \
-    APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result) {  \
-        return GuardedRexxFunction<rexxfn::Body>(g_PackageHooks, name, argc, argv, queue, result); \
+#define DV_ENTRY_POINT(Symbol, External, Body, Fewest, Most, Secrets, Start, Needs, Required)  \
+    APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING result) {   \
+        static constexpr FunctionDeclaration kDeclaration{                                      \
+            #External, rexxfn::Body, Fewest, Most, Secrets, Start, Needs,                       \
+            RequiredArgument Required};                                                         \
+        return GuardedRexxFunction(g_PackageHooks, result, [&] {                                \
+            return RunRexxFunction(kDeclaration, name, argc, argv, result);                     \
+        });                                                                                     \
     }
-#define DV_DEFINE_ENTRY(External, Name) DV_ENTRY_POINT(FLAVOUR_ENTRY(Name), Name)
+#define DV_DEFINE_ENTRY(External, Name, ...) \
+    DV_ENTRY_POINT(FLAVOUR_ENTRY(Name), External, Name, __VA_ARGS__)
 
 extern "C" {
 DORVAK_FUNCTION_LIST(DV_DEFINE_ENTRY)
-DV_ENTRY_POINT(FLAVOUR_LOADFUNCS, LoadFuncs)
+DV_ENTRY_POINT(FLAVOUR_LOADFUNCS, LOADFUNCS, LoadFuncs, 0, 0, 0, Prologue::None, kNeedsNothing, {})
 }
 
-#define DV_TABLE_ENTRY(External, Name) \
+#define DV_TABLE_ENTRY(External, Name, ...) \
     {FLAVOUR_PREFIX #External, FLAVOUR_ENTRY(Name), DV_NAME_OF(FLAVOUR_ENTRY(Name)), 1},
 
 static const FunctionTableEntry kEntries[] = {
-    DORVAK_FUNCTION_LIST(DV_TABLE_ENTRY){FLAVOUR_PREFIX "LOADFUNCS", FLAVOUR_LOADFUNCS,
-                                         DV_NAME_OF(FLAVOUR_LOADFUNCS), 0},
+    DORVAK_FUNCTION_LIST(DV_TABLE_ENTRY)
+    {FLAVOUR_PREFIX "LOADFUNCS", FLAVOUR_LOADFUNCS, DV_NAME_OF(FLAVOUR_LOADFUNCS), 0},
     {nullptr, nullptr, nullptr, 0},
 };
+// clang-format on
 
 // The version the package reports: its own from the project's version, then
 // the date, system and server of the interface it keeps.

@@ -4,8 +4,8 @@
  * and the hooks each build hands to the package support.
  *
  * Defined by the driver's flavour file, which is compiled once per build;
- * the shared code reads g_Flavour, which the package's start sets to the
- * build's own (nothing reads it before).
+ * the shared code reads the flavour of the driver's state, which the
+ * package's start sets to the build's own (nothing reads it before).
  */
 #ifndef MSQLDRIVER_FLAVOUR_H
 #define MSQLDRIVER_FLAVOUR_H
@@ -18,9 +18,6 @@ struct Flavour {
     const char *caStem;      /* "SQLCA" or "MINCA" */
     const char *versionText; /* what VERSION reads */
 };
-
-/* The flavour of the package in use. */
-extern Flavour g_Flavour;
 
 /* This build's hooks: its start and end, its out-of-memory reply, its function table. */
 extern const PackageHooks g_PackageHooks;

@@ -1,17 +1,28 @@
 /*
- * functions.h - the bodies of the external functions. Each has the
- * interpreter's calling convention; the flavour file wraps them into the
- * exported entry points of the function table.
+ * functions.h - the external functions: their bodies and the declaration
+ * each has in the function table, which the one entry checks before the
+ * body runs.
+ *
+ * A body finds its call checked: its argument count within the declared
+ * range, the connections it needs there, its required arguments given. It
+ * does the work and sets the result; it never traces its call.
  */
 #ifndef MSQLDRIVER_FUNCTIONS_H
 #define MSQLDRIVER_FUNCTIONS_H
 
+#include <climits>
+
 #include "rxpack/rexx_api.h"
 
-#define DORVAK_FUNCTION(Name) \
-    APIRET Name(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ queue, PRXSTRING result)
+struct DriverState;
+
+#define DORVAK_FUNCTION(Name)                                                      \
+    APIRET Name([[maybe_unused]] DriverState &driver, [[maybe_unused]] ULONG argc, \
+                [[maybe_unused]] PRXSTRING argv, PRXSTRING result)
 
 namespace rexxfn {
+using Body = APIRET (*)(DriverState &driver, ULONG argc, PRXSTRING argv, PRXSTRING result);
+
 DORVAK_FUNCTION(Connect);
 DORVAK_FUNCTION(Disconnect);
 DORVAK_FUNCTION(Default);
@@ -32,10 +43,59 @@ DORVAK_FUNCTION(DropFuncs);
 DORVAK_FUNCTION(LoadFuncs);
 }  // namespace rexxfn
 
-/* The entry steps of every function but LOADFUNCS, DROPFUNCS and GETDATA: trace, then the
- * start-of-call rule. */
-/* secrets marks the arguments traced masked, as for EnterRexxFunction. */
-void BeginCall(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned long secrets = 0);
+/* What a function does before its argument checks. */
+enum class Prologue : unsigned char {
+    None,  /* nothing: LOADFUNCS and GETDATA */
+    Enter, /* EnterRexxFunction only: DROPFUNCS, which ends what the rule would touch */
+    Call,  /* EnterRexxFunction, the interrupt handlers, the start-of-call rule */
+};
+
+/* What must exist before the body runs, checked in this order. */
+enum Needs : unsigned char {
+    kNeedsNothing = 0,
+    kNeedsConnections = 1, /* some connection open: else 22 "no connections open." */
+    kNeedsCurrent = 2,     /* a current connection: else 25 "no connection is current" */
+    kNeedsOpenAndCurrent = kNeedsConnections | kNeedsCurrent,
+};
+
+/* An argument that must be given (present and not empty), with the error
+ * that names it when it is not. */
+struct RequiredArgument {
+    ULONG position = 0; /* from 1; 0 for none */
+    int code = 0;
+    const char *message = nullptr;
+};
+
+/* Any number of arguments. */
+constexpr ULONG kAnyCount = ULONG_MAX;
+
+/* Bit of FunctionDeclaration::secrets for the argument at position (from 1). */
+constexpr unsigned long Secret(ULONG position) { return 1ul << (position - 1); }
+
+/*
+ * One function's line of the table: its body, its argument counts, which
+ * arguments are secrets (traced masked, never in the clear), its prologue,
+ * what it needs and the argument it requires.
+ */
+struct FunctionDeclaration {
+    const char *name; /* without the build's prefix, for the trace of a bad call */
+    rexxfn::Body body;
+    ULONG fewest;
+    ULONG most;
+    unsigned long secrets;
+    Prologue prologue;
+    unsigned char needs;
+    RequiredArgument required;
+};
+
+/*
+ * The one entry of every external function: the prologue, then the checks
+ * the declaration asks for, each failure reported as the function always
+ * reported it (a wrong count is the incorrect-call status, with an internal
+ * trace line naming the function and the counts it takes), then the body.
+ */
+APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG argc, PRXSTRING argv,
+                       PRXSTRING result);
 
 /* The incorrect-call status: the interpreter raises an error in the script. */
 constexpr APIRET kIncorrectCall = 1;

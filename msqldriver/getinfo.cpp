@@ -2,8 +2,11 @@
 #include <cstring>
 #include <string>
 
+#include "msqldriver/driver_state.h"
+#include "msqlclient/msql.h"
 #include "msqldriver/environment.h"
 #include "msqldriver/functions.h"
+#include "msqldriver/statement.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/identifier.h"
 #include "sqlcommon/settings.h"
@@ -30,9 +33,6 @@ APIRET SetStemElements(const SettingValue &value, const char *stem, PRXSTRING re
 namespace rexxfn {
 
 DORVAK_FUNCTION(GetInfo) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 2 && argc != 3) return kIncorrectCall;
     char settingName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[1], settingName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
@@ -44,16 +44,29 @@ DORVAK_FUNCTION(GetInfo) {
         if (length == 0 || stem[length - 1] != '.')
             return ReturnIntError(result, kErrStemNeedsDot, kMsgStemNeedsDot);
     }
-    if (g_DBEnvironment == nullptr)
+    if (driver.environment == nullptr)
         return ReturnIntError(result, kErrNoConnections, kMsgNoConnections);
     Connection *connection = nullptr;
-    if (int rc = LookUpConnectionOrReport(argv[0], &connection); rc != 0)
+    if (int rc = LookUpConnectionOrReport(*driver.environment, argv[0], &connection); rc != 0)
         return RxReturnNumber(result, rc);
-    const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
-    if (setting == nullptr)
-        return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
-    if (argc == 3) return SetStemElements(setting->value, stem, result);
-    return ReturnSettingValue(setting->value, result);
+    // READONLY changes with the server (a standby promoted), so it is asked
+    // at each call rather than kept among the connection's settings.
+    int readOnly = 0;
+    SettingValue value{kKindBoolean, false, &readOnly};
+    if (std::strcmp(settingName, "READONLY") == 0) {
+        readOnly = msqlReadOnly(connection->socket);
+        if (readOnly < 0) {
+            ReportClientError(DV_HERE, nullptr);
+            return RxReturnNumber(result, -1);
+        }
+    } else {
+        const SQLVariable *setting = FindSQLVariable(connection->settings, settingName);
+        if (setting == nullptr)
+            return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
+        value = setting->value;
+    }
+    if (argc == 3) return SetStemElements(value, stem, result);
+    return ReturnSettingValue(value, result);
 }
 
 }  // namespace rexxfn

@@ -1,20 +1,22 @@
 // Package initialisation and termination at the SQL level.
 #include "msqldriver/package_init.h"
 
+#include "msqldriver/driver_state.h"
 #include "rxpack/package.h"
 #include "sqlcommon/settings.h"
 #include "sqlcommon/sqlca.h"
 
-Flavour g_Flavour = {"", "", "", ""};
-
 int InitDorvak(const Flavour &flavour) {
-    g_Flavour = flavour;
-    SetDefaultSettings();
-    PrimeSQLCA(g_Flavour.caStem);
-    TraceInternalCall("InitDorvak", "%s,%d", g_Flavour.packageName, 0);
-    if (int rc = InstallSQLVariablesOrReport(); rc != 0) {
-        g_GlobalSettings =
-            ReleaseSQLVariables(g_GlobalSettings);  // no half-installed list stays behind
+    DriverState &driver = TheDriverState();
+    driver.flavour = flavour;
+    SetDefaultSettings(driver.settings);
+    PrimeSQLCA(flavour.caStem);
+    TraceInternalCall("InitDorvak", "%s,%d", flavour.packageName, 0);
+    if (int rc = InstallSQLVariablesOrReport(driver.settings, flavour.versionText,
+                                             &driver.globalSettings);
+        rc != 0) {
+        // No half-installed list stays behind.
+        driver.globalSettings = ReleaseSQLVariables(driver.globalSettings);
         return rc;
     }
     // The point where a driver would start its own services; this one has
@@ -24,7 +26,9 @@ int InitDorvak(const Flavour &flavour) {
 }
 
 int EndDorvak() {
-    EnterRexxFunction(g_Flavour.packageName, 0, nullptr);
-    if (ReleaseDBEnvironment() == 0) g_GlobalSettings = ReleaseSQLVariables(g_GlobalSettings);
+    DriverState &driver = TheDriverState();
+    EnterRexxFunction(driver.flavour.packageName, 0, nullptr);
+    if (ReleaseDBEnvironment(driver.environment) == 0)
+        driver.globalSettings = ReleaseSQLVariables(driver.globalSettings);
     return 0;
 }

@@ -14,8 +14,4 @@ int InitDorvak(const Flavour &flavour);
 /* Releases the database environment and the global settings. Always 0. */
 int EndDorvak();
 
-void SetDefaultSettings();         /* the package-wide settings storage to its defaults */
-int InstallSQLVariablesOrReport(); /* the global section into g_GlobalSettings; 0 or -10 */
-int ReleaseDBEnvironment();        /* every connection and statement; 0 or a failure */
-
 #endif

@@ -2,102 +2,31 @@
 #include "msqldriver/result_vars.h"
 
 #include <charconv>
-#include <cstring>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "msqldriver/column_tails.h"
 #include "msqldriver/interrupts.h"
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
-#include "rxpack/tail_table.h"
+#include "rxpack/stem_writer.h"
 #include "rxpack/variables.h"
 #include "sqlcommon/sqlca.h"
 
 namespace {
-// The row number that ends the names of a row, in decimal (empty for none),
-// with what the tail hash needs of it.
-struct RowTail {
-    std::string_view text;
-    std::uint32_t value = 0;
-    std::uint32_t scale = 1;  // 10 to the power of its digits
-
-    RowTail() = default;
-    RowTail(std::uint32_t number, char (&buffer)[16]);
-};
-
-// The variable names of the current fill: "STEM.COLUMN" per column, built
-// once and kept while the stem and the result set's naming stay the same
-// (one-row SQLFETCHes from one result set), to which the row number is
-// appended. Names are formed in full whatever a column name's length. There
-// is one thread, so one set serves every call.
-struct NamePrefixes {
-    std::string stem;
-    std::vector<std::string> columns;
-    unsigned long naming = 0;  // the Statement::naming the names were made from
-    // Where each name's stem ends, and the hash of what follows, which the
-    // row number continues (see tail_table.h).
-    std::vector<std::size_t> dots;
-    std::vector<TailHash> hashes;
-    // Whether the last one-row fill with these names found every variable
-    // already there, so that setting them again adds nothing to the table.
-    bool allExisted = false;
-    // False while the names are being built: a shortage part way leaves
-    // names that match no fill.
-    bool whole = false;
-
-    // True when the names are those of the last fill.
-    bool Prepare(const Statement *s, const char *stemName) {
-        if (SameAsBefore(s, stemName)) return true;
-        whole = false;
-        stem = stemName;
-        columns.resize(static_cast<std::size_t>(s->columnCount));
-        std::vector<std::string> tails = DistinctColumnTails(s);
-        naming = s->naming;
-        dots.resize(columns.size());
-        hashes.assign(columns.size(), TailHash());
-        for (int i = 0; i < s->columnCount; ++i) {
-            columns[i] = stem + "." + tails[i];
-            dots[i] = columns[i].find('.');
-            if (dots[i] != std::string::npos) hashes[i].Read(columns[i].substr(dots[i] + 1));
-        }
-        allExisted = false;
-        whole = true;
-        return false;
-    }
-
-    bool SameAsBefore(const Statement *s, std::string_view stemName) const {
-        return whole && naming == s->naming && stem == stemName;
-    }
-
-    // PrepareTailSet for the name of column with tail (see Name).
-    TailFetches Fetches(int column, const RowTail &tail) const {
-        auto i = static_cast<std::size_t>(column);
-        std::size_t dot = dots[i];
-        std::size_t length = columns[i].size() + (tail.text.empty() ? 0 : tail.text.size() + 1);
-        if (dot == std::string::npos || dot == 0 || dot + 1 == length) return {};
-        // A dot counts for nothing in the hash: the digits continue it.
-        return PrepareTailSet(std::string_view(columns[i]).substr(0, dot),
-                              hashes[i].ValueAfter(tail.value, tail.scale));
-    }
-
-    // The name of column with tail: STEM.COLUMN, or STEM.COLUMN.TAIL when
-    // tail is not empty, as the batch forms it from its two parts.
-    const std::string &Name(int column) const { return columns[static_cast<std::size_t>(column)]; }
-};
-NamePrefixes g_names;
-VariableBatch g_row;
-
-std::string_view Decimal(std::uint32_t value, char (&buffer)[16]) {
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+// The names of the current fill, kept while the stem and the result's
+// column names stay the same (one-row SQLFETCHes from one result set).
+// There is one thread, so one writer serves every call.
+StemWriter &FillWriter() {
+    static StemWriter writer;
+    return writer;
 }
 
-RowTail::RowTail(std::uint32_t number, char (&buffer)[16])
-    : text(Decimal(number, buffer)), value(number) {
-    for (std::size_t k = 0; k < text.size(); ++k) scale *= 10;
+// Makes the fill's names those of the statement's columns under stem: true
+// when they already were.
+bool UseColumnNames(const Statement *statement, const char *stem) {
+    return FillWriter().UseNames(stem, statement->columnNamesGeneration,
+                                 [statement] { return DistinctColumnTails(statement); });
 }
 
 int ReportNotOpened(const Statement *statement) {
@@ -110,21 +39,22 @@ int ReadColumnNamesOrReport(Statement *statement) {
     if (statement->result == nullptr) return ReportNotOpened(statement);
     // A result's columns stay what they are until it is closed: one-row
     // fetches read them once.
-    if (statement->naming != 0) return statement->columnCount;
+    if (statement->columnNamesGeneration != 0) return statement->columnCount;
     int count = ReadColumnDescriptionsOrReport(statement);
     if (count < 0) return count;
     for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);
     // Numbered, so that names made from another result set, even one at the
     // same address, are never taken for this one's.
-    static unsigned long namings = 0;
-    statement->naming = ++namings;
+    static std::uint64_t generations = 0;
+    statement->columnNamesGeneration = ++generations;
     return count;
 }
 
 namespace {
-// StoreRowOrReport with g_names already prepared for this statement and
-// stem; same tells whether they were those of the fill before.
-int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bool same) {
+// StoreRowOrReport with the writer's names already those of this statement
+// and stem.
+int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber,
+             const RXSTRING &nullOut) {
     TraceInternalCall("FetchRow", "%lx,%lx,%u", TraceAddr(statement), TraceAddr(stem), rowNumber);
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
@@ -135,55 +65,48 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber, bo
         return -1;
     }
     const std::size_t *lengths = msqlFetchLengths(statement->result);
-    char digits[16];
-    const RowTail tail = rowNumber == 0 ? RowTail() : RowTail(rowNumber, digits);
-    // Setting STEM.COLUMN again, one row a call, only walks the table.
-    bool keepTable = rowNumber != 0 || !same || !g_names.allExisted;
-    g_row.Clear();
-    for (int i = 0; i < statement->columnCount; ++i) {
-        const std::string &name = g_names.Name(i);
-        const char *value = row[i];
-        std::size_t length;
-        if (value != nullptr) {
-            length = lengths[i];  // the whole value, NUL bytes and all
-        } else {
-            value = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strptr : "";
-            length = g_NullStringOut.rx.strptr ? g_NullStringOut.rx.strlength : 0;
-        }
-        g_row.Add(name, tail.text, value, length,
-                  keepTable ? g_names.Fetches(i, tail) : TailFetches{});
+    StemWriter &writer = FillWriter();
+    if (rowNumber == 0) {
+        writer.BeginUnnumberedRow();
+    } else {
+        writer.BeginRow(rowNumber);
     }
-    bool created = false;
-    if (g_row.Set(&created) != 0) return SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable);
-    if (rowNumber == 0) g_names.allExisted = !created;
-    return 0;
+    for (int i = 0; i < statement->columnCount; ++i) {
+        if (row[i] != nullptr) {
+            writer.Add(row[i], lengths[i]);  // the whole value, NUL bytes and all
+        } else {
+            writer.Add(nullOut.strptr ? nullOut.strptr : "",
+                       nullOut.strptr ? nullOut.strlength : 0);
+        }
+    }
+    return writer.EndRow() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;
 }
 }  // namespace
 
-int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber) {
-    bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
-    return StoreRow(statement, stem, rowNumber, same);
+int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber,
+                     const RXSTRING &nullStringOut) {
+    if (statement->result != nullptr) UseColumnNames(statement, stem);
+    return StoreRow(statement, stem, rowNumber, nullStringOut);
 }
 
 int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows) {
     TraceInternalCall("SetRowCountVar", "%lx,%s,%u", TraceAddr(statement), stem, rows);
-    char digits[16], zero[16];
-    std::string_view number = Decimal(rows, digits);
-    const RowTail tail(0, zero);
-    g_names.Prepare(statement, stem);
-    g_row.Clear();
-    for (int i = 0; i < statement->columnCount; ++i)
-        g_row.Add(g_names.Name(i), tail.text, number.data(), number.size(),
-                  g_names.Fetches(i, tail));
-    return g_row.Set() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, rows).ptr;
+    std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    UseColumnNames(statement, stem);
+    StemWriter &writer = FillWriter();
+    writer.BeginRow(0);
+    for (int i = 0; i < statement->columnCount; ++i) writer.Add(number.data(), number.size());
+    return writer.EndRow() != 0 ? SetIntError(DV_HERE, kErrSetVariable, kMsgSetVariable) : 0;
 }
 
 int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit,
-                      std::uint32_t *stored) {
+                      const RXSTRING &nullStringOut, std::uint32_t *stored) {
     *stored = 0;
     int rc = 0;
     // The names stay those of the first row for every row of one result.
-    bool same = statement->result != nullptr && g_names.Prepare(statement, stem);
+    if (statement->result != nullptr) UseColumnNames(statement, stem);
     // A large result takes seconds to fill: a signal stops it as it stops a
     // statement, and the script halts at once rather than after the fill.
     const unsigned signals = SignalsReceived();
@@ -193,7 +116,7 @@ int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limi
             SetDBError(DV_HERE, statement, statement->text, "interrupted", nullptr);
             return -1;
         }
-        if ((rc = StoreRow(statement, stem, n, same)) != 0) break;
+        if ((rc = StoreRow(statement, stem, n, nullStringOut)) != 0) break;
         *stored = n;
     }
     if (rc < 0) return rc;

@@ -15,10 +15,12 @@
 int ReadColumnNamesOrReport(Statement *statement);
 
 /*
- * The next row into STEM.COLUMN.rowNumber (STEM.COLUMN when rowNumber is 0).
- * 0 when a row was stored, 1 when no rows remain, or a negative code.
+ * The next row into STEM.COLUMN.rowNumber (STEM.COLUMN when rowNumber is 0),
+ * a NULL as nullStringOut (NULLSTRINGOUT). 0 when a row was stored, 1 when
+ * no rows remain, or a negative code.
  */
-int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber);
+int StoreRowOrReport(Statement *statement, const char *stem, std::uint32_t rowNumber,
+                     const RXSTRING &nullStringOut);
 
 /* STEM.COLUMN.0 = rows for every column; 0, or -16 after reporting it. */
 int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_t rows);
@@ -30,6 +32,6 @@ int SetRowCountVarsOrReport(Statement *statement, const char *stem, std::uint32_
  * SetRowCountVarsOrReport.
  */
 int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limit,
-                      std::uint32_t *stored);
+                      const RXSTRING &nullStringOut, std::uint32_t *stored);
 
 #endif

@@ -5,26 +5,15 @@
 #include <iterator>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/pg_types.h"
-#include "msqldriver/datatypes.h"
+#include "msqlclient/datatypes.h"
 #include "msqldriver/environment.h"
-#include "msqldriver/flavour.h"
 #include "msqldriver/package_init.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "sqlcommon/sqlca.h"
 #include "support/memory.h"
 
-int g_RowLimit;
-int g_Streaming;
-StringSetting<32> g_NullStringOut;
-StringSetting<32> g_NullStringIn;
-
 namespace {
-int g_LongLimit, g_SaveSql, g_AutoCommit, g_IgnoreTruncate, g_StandardPlacemarkers;
-int g_SupportsDmlRowCount, g_SupportsPlacemarkers, g_SupportsSqlGetData;
-StringSetting<104> g_Version;
-
 enum class Section { Global, Connection };
 
 struct SettingDefinition {
@@ -33,33 +22,38 @@ struct SettingDefinition {
     bool settable;
     SettingKind kind;
     SettingSource source;
-    int *stored = nullptr; /* the storage of SettingSource::Stored */
-    int initial = 0;       /* what it holds after the package's start */
+    int SettingsStorage::*stored = nullptr; /* the storage of SettingSource::Stored */
+    int initial = 0;                        /* what it holds after the package's start */
 };
 
 // Each section in the order it is installed. SQLVARIABLE reaches the global
 // section, SQLGETINFO a connection's.
 constexpr SettingDefinition kSettings[] = {
     {Section::Global, "DEBUG", true, kKindInteger, SettingSource::RunFlags},
-    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored, &g_RowLimit, 0},
-    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored, &g_LongLimit, 32768},
-    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored, &g_SaveSql, 1},
-    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored, &g_AutoCommit, 0},
+    {Section::Global, "ROWLIMIT", true, kKindInteger, SettingSource::Stored,
+     &SettingsStorage::rowLimit, 0},
+    {Section::Global, "LONGLIMIT", true, kKindInteger, SettingSource::Stored,
+     &SettingsStorage::longLimit, 32768},
+    {Section::Global, "SAVESQL", true, kKindBoolean, SettingSource::Stored,
+     &SettingsStorage::saveSql, 1},
+    {Section::Global, "AUTOCOMMIT", true, kKindBoolean, SettingSource::Stored,
+     &SettingsStorage::autoCommit, 0},
     {Section::Global, "IGNORETRUNCATE", true, kKindBoolean, SettingSource::Stored,
-     &g_IgnoreTruncate, 0},
+     &SettingsStorage::ignoreTruncate, 0},
     {Section::Global, "NULLSTRINGIN", true, kKindString, SettingSource::NullStringIn},
     {Section::Global, "NULLSTRINGOUT", true, kKindString, SettingSource::NullStringOut},
     {Section::Global, "STANDARDPLACEMARKERS", true, kKindBoolean, SettingSource::Stored,
-     &g_StandardPlacemarkers, 0},
+     &SettingsStorage::standardPlacemarkers, 0},
     {Section::Global, "SUPPORTSDMLROWCOUNT", false, kKindBoolean, SettingSource::Stored,
-     &g_SupportsDmlRowCount, 1},
+     &SettingsStorage::supportsDmlRowCount, 1},
     // What the current connection's engine does (FollowCurrentConnection),
     // 0 without one; SQLGETINFO asks a connection's own.
     {Section::Global, "SUPPORTSPLACEMARKERS", false, kKindBoolean, SettingSource::Stored,
-     &g_SupportsPlacemarkers, 0},
+     &SettingsStorage::supportsPlacemarkers, 0},
     {Section::Global, "VERSION", false, kKindString, SettingSource::Version},
     // SQLOPEN and SQLEXECUTE read a query's rows as SQLFETCH asks for them.
-    {Section::Global, "STREAMING", true, kKindBoolean, SettingSource::Stored, &g_Streaming, 0},
+    {Section::Global, "STREAMING", true, kKindBoolean, SettingSource::Stored,
+     &SettingsStorage::streaming, 0},
 
     {Section::Connection, "SUPPORTSTRANSACTIONS", false, kKindBoolean,
      SettingSource::SupportsTransactions},
@@ -139,22 +133,25 @@ static_assert(std::size(kStepTraceNames) ==
 // The storage of a value the definition does not hold (traced with the
 // source's number, then its step). A list is built anew and owned by its
 // node; null storage for a list means memory ran out.
-void *ComputedStorage(SettingSource source, Connection *connection) {
+// The global section's sources read storage and versionText, the
+// connection section's the connection.
+void *ComputedStorage(SettingsStorage *storage, const char *versionText, SettingSource source,
+                      Connection *connection) {
     TraceInternalCall("GetSqlVariableValue", "%d,%lx", static_cast<int>(source),
                       TraceAddr(connection));
     if (const char *step = kStepTraceNames[static_cast<int>(source)])
         TraceInternalCall(step, "%lx", TraceAddr(connection));
     switch (source) {
         case SettingSource::NullStringIn:
-            return SetString(g_NullStringIn, "");
+            return SetString(storage->nullStringIn, "");
         case SettingSource::NullStringOut:
-            return SetString(g_NullStringOut, "");
+            return SetString(storage->nullStringOut, "");
         case SettingSource::Version:
-            return SetString(g_Version, g_Flavour.versionText);
+            return SetString(storage->version, versionText);
         case SettingSource::SupportsTransactions:
             return &connection->engine.supportsTransactions;
         case SettingSource::SupportsSqlGetData:
-            return &g_SupportsSqlGetData;
+            return &connection->engine.supportsSqlGetData;
         case SettingSource::DescribeColumns:
             return SetDescribeColumns();
         case SettingSource::Datatypes:
@@ -176,12 +173,14 @@ bool IsBuiltForTheConnection(SettingSource source) {
     return source == SettingSource::DescribeColumns || source == SettingSource::Datatypes;
 }
 
-int InstallSectionOrReport(Section section, SQLVariable **head, Connection *connection) {
+int InstallSectionOrReport(SettingsStorage *storage, const char *versionText, Section section,
+                           SQLVariable **head, Connection *connection) {
     for (const SettingDefinition &def : kSettings) {
         if (def.section != section) continue;
-        SettingValue value{def.kind, IsBuiltForTheConnection(def.source), def.stored};
+        SettingValue value{def.kind, IsBuiltForTheConnection(def.source),
+                           def.stored ? &(storage->*def.stored) : nullptr};
         if (def.source != SettingSource::Stored) {
-            value.storage = ComputedStorage(def.source, connection);
+            value.storage = ComputedStorage(storage, versionText, def.source, connection);
             if (value.owned && value.storage == nullptr)
                 return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
         }
@@ -195,73 +194,47 @@ int InstallSectionOrReport(Section section, SQLVariable **head, Connection *conn
 }
 }  // namespace
 
-void SetDefaultSettings() {
+void SetDefaultSettings(SettingsStorage &storage) {
     for (const SettingDefinition &def : kSettings)
-        if (def.stored != nullptr) *def.stored = def.initial;
+        if (def.stored != nullptr) storage.*def.stored = def.initial;
 }
 
-int InstallSQLVariablesOrReport() {
+int InstallSQLVariablesOrReport(SettingsStorage &storage, const char *versionText,
+                                SQLVariable **head) {
     TraceInternalCall("InstallSQLVariables", nullptr);
-    return InstallSectionOrReport(Section::Global, &g_GlobalSettings, nullptr);
+    return InstallSectionOrReport(&storage, versionText, Section::Global, head, nullptr);
 }
 
 int InstallConnectionSettingsOrReport(Connection *connection) {
     ReadEngineIdentity(connection);
-    return InstallSectionOrReport(Section::Connection, &connection->settings, connection);
+    // The connection section reads the connection alone, never the package-wide storage.
+    return InstallSectionOrReport(nullptr, nullptr, Section::Connection, &connection->settings,
+                                  connection);
 }
 
-void FollowCurrentConnection(const Connection *connection) {
-    g_SupportsPlacemarkers = connection ? connection->engine.supportsPlacemarkers : 0;
+void FollowCurrentConnection(SettingsStorage &storage, const Connection *connection) {
+    storage.supportsPlacemarkers = connection ? connection->engine.supportsPlacemarkers : 0;
 }
-
-namespace {
-
-// Whose types of the datatype tables a connection lists: the embedded
-// engine's (DatatypeTable), all an mSQL server has, or those PostgreSQL's
-// columns read as.
-enum class EngineTypes { kEmbedded, kMsqlServer, kPostgres };
-
-EngineTypes TypesOf(const Connection *connection) {
-    m_engine_info info{};
-    if (!connection || msqlGetEngineInfo(connection->socket, &info) != 0 || info.protoInfo <= 0 ||
-        !info.name)
-        return EngineTypes::kEmbedded;
-    if (std::strcmp(info.name, "mSQL") == 0) return EngineTypes::kMsqlServer;
-    if (std::strcmp(info.name, "PostgreSQL") == 0) return EngineTypes::kPostgres;
-    return EngineTypes::kEmbedded;
-}
-
-bool Lists(EngineTypes types, const DatatypeRow &row, bool serverOnly) {
-    switch (types) {
-        case EngineTypes::kMsqlServer:
-            return true;
-        case EngineTypes::kPostgres:
-            return msql::PgGivesType(row.typeCode);
-        case EngineTypes::kEmbedded:
-            break;
-    }
-    return !serverOnly;
-}
-
-}  // namespace
 
 DatatypeEntry *SetDatatypes(Connection *connection) {
     TraceInternalCall("SetDatatypes", "%lx", TraceAddr(connection));
-    const EngineTypes types = TypesOf(connection);
-    const DatatypeRow *listed[kDatatypeCount + kServerDatatypeCount];
-    int count = 0;
-    for (const DatatypeRow &row : DatatypeTable)
-        if (Lists(types, row, false)) listed[count++] = &row;
-    for (const DatatypeRow &row : ServerDatatypeTable)
-        if (Lists(types, row, true)) listed[count++] = &row;
+    // The engine's own list; the base types of the table for no connection.
+    m_engine_info info{};
+    int base[kDatatypeCount];
+    if (!connection || msqlGetEngineInfo(connection->socket, &info) != 0) {
+        for (int i = 0; i < kDatatypeCount; ++i) base[i] = DatatypeTable[i].typeCode;
+        info.types = base;
+        info.typeCount = kDatatypeCount;
+    }
+    const int count = info.typeCount;
     auto *list = static_cast<DatatypeEntry *>(MemAllocZero(sizeof(DatatypeEntry) * (count + 1)));
     if (list == nullptr) return nullptr;
     for (int i = 0; i < count; ++i) {
-        if (!CopyName(&list[i].name, listed[i]->name)) {
+        if (!CopyName(&list[i].name, DatatypeName(info.types[i]))) {
             SettingValue{kKindDatatypeList, true, list}.Release();
             return nullptr;
         }
-        list[i].typeCode = listed[i]->typeCode;
+        list[i].typeCode = info.types[i];
     }
     return list;
 }

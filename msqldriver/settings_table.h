@@ -28,7 +28,7 @@ enum class SettingSource : int {
     NullStringOut = 2,        /*  */
     Version = 3,              /* the package's version text */
     SupportsTransactions = 4, /* the connection's engine */
-    SupportsSqlGetData = 5,   /* package-wide: the driver has no SQLGETDATA */
+    SupportsSqlGetData = 5,   /* none: the driver has no SQLGETDATA */
     DescribeColumns = 6,      /* lists built for the connection, owned by its node */
     Datatypes = 7,            /*  */
     DbmsName = 8,             /* the connection's engine */
@@ -41,17 +41,31 @@ enum class SettingSource : int {
 struct EngineSettings {
     int supportsTransactions;
     int supportsPlacemarkers;
+    int supportsSqlGetData; /* 0: the driver has no SQLGETDATA */
     StringSetting<104> dbmsName;
     StringSetting<52> dbmsVersion; /* cut to the 51 characters it holds */
 };
 
-extern int g_RowLimit;
-extern int g_Streaming; /* STREAMING: named statements' queries are streamed */
-extern StringSetting<32> g_NullStringOut;
-extern StringSetting<32> g_NullStringIn;
+/* The package-wide storage of the global settings. */
+struct SettingsStorage {
+    int rowLimit, longLimit, saveSql, autoCommit, ignoreTruncate, standardPlacemarkers;
+    int supportsDmlRowCount;
+    int supportsPlacemarkers; /* the current connection's engine's (FollowCurrentConnection) */
+    int streaming;            /* STREAMING: named statements' queries are read as fetched */
+    StringSetting<32> nullStringOut;
+    StringSetting<32> nullStringIn;
+    StringSetting<104> version;
+};
+
+/* The storage to its defaults. */
+void SetDefaultSettings(SettingsStorage &storage);
+
+/* The global section into *head from the storage; 0 or -10. versionText is what VERSION reads. */
+int InstallSQLVariablesOrReport(SettingsStorage &storage, const char *versionText,
+                                SQLVariable **head);
 
 /* SUPPORTSPLACEMARKERS tells of the current connection's engine (0 for none). */
-void FollowCurrentConnection(const Connection *connection);
+void FollowCurrentConnection(SettingsStorage &storage, const Connection *connection);
 
 /* Reads the connection's engine identity into its settings storage and installs the connection
  * section into connection->settings; 0 or -10 (reported). */

@@ -1,14 +1,15 @@
 // Statement records: creation and release.
 #include "msqldriver/statement.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "msqlclient/placemarkers.h"
+#include "msqlclient/msql.h"
 #include "msqldriver/environment.h"
-#include "msqldriver/object_table.h"
 #include "msqldriver/settings_table.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
@@ -16,20 +17,20 @@
 #include "sqlcommon/statement_text.h"
 #include "support/memory.h"
 
-Statement *AllocStatement(const char *name, Connection *connection) {
+OwnedStatement AllocStatement(const char *name, Connection *connection) {
     TraceInternalCall("AllocStatement", "%s,%lx", name, TraceAddr(connection));
-    auto *statement = static_cast<Statement *>(ObjAlloc(sizeof(Statement)));
+    OwnedStatement statement(NewOrNull<Statement>());
     if (statement == nullptr) return nullptr;
     statement->connection = connection;
     CopyCountedString(statement->name, sizeof statement->name, name, std::strlen(name));
     return statement;  // everything else starts zero: no text, no result, no columns
 }
 
-int OpenStatementOrReport(const char *name, Connection *connection, Statement **out) {
+int OpenStatementOrReport(const char *name, Connection *connection, OwnedStatement *out) {
     TraceInternalCall("OpenStatement", "%s,%lx,%lx", name, TraceAddr(connection), TraceAddr(out));
-    Statement *statement = AllocStatement(name, connection);
+    OwnedStatement statement = AllocStatement(name, connection);
     if (statement == nullptr) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
-    *out = statement;
+    *out = std::move(statement);
     return 0;
 }
 
@@ -39,7 +40,7 @@ void CloseResult(Statement *statement) {
         statement->result = nullptr;
     }
     statement->columnCount = 0;
-    statement->naming = 0;
+    statement->columnNamesGeneration = 0;
 }
 
 void DropPending(Statement *statement) {
@@ -56,7 +57,7 @@ void ReleaseStatement(Statement *statement) {
     MemFree(statement->text);
     statement->text = nullptr;
     MemFree(statement->columns);
-    ObjFree(statement);
+    delete statement;
 }
 
 int ReadColumnDescriptionsOrReport(Statement *statement) {
@@ -89,12 +90,16 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
     if (connection->engine.supportsPlacemarkers) {
         // Counted here as well as by the engine, so that a statement whose
         // values do not fit is refused before anything is sent.
-        msql::Placemarkers marks = msql::FindPlacemarkers(text);
-        if (!marks.firstNamed.empty()) {
-            std::string named(marks.firstNamed.substr(0, 40));
-            return SetIntError(DV_HERE, kErrBindValues, kMsgNamedPlacemarker, named.c_str());
+        const char *named = nullptr;
+        std::size_t namedLength = 0;
+        int marks = msqlCountPlacemarkers(connection->socket, text.data(), text.size(), &named,
+                                          &namedLength);
+        if (named) {
+            std::string shown(named, std::min<std::size_t>(namedLength, 40));
+            return SetIntError(DV_HERE, kErrBindValues, kMsgNamedPlacemarker, shown.c_str());
         }
-        found = marks.offsets.size();
+        if (marks < 0) return SetIntError(DV_HERE, kErrOutOfMemory, kMsgOutOfMemory);
+        found = static_cast<std::size_t>(marks);
     } else if (count > 0) {
         return SetIntError(DV_HERE, kErrBindValues, kMsgCannotBind, connection->name);
     }
@@ -108,8 +113,7 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
 }
 
 int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
-                          bool streamed) {
-    const RXSTRING &nullIn = g_NullStringIn.rx;
+                          const RXSTRING &nullIn, bool streamed) {
     std::vector<const char *> texts(count);
     std::vector<std::size_t> lengths(count);
     for (std::size_t i = 0; i < count; ++i) {

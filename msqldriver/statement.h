@@ -11,6 +11,9 @@
 #define MSQLDRIVER_STATEMENT_H
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
 
 #include "msqlclient/msql.h"
 #include "rxpack/rexx_api.h"
@@ -29,21 +32,39 @@ struct Statement {
     int rowCount;           /* what the server reported when the text was prepared */
     m_field **columns;      /* one per column of result; grows as needed */
     int columnCapacity;
-    m_result *pending;    /* result set of the last text sent, not yet opened */
-    bool preparedRun;     /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
-    bool notAQuery;       /* the text's last run gave no result set */
-    unsigned long naming; /* nonzero once the open result's column names are read and
-                             upper-cased: a number no other result set's reading has had */
+    m_result *pending; /* result set of the last text sent, not yet opened */
+    bool preparedRun;  /* SQLPREPARE ran the text and no SQLEXECUTE/SQLOPEN has taken that run */
+    bool notAQuery;    /* the text's last run gave no result set */
+    std::uint64_t columnNamesGeneration; /* nonzero once the open result's column names are
+                                            read and upper-cased: a number no other reading of
+                                            a result's names has had */
 };
 
-/* A new zeroed record (allocated for a named object table), or null. */
-Statement *AllocStatement(const char *name, Connection *connection);
+/* A new value-initialised T, or null when memory runs out. Through the
+ * throwing operator new, which the allocator's fault injection replaces. */
+template <typename T>
+T *NewOrNull() {
+    try {
+        return new T{};
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+/* Frees the result sets, the text and the record. */
+void ReleaseStatement(Statement *statement);
+
+/* A statement record that is released (ReleaseStatement) when its owner lets it go. */
+struct StatementRelease {
+    void operator()(Statement *statement) const { ReleaseStatement(statement); }
+};
+using OwnedStatement = std::unique_ptr<Statement, StatementRelease>;
+
+/* A new record holding nothing but its name and connection, or null. */
+OwnedStatement AllocStatement(const char *name, Connection *connection);
 
 /* AllocStatement, reporting "out of memory" on failure: 0 with *out set, or -10. */
-int OpenStatementOrReport(const char *name, Connection *connection, Statement **out);
-
-/* Frees the result sets, the text and the record. The caller unlinks it first. */
-void ReleaseStatement(Statement *statement);
+int OpenStatementOrReport(const char *name, Connection *connection, OwnedStatement *out);
 
 /* Frees the open result set (the columns go with it). */
 void CloseResult(Statement *statement);
@@ -77,13 +98,13 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
 /*
  * Sends the saved text, checked with CheckStatementTextOrReport, on the statement's
  * connection with the values bound to its placemarkers: an omitted value,
- * or one equal to a NULLSTRINGIN that is not empty, binds NULL. Returns the
+ * or one equal to nullStringIn (NULLSTRINGIN) when that is not empty, binds NULL. Returns the
  * query's status (>= 0; a result set is pending in the client library), or
  * -1 after reporting a database error with the text. With `streamed`, a
  * query's rows are read as they are fetched (msqlQueryStream), and its status is 0.
  */
 int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
-                          bool streamed = false);
+                          const RXSTRING &nullStringIn, bool streamed = false);
 
 /* Makes room for count column slots; 0, or -10 after reporting "out of memory". */
 int EnsureColumnSlotsOrReport(Statement *statement, int count);

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "msqldriver/functions.h"
-#include "msqldriver/settings_table.h"
+#include "msqldriver/driver_state.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
 #include "rxpack/variables.h"
@@ -13,15 +13,10 @@
 namespace rexxfn {
 
 DORVAK_FUNCTION(Variable) {
-    (void)queue;
-    BeginCall(name, argc, argv);
-    if (argc != 1 && argc != 2) return kIncorrectCall;
-    if (!RxArgGiven(argv[0]))
-        return ReturnIntError(result, kErrNullVariableName, kMsgNullVariableName);
     char settingName[kIdentifierSize];
     if (int rc = ValidateIdentifierOrReport(argv[0], settingName, kIdentifierLimit); rc != 0)
         return RxReturnNumber(result, rc);
-    SQLVariable *setting = FindSQLVariable(g_GlobalSettings, settingName);
+    SQLVariable *setting = FindSQLVariable(driver.globalSettings, settingName);
     if (setting == nullptr)
         return ReturnIntError(result, kErrUnknownVariable, kMsgUnknownVariable, settingName);
 

@@ -15,12 +15,12 @@
 #include "rxpack/hooks.h"
 #include "rxpack/rexx_api.h"
 
-template <APIRET (*Body)(PCSZ, ULONG, PRXSTRING, PCSZ, PRXSTRING)>
-APIRET APIENTRY GuardedRexxFunction(const PackageHooks &hooks, PCSZ name, ULONG argc,
-                                    PRXSTRING argv, PCSZ queue, PRXSTRING result) noexcept {
+/* Runs call() (which returns the function's APIRET) after handing the hooks over. */
+template <typename Call>
+APIRET GuardedRexxFunction(const PackageHooks &hooks, PRXSTRING result, Call call) noexcept {
     SetPackageHooks(hooks);
     try {
-        return Body(name, argc, argv, queue, result);
+        return call();
     } catch (const std::bad_alloc &) {
         try {
             return hooks.outOfMemory != nullptr ? hooks.outOfMemory(result) : 1;

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "rxpack/function_table.h"
 #include "rxpack/hooks.h"
 #include "rxpack/strings.h"
 #include "rxpack/tail_table.h"
 #include "rxpack/variables.h"
+#include "support/address_secrets.h"
 #include "support/memory.h"
 
 PackageGlobals *g_Package = nullptr;
@@ -107,8 +110,17 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
                             ? 0
                             : static_cast<int>(argv[i].strlength < 60 ? argv[i].strlength : 60);
             const char *text = argv[i].strptr ? argv[i].strptr : "";
-            if (shown > 0 && i < sizeof secrets * 8 && (secrets >> i & 1) != 0)
-                text = "********", shown = 8;  // passwords never in the clear
+            // Passwords never in the clear, nor those inside an address.
+            std::string masked;
+            if (shown > 0 && i < sizeof secrets * 8 && (secrets >> i & 1) != 0) {
+                text = "********", shown = 8;
+            } else if (shown > 0) {
+                std::string_view given(text, argv[i].strlength);
+                masked = MaskAddressSecrets(given);
+                if (masked != given)
+                    text = masked.c_str(),
+                    shown = static_cast<int>(masked.size() < 60 ? masked.size() : 60);
+            }
             std::fprintf(out, "++ %3ld: \"%.*s\"\n", static_cast<long>(i + 1), shown, text);
         }
         std::fflush(out);

@@ -1,34 +1,24 @@
 /*
- * tail_table.h - keeping Regina's compound-variable tables from being rebuilt
- * over and over while the package sets many tails of one stem.
+ * tail_table.h - keeping Regina's compound-variable tables from being
+ * rebuilt over and over while the package sets many tails of one stem.
  *
- * Regina keeps the tails of a stem in a hash table. It rebuilds the table
- * when the collisions it meets outgrow the accesses it has seen; a set
- * through the variable pool counts the collisions of its chain walk but not
- * itself as an access, so a long run of sets rebuilds the table every few
- * sets and filling a stem becomes quadratic (6 s for 8,000 rows of 4
- * columns, against milliseconds in plain REXX). A fetch through the variable
- * pool does count as an access. Before each set the package therefore
- * fetches STEM.0 (never creating or changing anything) as often as the set
- * is expected to collide: half the tails already set under that stem with
- * the same hash, plus one (a third of them is already too few: the fill
- * turns quadratic again). A tail first of its hash still meets the tails
- * that the table's size puts in its chain; with no fetch for those, a wide
- * result of distinct hashes (C1 .. C500) had its table rebuilt at the same
- * size 140 times in 250,000 sets, which cost it half its time. One fetch
- * for every eighth such tail keeps the rebuilds near the table's growth
- * (measured from 20,000 x 20 to 1,000 x 1,000; every second one costs more
- * than the rebuilds it saves on long fills, every 32nd is too few).
+ * Regina rebuilds a stem's tail table when the collisions it meets outgrow
+ * the accesses it has counted, and a set through the variable pool counts
+ * collisions but no access, so a long run of sets would make a fill
+ * quadratic. A fetch does count as an access. Contract: before each set of
+ * STEM.TAIL the package fetches STEM.0 (which creates and changes nothing)
+ * PrepareTailSet's count of times: half the tails already set under the stem
+ * with the same hash, plus one; for a tail first of its hash, one fetch every
+ * eighth such tail. With that, filling a stem stays linear in the rows for
+ * every family of tails the stem-fill tests drive, and the fetches cost less
+ * than the rebuilds they save.
  *
- * The hash, as measured on Regina 3.6 (which of several tail families stay
- * linear with exactly one fetch per set, and which need more): the sum of
- * the tail's characters other than digits and dots, letters counted in lower
- * case, plus the value of each run of digits. Dots count for nothing and do
- * not end a run, so C1.5 reads as C15 and C5.1 as C51, while ID.212 and
- * NAME.0 land together, as do anagrams (ABCD.7, DCBA.7), names with equal
- * letter sums (AZ.7, BY.7) and letter-only names whose sums differ by less
- * than the row count (COLAA.8, COLAB.7). The counts live for one external
- * function call, which is what a fill from one result set is.
+ * The hash is Regina 3.6's (kMeasuredInterpreter; a test checks the
+ * interpreter linked is that one): the sum of the tail's characters other
+ * than digits and dots, letters counted in lower case, plus the value of
+ * each run of digits; a dot counts for nothing and does not end a run. The
+ * counts live for one external function call, which is what a fill from one
+ * result set is.
  */
 #ifndef RXPACK_TAIL_TABLE_H
 #define RXPACK_TAIL_TABLE_H

@@ -208,14 +208,31 @@ void ReadRexxVariables(VariableRead *reads, std::size_t count) {
     }
 }
 
-void WatchVariable(std::string_view name) {
+void WatchedVariable::Watch(std::string_view name) {
+    name_.assign(name);
+    valid_ = false;
     g_watched.assign(name);
     std::size_t dot = g_watched.find('.');
     g_watchedStem = dot == std::string::npos ? 0 : dot + 1;
     ++g_epoch;
 }
 
-std::uint64_t WatchedVariableEpoch() { return g_epoch; }
+void WatchedVariable::Note(std::string_view text) {
+    text_.assign(text);
+    epoch_ = g_epoch;
+    valid_ = true;
+}
+
+bool WatchedVariable::Holds(std::string_view text) {
+    if (!valid_ || epoch_ != g_epoch) {
+        VariableRead read;
+        read.name = name_;
+        ReadRexxVariables(&read, 1);
+        if (!read.held) return false;
+        Note(std::string_view(read.value, read.length));
+    }
+    return text_ == text;
+}
 
 void BeginVariableEpoch() { ++g_epoch; }
 

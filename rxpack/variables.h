@@ -85,14 +85,36 @@ struct VariableRead {
 void ReadRexxVariables(VariableRead *reads, std::size_t count);
 
 /*
- * The watched variable: one whose value, once read, the package may trust
- * for the rest of an external function call. The epoch moves on at the start
- * of every external function (the script ran in between) and whenever the
- * package sets that variable or its whole stem, so a value read in the
- * current epoch is still what the caller's variable holds.
+ * The watched variable: one (at a time) whose value, once read or written,
+ * the package may trust for the rest of an external function call. The
+ * epoch moves on at the start of every external function (the script ran in
+ * between) and whenever the package sets that variable or its whole stem, so
+ * a copy taken in the current epoch is still what the caller's variable
+ * holds.
  */
-void WatchVariable(std::string_view name);
-std::uint64_t WatchedVariableEpoch();
+class WatchedVariable {
+public:
+    /* Makes name (upper case, taken literally) the watched variable, with no copy. */
+    void Watch(std::string_view name);
+    const std::string &Name() const { return name_; }
+    bool Watching() const { return !name_.empty(); }
+    /* Stops watching: the next Watch names the variable again. */
+    void Stop() { name_.clear(), valid_ = false; }
+    /* The variable holds text now (the package read or wrote it). */
+    void Note(std::string_view text);
+    void Forget() { valid_ = false; }
+    /* True when the variable holds text: from the copy while it is trusted,
+     * else read (and noted) from the variable pool; false when it is unset. */
+    bool Holds(std::string_view text);
+
+private:
+    std::string name_;
+    std::string text_;
+    std::uint64_t epoch_ = 0;
+    bool valid_ = false;
+};
+
+/* A new epoch: called at the start of every external function. */
 void BeginVariableEpoch();
 
 /*

@@ -11,8 +11,6 @@
 #include "sqlcommon/sqlca.h"
 #include "support/memory.h"
 
-SQLVariable *g_GlobalSettings = nullptr;
-
 std::string SettingValue::Text() const {
     std::string joined;
     if (IsNumber() || storage == nullptr) return joined;  // an absent list reads as nothing

@@ -74,9 +74,6 @@ struct SQLVariable {
     int source; /* where the value came from, in the driver's terms */
 };
 
-/* The global settings list (empty before initialisation and after termination). */
-extern SQLVariable *g_GlobalSettings;
-
 /*
  * Creates a node and links it into the list: as its head when the list is
  * empty (the caller stores the head), else directly behind the head. Returns

@@ -12,20 +12,33 @@
 #include "rxpack/variables.h"
 
 namespace {
-// The stem's name: SQLCA, or the build's own given at start-up.
-std::string g_caStem = "SQLCA";
+// The communication area's state, from the package's start to its end.
+struct CommunicationArea {
+    // The stem's name: SQLCA, or the build's own given at start-up.
+    std::string stem = "SQLCA";
+    // What the package last wrote into the stem, so that it is written only
+    // when it changes. A remembered value alone is not enough: a call inside
+    // a procedure that does not expose the stem writes the procedure's own,
+    // and the caller's still holds what it held. So a field is also
+    // rewritten when the stem the caller sees now holds something else.
+    long recordedSqlCode = -1;
+    long recordedRowCount = -1;
+    long recordedIntCode = -1;
+    // The caller's ROWCOUNT, the watched variable: the start-of-call rule
+    // reads it, the package's own writes of it keep the copy up to date, any
+    // other set of it ends the copy.
+    WatchedVariable rowCountField;
+    // The other fields the start-of-call rule reads, named once for the stem.
+    std::string sqlCodeName, intCodeName;
+};
 
-// What the package last wrote into the stem, so that it is written only when
-// it changes. A remembered value alone is not enough: a call inside a
-// procedure that does not expose the stem writes the procedure's own, and
-// the caller's still holds what it held. So a field is also rewritten when
-// the stem the caller sees now holds something else.
-long g_recordedSqlCode = -1;
-long g_recordedRowCount = -1;
-long g_recordedIntCode = -1;
+CommunicationArea &Area() {
+    static CommunicationArea area;
+    return area;
+}
 
 void SetCAVariable(const char *tail, const char *value) {
-    std::string name = g_caStem + "." + tail;
+    std::string name = Area().stem + "." + tail;
     SetRexxVariable(name.c_str(), value);  // failures writing the stem are ignored
 }
 
@@ -35,50 +48,23 @@ void SetCANumber(const char *tail, const char *fmt, long value) {
     SetCAVariable(tail, text);
 }
 
-// The fields the start-of-call rule reads, named once for the stem.
-struct CANames {
-    std::string sqlCode, intCode, rowCount;
-};
-CANames g_caNames;
-
-const CANames &Names() {
-    if (g_caNames.rowCount.empty()) {
-        g_caNames.sqlCode = g_caStem + ".SQLCODE";
-        g_caNames.intCode = g_caStem + ".INTCODE";
-        g_caNames.rowCount = g_caStem + ".ROWCOUNT";
-        WatchVariable(g_caNames.rowCount);
+// The area with its fields named for the stem.
+CommunicationArea &Names() {
+    CommunicationArea &area = Area();
+    if (!area.rowCountField.Watching()) {
+        area.sqlCodeName = area.stem + ".SQLCODE";
+        area.intCodeName = area.stem + ".INTCODE";
+        area.rowCountField.Watch(area.stem + ".ROWCOUNT");
     }
-    return g_caNames;
+    return area;
 }
 
-// The caller's ROWCOUNT as the start-of-call rule read it, trusted while the
-// epoch of the watched variable (that field) stays the same: the package's
-// own writes of it keep the copy up to date, any other set of it ends it.
-struct SeenRowCount {
-    std::string text;
-    std::uint64_t epoch = 0;
-    bool valid = false;
-};
-SeenRowCount g_seenRowCount;
-
 void SeeRowCount(std::string_view text) {
-    Names();  // the field is watched from the first time its value is trusted
-    g_seenRowCount.text.assign(text);
-    g_seenRowCount.epoch = WatchedVariableEpoch();
-    g_seenRowCount.valid = true;
+    Names().rowCountField.Note(text);  // watched from the first time its value is trusted
 }
 
 // True when the caller's ROWCOUNT reads text.
-bool RowCountHolds(std::string_view text) {
-    if (!g_seenRowCount.valid || g_seenRowCount.epoch != WatchedVariableEpoch()) {
-        VariableRead read;
-        read.name = Names().rowCount;
-        ReadRexxVariables(&read, 1);
-        if (!read.held) return false;
-        SeeRowCount(std::string_view(read.value, read.length));
-    }
-    return g_seenRowCount.text == text;
-}
+bool RowCountHolds(std::string_view text) { return Names().rowCountField.Holds(text); }
 
 std::string FormatMessage(const char *fmt, va_list args) {
     va_list copy;
@@ -93,38 +79,39 @@ std::string FormatMessage(const char *fmt, va_list args) {
 int SetIntErrorV(const char *file, int line, int code, const char *fmt, va_list args) {
     std::string message = FormatMessage(fmt, args);
     TraceInternalCall("SetIntError", "%s,%d,%d,%s", file, line, code, message.c_str());
-    g_recordedIntCode = -code;
+    Area().recordedIntCode = -code;
     int flags = g_Package != nullptr ? RxGetRunFlags() : 0;
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "DORVAK-%02d: ", code);
     std::string text = prefix + message;
     if (flags == 10) text += " [" + std::string(file) + ":" + std::to_string(line) + "]";
     SetCAVariable("INTERRM", text.c_str());
-    SetCANumber("INTCODE", "%ld", g_recordedIntCode);
+    SetCANumber("INTCODE", "%ld", Area().recordedIntCode);
     return -code;
 }
 }  // namespace
 
 void PrimeSQLCA(const char *caStem) {
-    g_caStem = caStem;
-    g_caNames.rowCount.clear();  // named again for this stem
-    g_recordedSqlCode = -1;
-    g_recordedRowCount = -1;
-    g_recordedIntCode = -1;
+    CommunicationArea &area = Area();
+    area.stem = caStem;
+    area.rowCountField.Stop();  // named again for this stem
+    area.recordedSqlCode = -1;
+    area.recordedRowCount = -1;
+    area.recordedIntCode = -1;
 }
 
 void ApplyStartOfCallRule() {
     // The fields that decide are read in one call of the variable pool:
     // SQLCODE (SetSQLCA writes it with the fields beside it, so it speaks for
     // them), INTCODE, and ROWCOUNT for SetRowCount later in the call.
-    const CANames &names = Names();
+    CommunicationArea &area = Names();
     VariableRead reads[3];
-    reads[0].name = names.rowCount;
+    reads[0].name = area.rowCountField.Name();
     std::size_t count = 1, sqlCodeAt = 0, intCodeAt = 0;
-    if (g_recordedSqlCode == 0) reads[sqlCodeAt = count++].name = names.sqlCode;
-    if (g_recordedIntCode == 0) reads[intCodeAt = count++].name = names.intCode;
+    if (area.recordedSqlCode == 0) reads[sqlCodeAt = count++].name = area.sqlCodeName;
+    if (area.recordedIntCode == 0) reads[intCodeAt = count++].name = area.intCodeName;
     ReadRexxVariables(reads, count);
-    g_seenRowCount.valid = false;
+    area.rowCountField.Forget();
     if (reads[0].held) SeeRowCount(std::string_view(reads[0].value, reads[0].length));
     if (sqlCodeAt == 0 || !reads[sqlCodeAt].Holds("0")) ClearDBError();
     if (intCodeAt == 0 || !reads[intCodeAt].Holds("0")) ClearIntError();
@@ -132,13 +119,13 @@ void ApplyStartOfCallRule() {
 
 void SetSQLCA(long sqlCode, const char *sqlState, const char *message, const char *statementText) {
     TraceInternalCall("SetSQLCA", "%ld,%s,%s,%s", sqlCode, sqlState, message, statementText);
-    g_recordedSqlCode = sqlCode;
+    Area().recordedSqlCode = sqlCode;
     SetCANumber("SQLCODE", "%ld", sqlCode);
     SetCAVariable("SQLERRM", message);
     SetCAVariable("SQLTEXT", statementText);
     SetCAVariable("SQLSTATE", sqlState);
     if (sqlCode != 0 || *sqlState != '\0' || *message != '\0') {
-        g_recordedIntCode = -1;
+        Area().recordedIntCode = -1;
         SetCAVariable("INTCODE", "-1");
         SetCAVariable("INTERRM", "DORVAK-1: Database Error");
     }
@@ -154,15 +141,15 @@ void SetRowCount(long count) {
     TraceInternalCall("SetRowCount", "%ld", count);
     char text[32];  // "%lu", as the field has always been written
     *std::to_chars(text, text + sizeof text - 1, static_cast<unsigned long>(count)).ptr = '\0';
-    if (count == g_recordedRowCount && RowCountHolds(text)) return;
-    g_recordedRowCount = count;
+    if (count == Area().recordedRowCount && RowCountHolds(text)) return;
+    Area().recordedRowCount = count;
     SetCAVariable("ROWCOUNT", text);
     SeeRowCount(text);
 }
 
 void ClearIntError() {
     TraceInternalCall("ClearIntError", nullptr);
-    g_recordedIntCode = 0;
+    Area().recordedIntCode = 0;
     SetCAVariable("INTERRM", "");
     SetCAVariable("INTCODE", "0");
 }

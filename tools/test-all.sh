@@ -1,10 +1,16 @@
 #!/bin/sh
-# Builds dorvak and runs every test: the units and REXX script cases, a
-# release build (warnings as errors at -O3 too), then the reliability runs (sanitizers, leak check, out-of-memory, fuzzing) where
-# their scripts exist. Exits non-zero at the first failure.
+# Checks the house style, builds dorvak and runs every test: the units and
+# REXX script cases, a release build (warnings as errors at -O3 too), then
+# the reliability runs (sanitizers, leak check, out-of-memory, fuzzing)
+# where their scripts exist. Exits non-zero at the first failure.
 set -e
 cd "$(dirname "$0")/.."
 JOBS=$(nproc 2>/dev/null || echo 2)
+
+# The house style (.clang-format) holds for every C++ file.
+echo "== format"
+find launcher rxpack sqlcommon msqldriver msqlclient support tools tests bench fuzz examples \
+  -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVAK_WERROR=ON
 cmake --build build -j "$JOBS"

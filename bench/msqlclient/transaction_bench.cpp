@@ -13,6 +13,7 @@
 #include <string>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 #include "msqlclient/msql.h"
 
 namespace {

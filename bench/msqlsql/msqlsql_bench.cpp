@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/front_end.h"
-#include "msqlclient/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "rxpack/rexx_api.h"
+#include "rxpack/stem_writer.h"
 #include "rxpack/tail_table.h"
 #include "rxpack/variables.h"
 
@@ -62,34 +63,26 @@ APIRET APIENTRY FloorFill(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING resu
     if (argc != 2) return 40;
     ResetTailCounts();
     std::string stem(argv[0].strptr, argv[0].strlength);
-    std::vector<std::string> prefixes = Words(argv[1]);
-    std::size_t columns = prefixes.size();
+    std::vector<std::string> tails = Words(argv[1]);
+    std::size_t columns = tails.size();
     if (columns == 0 || g_values.size() % columns != 0) return 40;
-    // The names and their hashes as the fill forms them: STEM.COLUMN once,
-    // the row number added for each row.
-    std::vector<TailHash> hashes(columns);
-    for (std::size_t c = 0; c < columns; ++c) {
-        hashes[c].Read(prefixes[c]);
-        prefixes[c] = stem + "." + prefixes[c];
-    }
-    VariableBatch row;
+    // The package's writer, so the floor's names and fetches are the package's own.
+    static StemWriter writer;
+    static std::uint64_t fills = 0;  // each fill's names are made anew, as a new result's are
+    writer.UseNames(stem, ++fills, [&tails] { return tails; });
     std::size_t rows = g_values.size() / columns;
     for (std::uint32_t n = 1; n <= rows; ++n) {
-        std::string number = std::to_string(n);
-        std::uint32_t scale = 1;
-        for (std::size_t k = 0; k < number.size(); ++k) scale *= 10;
+        writer.BeginRow(n);
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string &value = g_values[(n - 1) * columns + c];
-            row.Add(prefixes[c], number, value.data(), value.size(),
-                    PrepareTailSet(stem, hashes[c].ValueAfter(n, scale)));
+            writer.Add(value.data(), value.size());
         }
-        if (row.Set() != 0) return 40;
+        if (writer.EndRow() != 0) return 40;
     }
     std::string count = std::to_string(rows);
-    for (std::size_t c = 0; c < columns; ++c)
-        row.Add(prefixes[c], "0", count.data(), count.size(),
-                PrepareTailSet(stem, hashes[c].ValueAfter(0, 10)));
-    return row.Set() != 0 ? 40 : Return(result, '0');
+    writer.BeginRow(0);
+    for (std::size_t c = 0; c < columns; ++c) writer.Add(count.data(), count.size());
+    return writer.EndRow() != 0 ? 40 : Return(result, '0');
 }
 
 APIRET APIENTRY FloorFetch(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING result) {
@@ -100,25 +93,29 @@ APIRET APIENTRY FloorFetch(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING res
     reads[1].name = "SQLCA.SQLCODE";
     reads[2].name = "SQLCA.INTCODE";
     ReadRexxVariables(reads, 3);
-    // The names are read once: the package forms them once a result too.
+    // The names are made once: the package makes them once a result too.
     static std::string named;
-    static std::vector<std::string> columns;
-    std::string asked = std::string(argv[0].strptr, argv[0].strlength) + '\0' +
-                        std::string(argv[1].strptr, argv[1].strlength);
+    static std::uint64_t namings = 0;
+    static std::size_t columns = 0;
+    std::string stem(argv[0].strptr, argv[0].strlength);
+    std::string asked = stem + '\0' + std::string(argv[1].strptr, argv[1].strlength);
     if (named != asked) {
         named = asked;
-        columns = Words(argv[1]);
-        for (std::string &column : columns)
-            column = std::string(argv[0].strptr, argv[0].strlength) + "." + column;
+        ++namings;
     }
-    if (columns.empty() || g_nextFetch + columns.size() > g_values.size())
-        return Return(result, '0');
-    static VariableBatch row;
-    for (const std::string &name : columns) {
+    static StemWriter writer;
+    writer.UseNames(stem, namings, [&] {
+        std::vector<std::string> tails = Words(argv[1]);
+        columns = tails.size();
+        return tails;
+    });
+    if (columns == 0 || g_nextFetch + columns > g_values.size()) return Return(result, '0');
+    writer.BeginUnnumberedRow();
+    for (std::size_t c = 0; c < columns; ++c) {
         const std::string &value = g_values[g_nextFetch++];
-        row.Add(name.data(), name.size(), value.data(), value.size(), false);
+        writer.Add(value.data(), value.size());
     }
-    return row.Set() != 0 ? 40 : Return(result, '1');
+    return writer.EndRow() != 0 ? 40 : Return(result, '1');
 }
 }  // namespace
 

@@ -65,7 +65,9 @@ def stop(directory):
     shutil.rmtree(directory, ignore_errors=True)
 
 
-def start(directory):
+def start(directory, settings=(), hba=()):
+    """The server in `directory`, with `settings` added to (and winning over)
+    the test server's configuration and `hba` lines before the others."""
     stop(directory)
     os.makedirs(directory, mode=0o700)
     if os.getuid() == 0:
@@ -74,17 +76,18 @@ def start(directory):
     data = os.path.join(directory, "data")
     run(as_server_user([pg_bin("initdb"), "-D", data, "-U", SUPERUSER, "-E", "UTF8",
                         "--locale=C", "--no-sync", "--auth=trust"]))
-    with open(os.path.join(data, "pg_hba.conf"), "w") as hba:
-        hba.write("local all %s trust\n" % SUPERUSER)
-        hba.write("local all all scram-sha-256\n")
-        hba.write("host all all 127.0.0.1/32 scram-sha-256\n")
+    with open(os.path.join(data, "pg_hba.conf"), "w") as rules:
+        rules.writelines(line + "\n" for line in hba)
+        rules.write("local all %s trust\n" % SUPERUSER)
+        rules.write("local all all scram-sha-256\n")
+        rules.write("host all all 127.0.0.1/32 scram-sha-256\n")
     port = free_port()
-    settings = ["listen_addresses='127.0.0.1'", "port=%d" % port,
+    defaults = ["listen_addresses='127.0.0.1'", "port=%d" % port,
                 "unix_socket_directories='%s'" % directory, "fsync=off",
                 "synchronous_commit=off", "full_page_writes=off", "max_connections=100",
                 "shared_buffers=16MB", "max_wal_size=256MB"]
     with open(os.path.join(data, "postgresql.conf"), "a") as conf:
-        conf.write("\n".join(settings) + "\n")
+        conf.write("\n".join(defaults + list(settings)) + "\n")
     run(as_server_user([pg_bin("pg_ctl"), "-D", data, "-l", os.path.join(directory, "server.log"),
                         "-w", "-t", "60", "start"]))
     address = "postgresql://%s:%d" % (urllib.parse.quote(directory, safe=""), port)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "rxpack/rexx_api.h"
+#include "rxpack/stem_writer.h"
 #include "rxpack/tail_table.h"
 #include "rxpack/variables.h"
 
@@ -65,20 +66,33 @@ void InInterpreter(std::function<void()> work) {
     RexxDeregisterFunction("STEMFILLWORK");
 }
 
+// How a fill reaches the variable pool: whole names through a batch, or
+// the stem and its tails through the stem writer, as the package fills.
+enum class Path { Batch, Writer };
+
 // Rows 1..rows of the columns into a stem never used before (a stem dropped
 // and filled again keeps its table's size), a row a call as a result's rows are.
-double FillSeconds(const std::vector<std::string> &columns, int rows) {
+double FillSeconds(const std::vector<std::string> &columns, int rows, Path path) {
     static int fills = 0;
-    std::string stem = std::string("F").append(std::to_string(++fills)).append(".");
+    std::string stem = std::string("F").append(std::to_string(++fills));
     ResetTailCounts();  // as at the start of the external function that fills
     VariableBatch row;
+    StemWriter writer;
     std::vector<std::string> names(columns.size());
     timespec start{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    if (path == Path::Writer) writer.UseNames(stem, 1, [&columns] { return columns; });
     for (int i = 1; i <= rows; ++i) {
         std::string number = std::to_string(i);
+        if (path == Path::Writer) {
+            writer.BeginRow(static_cast<std::uint32_t>(i));
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                writer.Add(number.data(), number.size());
+            if (writer.EndRow() != 0) ADD_FAILURE() << "row " << i << " was refused";
+            continue;
+        }
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            names[c].assign(stem).append(columns[c]).append(".").append(number);
+            names[c].assign(stem).append(".").append(columns[c]).append(".").append(number);
             row.Add(names[c].data(), names[c].size(), number.data(), number.size());
         }
         if (row.Set() != 0) ADD_FAILURE() << "row " << i << " was refused";
@@ -95,18 +109,20 @@ TEST(StemFill, EightTimesTheRowsTakeFarLessThanSixtyFourTimesAsLong) {
     // other work on the machine does not count.
     static constexpr double kLimit = 24;
     InInterpreter([] {
-        for (const Family &family : Families()) {
-            double small = 1e9;
-            for (int run = 0; run < 5; ++run)
-                small = std::min(small, FillSeconds(family.columns, kRows));
-            // Tried again only when neither clearly linear nor clearly quadratic.
-            double large = FillSeconds(family.columns, 8 * kRows);
-            for (int run = 1; run < 3 && large >= kLimit * small && large < 48 * small; ++run)
-                large = std::min(large, FillSeconds(family.columns, 8 * kRows));
-            EXPECT_LT(large, kLimit * small)
-                << family.label << ": " << kRows << " rows took " << small << " s, " << 8 * kRows
-                << " rows " << large << " s";
-        }
+        for (Path path : {Path::Batch, Path::Writer})
+            for (const Family &family : Families()) {
+                const char *through = path == Path::Batch ? "batch" : "writer";
+                double small = 1e9;
+                for (int run = 0; run < 5; ++run)
+                    small = std::min(small, FillSeconds(family.columns, kRows, path));
+                // Tried again only when neither clearly linear nor clearly quadratic.
+                double large = FillSeconds(family.columns, 8 * kRows, path);
+                for (int run = 1; run < 3 && large >= kLimit * small && large < 48 * small; ++run)
+                    large = std::min(large, FillSeconds(family.columns, 8 * kRows, path));
+                EXPECT_LT(large, kLimit * small)
+                    << family.label << " through the " << through << ": " << kRows << " rows took "
+                    << small << " s, " << 8 * kRows << " rows " << large << " s";
+            }
     });
 }
 

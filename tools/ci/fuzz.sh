@@ -10,7 +10,7 @@ set -eu
 . "$(dirname "$0")/lib.sh"
 BUILD=${BUILD_FUZZ:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-20}
-TARGETS="identifier strings launcher msqlclient csv placemarkers msqlsql wire_reply"
+TARGETS="identifier strings launcher msqlclient csv dump_reader placemarkers msqlsql wire_reply address_secrets"
 start=$(date +%s)
 
 need clang clang

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "msqlclient/msql.h"
-#include "msqldriver/datatypes.h"
+#include "msqlclient/datatypes.h"
 #include "tools/msqladmin/commands.h"
 
 namespace admin {

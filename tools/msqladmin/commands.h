@@ -21,6 +21,7 @@ constexpr int kUsage = 2;
 struct Options {
     std::string host;    // "" = the embedded engine
     bool force = false;  // drop without asking
+    bool quiet = false;  // no progress line, no summary
 };
 
 // A result of the client library, freed when it goes.
@@ -31,6 +32,11 @@ using Result = std::unique_ptr<m_result, ResultFree>;
 
 // Writes "msqladmin: MESSAGE" to standard error; returns kFailed.
 int Fail(const std::string &message);
+
+// The host as messages and files name it: "localhost" for the embedded
+// engine, a URL without its account (user and password), whose password
+// must reach no message or file.
+std::string ShownHost(const std::string &host);
 
 // A connection to the engine, closed when it goes.
 class Session {
@@ -71,6 +77,8 @@ int Tables(const Options &options, const std::vector<std::string> &args);
 int Fields(const Options &options, const std::vector<std::string> &args);
 int Export(const Options &options, const std::vector<std::string> &args);
 int Import(const Options &options, const std::vector<std::string> &args);
+int Dump(const Options &options, const std::vector<std::string> &args);
+int Load(const Options &options, const std::vector<std::string> &args);
 
 }  // namespace admin
 

@@ -46,16 +46,12 @@ int Drop(const Options &options, const std::vector<std::string> &args) {
             return kFailed;
         }
     }
-    if (options.force && options.host.empty()) {
-        // -f drops even a database in use, whose connections then fail
-        // loudly; msqlDropDB of the embedded engine refuses one.
-        std::string error;
-        if (!msql::DropDatabase(name, error)) return Fail(error);
-    } else {
-        Session session(options);
-        if (!session.Open()) return kFailed;
-        if (msqlDropDB(session.Sock(), name.c_str()) < 0) return session.FailFromClient();
-    }
+    // -f drops even a database in use, whose connections then fail loudly.
+    Session session(options);
+    if (!session.Open()) return kFailed;
+    int dropped = options.force ? msqlForceDropDB(session.Sock(), name.c_str())
+                                : msqlDropDB(session.Sock(), name.c_str());
+    if (dropped < 0) return session.FailFromClient();
     std::cout << "Database " << Quoted(name) << " dropped\n";
     return kDone;
 }

@@ -20,6 +20,7 @@ struct Command {
     std::size_t count;
     int (*run)(const Options &, const std::vector<std::string> &);
     const char *does;
+    bool orMore = false;  // takes more arguments than `count`
 };
 
 constexpr Command kCommands[] = {
@@ -36,6 +37,10 @@ constexpr Command kCommands[] = {
      "write TABLE as CSV to standard output"},
     {"import", "NAME TABLE", "a database name and a table name", 2, Import,
      "add the CSV rows on standard input to TABLE, all or none"},
+    {"dump", "NAME [TABLE...]", "a database name", 1, Dump,
+     "write NAME (or its TABLEs) as mSQL dump statements", true},
+    {"load", "NAME", "a database name", 1, Load,
+     "run the dump statements on standard input in NAME", false},
     {"version", "", "", 0, Version, "show the client and engine versions"},
     {"reload", "", "", 0, Reload, "make the server (-h) read its access control lists again"},
     {"shutdown", "", "", 0, Shutdown, "stop the server (-h)"},
@@ -51,7 +56,7 @@ void PrintUsage(std::ostream &out) {
         out << "  " << shown << command.does << '\n';
     }
     out << "Options:\n"
-           "  -f, -q      drop without asking\n"
+           "  -f, -q      drop without asking; -q: no progress or summary either\n"
            "  -h HOST     work on the databases of the mSQL server on HOST\n"
            "  --help      show this text\n"
            "  --version   show the version\n"
@@ -83,6 +88,7 @@ int Run(int argc, char **argv) {
             return kDone;
         } else if (argument == "-f" || argument == "-q") {
             options.force = true;  // -q: mSQL's msqladmin, quietly
+            options.quiet = argument == "-q";
         } else if (argument.starts_with("-h")) {
             if (argument.size() > 2) {
                 options.host = argument.substr(2);
@@ -102,7 +108,7 @@ int Run(int argc, char **argv) {
         std::vector<std::string> args(words.begin() + 1, words.end());
         if (args.size() < command.count)
             return Usage("command \"" + words[0] + "\" needs " + command.needs);
-        if (args.size() > command.count)
+        if (args.size() > command.count && !command.orMore)
             return Usage("too many arguments for \"" + words[0] + "\"");
         return command.run(options, args);
     }

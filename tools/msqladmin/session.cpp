@@ -4,10 +4,12 @@
 
 #include "msqlclient/msql.h"
 #include "tools/msqladmin/commands.h"
+#include "tools/msqladmin/progress.h"
 
 namespace admin {
 
 int Fail(const std::string &message) {
+    ClearProgressLine();
     std::cerr << "msqladmin: " << message << '\n';
     return kFailed;
 }
@@ -16,13 +18,22 @@ Session::~Session() {
     if (sock_ >= 0) msqlClose(sock_);
 }
 
+std::string ShownHost(const std::string &host) {
+    if (host.empty()) return "localhost";
+    std::size_t scheme = host.find("://");
+    std::size_t at = host.rfind('@');
+    if (scheme == std::string::npos || at == std::string::npos || at < scheme) return host;
+    return host.substr(0, scheme + 3) + host.substr(at + 1);
+}
+
 bool Session::Open() {
     sock_ = msqlConnect(options_.host.empty() ? nullptr : options_.host.c_str());
     if (sock_ >= 0) return true;
     if (options_.host.empty())
         FailFromClient();
     else
-        Fail("host \"" + options_.host + "\" is not reachable: " + msqlGetErrMsg(nullptr));
+        Fail("host \"" + ShownHost(options_.host) +
+             "\" is not reachable: " + msqlGetErrMsg(nullptr));
     return false;
 }
 

@@ -9,9 +9,9 @@
 
 #include "msqlclient/admin.h"
 #include "msqlclient/msql.h"
-#include "msqlclient/sql_names.h"
 #include "tools/msqladmin/commands.h"
 #include "tools/msqladmin/csv.h"
+#include "tools/msqladmin/progress.h"
 
 namespace admin {
 namespace {
@@ -34,7 +34,8 @@ bool Write(std::string &buffer) {
 // import; its line and reason are kept for the message.
 class CsvRows final : public msql::RowSource {
 public:
-    CsvRows(csv::Reader &reader, std::size_t width) : reader_(reader), width_(width) {}
+    CsvRows(csv::Reader &reader, std::size_t width, Progress &progress)
+        : reader_(reader), width_(width), progress_(progress) {}
 
     Status Next(std::span<const msql::BindValue> &row) override {
         switch (reader_.Next(fields_, problem_)) {
@@ -53,6 +54,7 @@ public:
         values_.clear();
         for (const csv::Field &field : fields_) values_.push_back({field.text, field.isNull});
         row = values_;
+        progress_.AddRow();
         return kRow;
     }
 
@@ -62,6 +64,7 @@ public:
 private:
     csv::Reader &reader_;
     std::size_t width_;
+    Progress &progress_;
     std::vector<csv::Field> fields_;
     std::vector<msql::BindValue> values_;
     std::string problem_;
@@ -89,11 +92,14 @@ int Export(const Options &options, const std::vector<std::string> &args) {
     std::string buffer;
     csv::AppendRecord(buffer, texts, lengths);
     bool written = true;
+    Progress progress(options.quiet, false);
+    progress.AddTable();
     while (m_row row = msqlFetchRow(result.get())) {
         const std::size_t *sizes = msqlFetchLengths(result.get());
         csv::AppendRecord(buffer, std::span<const char *const>(row, width),
                           std::span<const std::size_t>(sizes, width));
         if (buffer.size() >= kBlock) written = Write(buffer) && written;
+        progress.AddRow();
     }
     written = Write(buffer) && written;
     if (!written || std::fflush(stdout) != 0) return Fail("cannot write the standard output");
@@ -122,7 +128,9 @@ int Import(const Options &options, const std::vector<std::string> &args) {
 
     Session session(options);
     if (!session.Open(args[0])) return kFailed;
-    CsvRows rows(reader, columns.size());
+    Progress progress(options.quiet, false);
+    progress.AddTable();
+    CsvRows rows(reader, columns.size(), progress);
     long long failedRow = 0;
     long long count = msql::ImportRows(session.Sock(), table, columns, rows, failedRow);
     if (count < 0) {

@@ -318,5 +318,70 @@ TEST(ServerAdmin, CommandsReachTheServer) {
               "Can't connect to local mSQL server\n");
 }
 
+// dump and load with -h: the catalogue calls and the select that make a
+// dump, and the statements of a load sent one by one; the first one the
+// server refuses stops the load, with its line and the count applied.
+TEST(ServerAdmin, DumpAndLoadReachTheServer) {
+    const std::string body = R"(#--------------------------------------------------------
+
+
+#
+# Table structure for table 'emp'
+#
+CREATE TABLE emp (
+  id INT NOT NULL,
+  name CHAR(20),
+  dept CHAR(10),
+  salary MONEY,
+  hired DATE
+) \g
+CREATE UNIQUE  INDEX emp_id ON emp (
+	id
+) \g
+
+#
+# Dumping data for table 'emp'
+#
+
+INSERT INTO emp  VALUES (1,'Alice','eng',1000.50,'03-Mar-2001')\g
+INSERT INTO emp  VALUES (2,'bob','eng',900.00,'15-Jul-1999')\g
+INSERT INTO emp  VALUES (3,'Carol','ops',NULL,NULL)\g
+INSERT INTO emp  VALUES (4,'dave','ops',750.25,'01-Jan-2010')\g
+INSERT INTO emp  VALUES (5,'O\'Neil',NULL,NULL,NULL)\g
+)";
+    std::string dumped;
+    {
+        Replay replay;
+        ASSERT_TRUE(replay.Start({"made/dump-emp"}));
+        Ran ran = Admin({"-q", "-h", replay.Host(), "dump", "wire", "emp"});
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        dumped = "#\n# mSQL Dump\n#\n# Host: " + replay.Host() + "    Database: wire\n" + body;
+        EXPECT_EQ(ran.out, dumped);
+        EXPECT_EQ(ran.err, "");
+        EXPECT_EQ(replay.Finish(), 0);
+    }
+    {
+        Replay replay;
+        ASSERT_TRUE(replay.Start({"made/load-emp"}));
+        Ran ran = Admin({"-h", replay.Host(), "load", "wire"}, dumped);
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err.find("Loaded 1 table, 5 rows in "), 0u) << ran.err;
+        EXPECT_EQ(replay.Finish(), 0);
+    }
+    {
+        std::string duplicate = dumped;
+        duplicate.replace(duplicate.find("VALUES (2,"), 10, "VALUES (1,");
+        Replay replay;
+        ASSERT_TRUE(replay.Start({"made/load-emp-fails"}));
+        Ran ran = Admin({"-h", replay.Host(), "load", "wire"}, duplicate);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err,
+                  "msqladmin: load into \"wire\" failed at line 27: Non unique value for unique "
+                  "index; 3 statements applied before it\n");
+        EXPECT_EQ(replay.Finish(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace msqltest

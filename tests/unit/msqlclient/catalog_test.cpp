@@ -7,7 +7,8 @@
 #include <filesystem>
 
 #include "msqlclient/admin.h"
-#include "msqlclient/data_dir.h"
+#include "msqlclient/sqlite/store.h"
+#include "msqlclient/sqlite/data_dir.h"
 #include "test_support.h"
 
 namespace msqltest {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 #include "test_support.h"
 
 namespace msqltest {

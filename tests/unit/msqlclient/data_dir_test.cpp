@@ -1,7 +1,7 @@
 // data_dir_test.cpp - where the data directory is found.
 #include <stdlib.h>
 
-#include "msqlclient/data_dir.h"
+#include "msqlclient/sqlite/data_dir.h"
 #include "test_support.h"
 
 namespace msqltest {

@@ -1,7 +1,7 @@
 // fields_test.cpp - field descriptions: type codes and lengths for every
 // declared type and for expressions, NOT NULL and unique flags, names and
 // tables, and the field cursor.
-#include "msqlclient/field_types.h"
+#include "msqlclient/sqlite/field_types.h"
 #include "test_support.h"
 
 namespace msqltest {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/pg_types.h"
+#include "msqlclient/postgres/type_oids.h"
 
 namespace {
 

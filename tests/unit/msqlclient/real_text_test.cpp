@@ -1,5 +1,5 @@
 // REAL values as text: the short way must write what std::to_chars writes.
-#include "msqlclient/real_text.h"
+#include "msqlclient/sqlite/real_text.h"
 
 #include <gtest/gtest.h>
 

@@ -28,7 +28,9 @@ TEST_F(RepeatedStatementTest, EachRunBindsItsOwnValues) {
     Exec(sock, "CREATE TABLE t (k INT, v CHAR(10))");
     const std::string insert = "INSERT INTO t VALUES (?, ?)";
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(RunWith(sock, insert, {std::to_string(k), std::string("v").append(std::to_string(k))}), 1);
+        EXPECT_EQ(
+            RunWith(sock, insert, {std::to_string(k), std::string("v").append(std::to_string(k))}),
+            1);
     // A run that fails leaves the statement fit for the next one.
     EXPECT_EQ(RunWith(sock, insert, {"four", "x"}), -1);
     EXPECT_EQ(RunWith(sock, insert, {"4", "v4"}), 1);

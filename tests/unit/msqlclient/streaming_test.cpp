@@ -48,8 +48,8 @@ TEST_F(StreamingTest, RowsAreThoseOfTheStoredResult) {
     while (m_row row = msqlFetchRow(result)) {
         ASSERT_LT(n, stored.size());
         for (int c = 0; c < 3; ++c) {
-            Value value = row[c] ? Value(std::string(row[c], msqlFetchLengths(result)[c]))
-                                 : Value();
+            Value value =
+                row[c] ? Value(std::string(row[c], msqlFetchLengths(result)[c])) : Value();
             EXPECT_EQ(value, stored[n][static_cast<std::size_t>(c)]) << "row " << n;
         }
         ++n;
@@ -127,7 +127,8 @@ TEST_F(StreamingTest, ResultEndsCleanlyWhenItsDatabaseOrConnectionGoes) {
         const char *what;
         bool closeConnection;
     };
-    for (const Case &c : {Case{"database selected again", false}, Case{"connection closed", true}}) {
+    for (const Case &c :
+         {Case{"database selected again", false}, Case{"connection closed", true}}) {
         SCOPED_TRACE(c.what);
         int sock = Open();
         Exec(sock, "DROP TABLE IF EXISTS t");
@@ -170,7 +171,8 @@ TEST_F(StreamingTest, AnInterruptFailsTheFetchThatMeetsIt) {
     });
     auto start = std::chrono::steady_clock::now();
     long fetched = 0;
-    while (msqlFetchRow(result) && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+    while (msqlFetchRow(result) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
         ++fetched;
     done.store(true);
     interrupter.join();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 
 namespace msqltest {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "msqlclient/admin.h"
+#include "msqlclient/sqlite/store.h"
 #include "msqlclient/engine.h"
 #include "test_support.h"
 
@@ -70,9 +71,10 @@ std::string Stamps(int sock, long long since, long long old) {
     for (const Row &row : Rows(sock, "select id, _timestamp from t order by id")) {
         long long stamp = row[1] ? std::stoll(*row[1]) : -1;
         long long now = UnixNow();
-        seen += *row[0] + (stamp == old                     ? "=old "
-                           : stamp >= since && stamp <= now ? "=now "
-                                                            : std::string("=").append(std::to_string(stamp)).append(" "));
+        seen += *row[0] + (stamp == old ? "=old "
+                           : stamp >= since && stamp <= now
+                               ? "=now "
+                               : std::string("=").append(std::to_string(stamp)).append(" "));
     }
     return seen;
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "msqlclient/server_address.h"
-#include "msqlclient/wire_frame.h"
-#include "msqlclient/wire_reply.h"
+#include "msqlclient/msql/server_address.h"
+#include "msqlclient/msql/frame.h"
+#include "msqlclient/msql/reply.h"
 
 namespace msql::wire {
 namespace {

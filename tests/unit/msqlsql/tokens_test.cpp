@@ -1,7 +1,7 @@
 // Tokens of mSQL's language: kinds, string escapes, comments, lines.
 #include <gtest/gtest.h>
 
-#include "msqlclient/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
 
 namespace {
 

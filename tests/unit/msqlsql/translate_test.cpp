@@ -6,7 +6,7 @@
 #include <set>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "msqlclient/msql.h"
-#include "msqlclient/msqlsql/functions.h"
-#include "msqlclient/msqlsql/translate.h"
-#include "msqlclient/msqlsql/values.h"
+#include "msqlclient/sqlite/msqlsql/functions.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 namespace {
 

@@ -1,0 +1,232 @@
+// socket.cpp - connecting, sending and receiving with deadlines.
+#include "msqlclient/msql/socket.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "msqlclient/interrupt.h"
+#include "msqlclient/process_env.h"
+
+namespace msql::wire {
+namespace {
+
+// Room for two of the largest frames: one being read, the start of the next.
+constexpr std::size_t kBufferSize = 2 * (kMaxPayload + kHeaderSize);
+
+// Waits for `events` on `fd` until `deadline`; false when time ran out or
+// poll failed.
+bool WaitFor(int fd, short events, Deadline deadline) {
+    for (;;) {
+        pollfd watch{fd, events, 0};
+        int ready = poll(&watch, 1, MillisecondsLeft(deadline));
+        if (ready > 0) return true;
+        if (ready == 0) return false;
+        if (errno != EINTR) return false;
+    }
+}
+
+int SecondsToMs(const char *variable, int fallback) {
+    std::optional<double> seconds = EnvironmentSeconds(variable, 86400.0, false);
+    return seconds ? static_cast<int>(std::ceil(*seconds * 1000.0)) : fallback;
+}
+
+}  // namespace
+
+Timeouts TimeoutsFromEnvironment() {
+    Timeouts timeouts;
+    timeouts.connectMs = SecondsToMs("MSQL_CONNECT_TIMEOUT", timeouts.connectMs);
+    timeouts.readMs = SecondsToMs("MSQL_READ_TIMEOUT", timeouts.readMs);
+    return timeouts;
+}
+
+WireSocket::~WireSocket() { Close(); }
+
+void WireSocket::Close() {
+    if (fd_ >= 0) {
+        // No signal handler may shut down a number that is reused meanwhile.
+        abortFd_.store(-1);
+        WaitForInterrupts();
+        ::close(fd_);
+    }
+    fd_ = -1;
+    start_ = end_ = 0;
+}
+
+void WireSocket::Abort() {
+    int fd = abortFd_.load();
+    if (fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+bool WireSocket::Prepare(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+bool WireSocket::WaitConnected(int fd, int timeoutMs) {
+    if (!WaitFor(fd, POLLOUT, DeadlineIn(timeoutMs))) return false;
+    int problem = 0;
+    socklen_t size = sizeof problem;
+    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &problem, &size) == 0 && problem == 0;
+}
+
+bool WireSocket::ConnectUnix(const std::string &path, const Timeouts &timeouts,
+                             const std::string &failureText, std::string &error) {
+    Close();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) {
+        error = failureText;
+        return false;
+    }
+    std::memcpy(address.sun_path, path.data(), path.size());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || !Prepare(fd)) {
+        if (fd >= 0) ::close(fd);
+        error = failureText;
+        return false;
+    }
+    // A local server whose queue of connections is full refuses with EAGAIN
+    // at once: try again until the deadline.
+    Deadline deadline = DeadlineIn(timeouts.connectMs);
+    int done;
+    while ((done = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address)) != 0 &&
+           errno == EAGAIN && MillisecondsLeft(deadline) > 0)
+        poll(nullptr, 0, 10);
+    if (done != 0 && !(errno == EINPROGRESS && WaitConnected(fd, MillisecondsLeft(deadline)))) {
+        ::close(fd);
+        error = failureText;
+        return false;
+    }
+    return Opened(fd, timeouts);
+}
+
+bool WireSocket::ConnectTcp(const std::string &host, int port, const Timeouts &timeouts,
+                            const std::string &failureText, std::string &error) {
+    Close();
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    std::string service = std::to_string(port);
+    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found) {
+        error = "Unknown mSQL Server Host (" + host + ")";
+        return false;
+    }
+    Deadline deadline = DeadlineIn(timeouts.connectMs);
+    for (addrinfo *at = found; at && fd_ < 0; at = at->ai_next) {
+        int fd = socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
+        if (fd < 0) continue;
+        int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        bool connected = Prepare(fd) &&
+                         (connect(fd, at->ai_addr, at->ai_addrlen) == 0 ||
+                          (errno == EINPROGRESS && WaitConnected(fd, MillisecondsLeft(deadline))));
+        if (connected)
+            fd_ = fd;
+        else
+            ::close(fd);
+    }
+    freeaddrinfo(found);
+    if (fd_ < 0) {
+        error = failureText;
+        return false;
+    }
+    return Opened(fd_, timeouts);
+}
+
+bool WireSocket::Opened(int fd, const Timeouts &timeouts) {
+    fd_ = fd;
+    abortFd_.store(fd);
+    readMs_ = timeouts.connectMs;  // until the greeting and login are done
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+    return true;
+}
+
+bool WireSocket::Send(std::string_view payload, std::string &error) {
+    if (fd_ < 0 || payload.size() > kMaxPayload) {
+        error = fd_ < 0 ? kGoneAway : kTooLargeText;
+        return false;
+    }
+    std::string frame;
+    frame.reserve(kHeaderSize + payload.size());
+    EncodeFrame(payload, frame);
+    Deadline deadline = DeadlineIn(readMs_);
+    std::size_t sent = 0;
+    while (sent < frame.size()) {
+        ssize_t written = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        if (written > 0) {
+            sent += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else if (!(written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+                     WaitFor(fd_, POLLOUT, deadline))) {
+            Close();
+            error = kGoneAway;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Receives more bytes after end_, moving the unread ones to the front
+// first; false (socket closed) when the peer closed, failed or stalled.
+bool WireSocket::Fill(std::string &error, Deadline deadline) {
+    if (start_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
+        end_ -= start_;
+        start_ = 0;
+    }
+    for (;;) {
+        ssize_t got = ::recv(fd_, buffer_.get() + end_, kBufferSize - end_, 0);
+        if (got > 0) {
+            end_ += static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd_, POLLIN, deadline))
+            continue;
+        break;
+    }
+    Close();
+    error = kGoneAway;
+    return false;
+}
+
+bool WireSocket::Next(std::string_view &payload, std::string &error) {
+    if (fd_ < 0) {
+        error = kGoneAway;
+        return false;
+    }
+    Deadline deadline = DeadlineIn(readMs_);
+    for (;;) {
+        std::size_t consumed = 0;
+        std::string_view held(buffer_.get() + start_, end_ - start_);
+        FrameState state = DecodeFrame(held, payload, consumed);
+        if (state == FrameState::kComplete) {
+            start_ += consumed;
+            return true;
+        }
+        if (state == FrameState::kTooLarge) {
+            Close();
+            error = kTooLargeText;
+            return false;
+        }
+        if (!Fill(error, deadline)) return false;
+    }
+}
+
+}  // namespace msql::wire

@@ -1,0 +1,83 @@
+// socket.h - a stream socket to an mSQL server, carrying frames.
+//
+// Nothing here can block for long: connecting, every frame read and every
+// write have a deadline (Timeouts), and when it passes the socket counts as
+// gone away. The socket is non-blocking and waited on with poll(), and no
+// lock is held while waiting. The read buffer holds a few frames, so a reply
+// of many small frames (the rows of a result) costs few system calls.
+#ifndef MSQLCLIENT_MSQL_SOCKET_H
+#define MSQLCLIENT_MSQL_SOCKET_H
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "msqlclient/deadline.h"
+#include "msqlclient/msql/frame.h"
+
+namespace msql::wire {
+
+// How long, in milliseconds, a connect may take, and a frame may take to
+// arrive once the client waits for it.
+struct Timeouts {
+    int connectMs = 10000;
+    int readMs = 120000;
+};
+
+// The defaults, changed by the environment variables MSQL_CONNECT_TIMEOUT
+// and MSQL_READ_TIMEOUT (seconds, fractions allowed; a value that is not a
+// positive number keeps the default).
+Timeouts TimeoutsFromEnvironment();
+
+class WireSocket final : public FrameSource {
+public:
+    WireSocket() = default;
+    ~WireSocket() override;
+    WireSocket(const WireSocket &) = delete;
+    WireSocket &operator=(const WireSocket &) = delete;
+
+    // Connects to the UNIX socket at `path`, or to TCP `host` at `port`.
+    // False with the reason in `error`: `failureText` when the server is not
+    // there; "Unknown mSQL Server Host (host)" when the name does not
+    // resolve.
+    bool ConnectUnix(const std::string &path, const Timeouts &timeouts,
+                     const std::string &failureText, std::string &error);
+    bool ConnectTcp(const std::string &host, int port, const Timeouts &timeouts,
+                    const std::string &failureText, std::string &error);
+
+    // Sends one frame with `payload` (at most kMaxPayload bytes). False, with
+    // the socket closed, when it cannot be sent whole in time.
+    bool Send(std::string_view payload, std::string &error);
+
+    // The next frame from the server (FrameSource). A false closes the socket.
+    bool Next(std::string_view &payload, std::string &error) override;
+
+    // How long a frame may take to arrive (or to be sent) from now on. The
+    // connect timeout holds until then, for the greeting and the login.
+    void SetReadTimeout(int ms) { readMs_ = ms; }
+
+    bool IsOpen() const { return fd_ >= 0; }
+    void Close();
+
+    // Makes the read or write under way (and every later one) fail at once,
+    // by shutting the socket down. Async-signal-safe: for msqlInterrupt.
+    void Abort();
+
+private:
+    bool Prepare(int fd);
+    bool Opened(int fd, const Timeouts &timeouts);
+    bool WaitConnected(int fd, int timeoutMs);
+    bool Fill(std::string &error, Deadline deadline);
+
+    int fd_ = -1;
+    std::atomic<int> abortFd_{-1};  // fd_ as Abort sees it
+    int readMs_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t start_ = 0;  // first unread byte
+    std::size_t end_ = 0;    // end of the bytes received
+};
+
+}  // namespace msql::wire
+
+#endif

@@ -1,0 +1,34 @@
+// wait.h - waiting on a PostgreSQL connection with a deadline, so that no
+// call hangs on a server that stopped answering.
+#ifndef MSQLCLIENT_POSTGRES_WAIT_H
+#define MSQLCLIENT_POSTGRES_WAIT_H
+
+#include <libpq-fe.h>
+
+#include <atomic>
+
+#include "msqlclient/deadline.h"
+
+namespace msql {
+
+enum class WaitOutcome { Ready, TimedOut, Broken, Interrupted };
+
+// Seconds a call to the server may take: $MSQL_CALL_TIMEOUT when it is a
+// positive number, else kDefaultCallTimeout.
+constexpr int kDefaultCallTimeout = 3600;
+int CallTimeoutSeconds();
+
+// The deadline of a call starting now.
+Deadline CallDeadline();
+
+// Sends what libpq holds for the server, then reads until the next result
+// can be taken without blocking (PQisBusy false). The connection must be
+// in nonblocking mode. Interrupted as soon as `stop` (when given) is set.
+WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
+
+// Waits until the server sent more input, and reads it.
+WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
+
+}  // namespace msql
+
+#endif

@@ -1,0 +1,55 @@
+// catalog.cpp - looking up fields by name, and the names the front end
+// gives what it stores of its own.
+#include "msqlclient/sqlite/msqlsql/catalog.h"
+
+#include "msqlclient/sqlite/msqlsql/tokens.h"
+
+namespace msql::lang {
+
+const FieldInfo *TableInfo::Field(std::string_view name) const {
+    for (const FieldInfo &field : fields)
+        if (field.name == name) return &field;
+    return nullptr;
+}
+
+std::string IndexStoredName(std::string_view table, std::string_view index) {
+    std::string stored(table);
+    stored += '.';
+    stored += index;
+    return stored;
+}
+
+std::string_view IndexShownName(std::string_view table, std::string_view stored) {
+    if (stored.size() > table.size() + 1 && stored.substr(0, table.size()) == table &&
+        stored[table.size()] == '.')
+        stored.remove_prefix(table.size() + 1);
+    return stored;
+}
+
+std::string CaseStoredName(std::string_view name) {
+    std::string stored(name);
+    stored += ':';
+    for (char c : name) stored += c >= 'A' && c <= 'Z' ? '1' : '0';
+    return stored;
+}
+
+std::string_view ShownName(std::string_view stored) {
+    std::size_t colon = stored.rfind(':');
+    if (colon == std::string_view::npos || colon == 0 || stored.size() - colon - 1 != colon)
+        return stored;
+    std::string_view name = stored.substr(0, colon);
+    if (CaseStoredName(name) != stored) return stored;
+    return name;
+}
+
+std::string DecimalsName(std::string_view field) {
+    std::string name(field);
+    name += ":decimals";
+    return name;
+}
+
+bool IsDecimalsColumn(const char *declared) {
+    return declared && SameWord(declared, kDecimalsDeclared);
+}
+
+}  // namespace msql::lang

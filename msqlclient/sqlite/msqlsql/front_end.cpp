@@ -1,0 +1,221 @@
+// front_end.cpp - translating statements for the embedded engine, making
+// definitions, and mSQL's words for SQLite's failures.
+#include "msqlclient/sqlite/msqlsql/front_end.h"
+
+#include <memory>
+
+#include "msqlclient/msql.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/functions.h"
+#include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
+
+namespace msql::lang {
+namespace {
+
+// Whether SQLite reads `text` itself: it prepares it, or fails for another
+// reason than its syntax (or, with `names`, than a name it does not know),
+// which it then reports when the statement runs.
+bool SqliteReads(sqlite3 *db, std::string_view text, bool names) {
+    sqlite3_stmt *raw = nullptr;
+    int code = sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &raw, nullptr);
+    sqlite3_finalize(raw);
+    if (code == SQLITE_OK) return true;
+    std::string_view message = sqlite3_errmsg(db);
+    auto says = [message](std::string_view what) {
+        return message.find(what) != std::string_view::npos;
+    };
+    if (names && (says("no such table") || says("no such column"))) return false;
+    return !says("syntax error") && !says("incomplete input") && !says("unrecognized token");
+}
+
+// Whether `text`, which SQLite is to read as written, names a table or a
+// field that is stored apart from another case of its name: SQLite, whose
+// names are not case-sensitive, would take the other one.
+bool NamesStoredApart(std::string_view text, Catalog &catalog) {
+    std::vector<Token> tokens = Tokenize(text);
+    auto nameOf = [](const Token &token) {
+        return token.kind == Token::QuotedName ? token.value : std::string(token.text);
+    };
+    std::vector<const TableInfo *> tables;
+    for (const Token &token : tokens) {
+        if (token.kind != Token::Name && token.kind != Token::QuotedName) continue;
+        if (const TableInfo *table = catalog.Table(nameOf(token))) {
+            if (!table->stored.empty()) return true;
+            tables.push_back(table);
+        }
+    }
+    for (const TableInfo *table : tables)
+        for (const FieldInfo &field : table->fields) {
+            if (field.stored.empty()) continue;
+            for (const Token &token : tokens)
+                if ((token.kind == Token::Name || token.kind == Token::QuotedName) &&
+                    SameWord(nameOf(token), field.name))
+                    return true;
+        }
+    return false;
+}
+
+bool Exec(sqlite3 *db, const std::string &sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Makes a definition's steps as one change: all of them or none.
+bool Define(sqlite3 *db, const std::vector<std::string> &steps, std::string &error) {
+    if (!Exec(db, "SAVEPOINT msql_definition")) {
+        error = EngineMessage(sqlite3_errmsg(db));
+        return false;
+    }
+    bool made = true;
+    for (const std::string &step : steps)
+        if (!(made = Exec(db, step))) break;
+    if (made && Exec(db, "RELEASE msql_definition")) return true;
+    error = EngineMessage(sqlite3_errmsg(db));
+    Exec(db, "ROLLBACK TO msql_definition");
+    Exec(db, "RELEASE msql_definition");
+    return false;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+std::string After(std::string_view text, std::string_view start) {
+    std::string rest(text.substr(start.size()));
+    if (StartsWith(rest, "main.")) rest.erase(0, 5);
+    return rest;
+}
+
+}  // namespace
+
+bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
+             long long schemaVersion) {
+    prepared = Prepared{};
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache) {
+        error = EngineMessage(sqlite3_errmsg(db));
+        return false;
+    }
+    SqliteCatalog catalog(db, *cache, schemaVersion);
+    Translation translation = Translate(text, catalog);
+    cache->resultSql.clear();
+    cache->resultColumns.clear();
+    switch (translation.outcome) {
+        case Translation::PassOn:
+        case Translation::SyntaxError:
+        case Translation::UnknownName:
+            // What mSQL does not read but SQLite gives a meaning keeps it,
+            // unless SQLite would read another table or field than named.
+            if (!NamesStoredApart(text, catalog) &&
+                SqliteReads(db, text, translation.outcome == Translation::UnknownName)) {
+                prepared.repeatable = true;
+                return true;
+            }
+            error = translation.error;
+            return false;
+        case Translation::Run:
+            for (const std::string &step : translation.before)
+                if (!Exec(db, step)) {
+                    error = EngineMessage(sqlite3_errmsg(db));
+                    return false;
+                }
+            if (!translation.columns.empty()) {
+                cache->resultSql = translation.sql;
+                cache->resultColumns = std::move(translation.columns);
+            }
+            prepared.sql = std::move(translation.sql);
+            prepared.bound = std::move(translation.bound);
+            prepared.numbered = std::move(translation.numbered);
+            prepared.repeatable = translation.repeatable && translation.before.empty();
+            return true;
+        case Translation::Define:
+            if (!Define(db, translation.steps, error)) return false;
+            prepared.done = true;
+            return true;
+        case Translation::Failed:
+            error = translation.error;
+            return false;
+    }
+    return true;
+}
+
+bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, std::string &error) {
+    sqlite3_stmt *raw = nullptr;
+    std::string sql = "SELECT step, value FROM " + std::string(kSequenceTable) + " WHERE tbl = ?1";
+    bool found = false;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text64(raw, 1, table.data(), table.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (sqlite3_step(raw) == SQLITE_ROW) {
+            step = sqlite3_column_int(raw, 0);
+            value = sqlite3_column_int(raw, 1);
+            found = true;
+        }
+    }
+    sqlite3_finalize(raw);
+    if (!found) error = "No sequence defined on '" + std::string(table) + "'";
+    return found;
+}
+
+std::string StoredTableName(sqlite3 *db, std::string_view name) {
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache) return "";
+    SqliteCatalog catalog(db, *cache);
+    const TableInfo *table = catalog.Table(name);
+    return table ? table->Stored() : std::string();
+}
+
+std::string EngineMessage(std::string message) {
+    if (StartsWith(message, "no such table: "))
+        return "Unknown table \"" + After(message, "no such table: ") + "\"";
+    if (StartsWith(message, "no such column: "))
+        return "Unknown field \"" + After(message, "no such column: ") + "\"";
+    if (StartsWith(message, "no such function: "))
+        return "Unknown function '" + After(message, "no such function: ") + "'";
+    if (StartsWith(message, "UNIQUE constraint failed") ||
+        StartsWith(message, "PRIMARY KEY must be unique"))
+        return "Non unique value for unique index";
+    if (StartsWith(message, "NOT NULL constraint failed: ")) {
+        std::string field = After(message, "NOT NULL constraint failed: ");
+        if (std::size_t dot = field.rfind('.'); dot != std::string::npos) field.erase(0, dot + 1);
+        return "Field \"" + std::string(ShownName(field)) + "\" cannot be null";
+    }
+    if (StartsWith(message, "table ") && message.size() > 21 &&
+        message.compare(message.size() - 15, 15, " already exists") == 0)
+        return "Table \"" + message.substr(6, message.size() - 21) + "\" exists";
+    return message;
+}
+
+bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out) {
+    int type = sqlite3_column_type(statement, index);
+    if (type == SQLITE_NULL) return false;
+    if (code == MONEY_TYPE && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+        out = MoneyText(sqlite3_column_double(statement, index));
+        return true;
+    }
+    const unsigned char *text = sqlite3_column_text(statement, index);
+    if (!text) return false;
+    std::string_view stored(reinterpret_cast<const char *>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
+    return TextForm(code, stored, out);
+}
+
+const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index) {
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache || !sql || cache->resultSql != sql ||
+        cache->resultColumns.size() != static_cast<std::size_t>(count))
+        return nullptr;
+    const ResultColumn &column = cache->resultColumns[static_cast<std::size_t>(index)];
+    return column.code || !column.table.empty() || column.decimalsAt >= 0 || column.hidden
+               ? &column
+               : nullptr;
+}
+
+int StoredFormType(const char *declared) {
+    if (!declared) return 0;
+    int code = TypeFromDeclared(declared).code;
+    return StoredDiffers(code) ? code : 0;
+}
+
+}  // namespace msql::lang

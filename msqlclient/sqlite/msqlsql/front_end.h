@@ -1,0 +1,74 @@
+// front_end.h - mSQL's language before the embedded engine's SQLite.
+//
+// The embedded engine hands every statement to Prepare, which translates
+// the forms of mSQL's language for SQLite (and runs CREATE/DROP of tables,
+// indexes and sequences itself), and turns SQLite's messages into mSQL's
+// words with EngineMessage. Statements in none of mSQL's forms go to SQLite
+// as written. Other engines send the text to their server unchanged and do
+// not use this layer.
+#ifndef MSQLCLIENT_MSQLSQL_FRONT_END_H
+#define MSQLCLIENT_MSQLSQL_FRONT_END_H
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "msqlclient/sqlite/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/types.h"
+
+namespace msql::lang {
+
+struct Prepared {
+    std::string sql;    // the statement SQLite runs, when not `done` ("": the text as
+                        // written); its placemarkers are "?N", the N-th written
+    bool done = false;  // a definition, already made: mSQL counts it as one row
+    // Whether the statement `sql` (or the text itself) may be kept and run
+    // again for the same text while the schema stays the same: not a
+    // definition, nothing made before it, nothing read at translation time.
+    bool repeatable = false;
+    // The values bound to `sql` that are checked and converted as they are
+    // bound (BindStored); the other placemarkers take the values as texts.
+    std::vector<BoundField> bound;
+    // The twin of an INSERT `sql` that leaves its rows' numbers to SQLite
+    // (Translation::numbered), or "".
+    std::string numbered;
+};
+
+// Prepares the statement `text` for `db`. False, with mSQL's message in
+// `error`, when the statement is refused; nothing has changed then.
+// `schemaVersion`: the schema's version as the caller has just read it, if
+// it has (see SqliteCatalog).
+bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
+             long long schemaVersion = kSchemaVersionUnread);
+
+// The step and next value of the sequence on `table`. False with mSQL's
+// message when the table has none.
+bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, std::string &error);
+
+// SQLite's name of the table mSQL names `name` (case-sensitively) in `db`;
+// "" when there is none.
+std::string StoredTableName(sqlite3 *db, std::string_view name);
+
+// mSQL's words for an SQLite failure message, where mSQL has them.
+std::string EngineMessage(std::string message);
+
+// The text form of column `index` of the current row of `statement`, whose
+// field is of mSQL type `code`. False when the value needs no conversion
+// (NULL, or a type stored as shown).
+bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out);
+
+// How mSQL reports column `index` of the `count` result columns of the
+// statement `sql` where SQLite cannot tell (a system variable, a function's
+// result, a field read through a table's alias): null when SQLite's own
+// description holds.
+const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index);
+
+// The mSQL type code of a column declared as `declared` when its values are
+// stored in another form than they are shown (0 otherwise).
+int StoredFormType(const char *declared);
+
+}  // namespace msql::lang
+
+#endif

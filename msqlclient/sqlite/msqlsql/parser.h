@@ -1,0 +1,235 @@
+// parser.h - the recursive-descent parser of mSQL's statements, shared by
+// the files that each read one part of the language: parser.cpp (tokens,
+// names, refusals), build.cpp (CREATE and DROP), change.cpp (INSERT,
+// UPDATE, DELETE), select.cpp (SELECT), expr.cpp (expressions and
+// predicates) and fields.cpp (names of fields and system variables).
+//
+// The parser writes SQLite text as it recognizes each construct. The first
+// refusal (mSQL's error message, or a syntax error) is kept, and from then
+// on the parser sees only the end of the text, so every construct ends at
+// once and the parse unwinds by ordinary returns; what it wrote meanwhile
+// is dropped. Nothing here throws (but bad_alloc): the package is also
+// loaded into programs that cannot unwind C++ exceptions through them.
+#ifndef MSQLCLIENT_MSQLSQL_PARSER_H
+#define MSQLCLIENT_MSQLSQL_PARSER_H
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "msqlclient/sqlite/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/tokens.h"
+#include "msqlclient/sqlite/msqlsql/translate.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
+
+namespace msql::lang::parse {
+
+// Whether `token` is a word that ends an expression or a list, never the
+// name of a field.
+bool Reserved(const Token &token);
+
+// How mSQL reports a result column of type `code`.
+ResultColumn ReportedColumn(int code, int length, bool notNull = false);
+
+struct Operand;
+
+// `value` converted by msql_store for the field `field` of `type` when the
+// statement runs.
+std::string StoreCall(const Operand &value, ColumnType type, std::string_view field);
+
+// An operand of an expression as far as the conversions care.
+struct Operand {
+    std::string sql;
+    ColumnType type;        // of a field or system variable; code 0 otherwise
+    std::string fieldName;  // for messages
+    bool field = false;     // a bare field, shown in its text form by the engine
+    bool literal = false;   // `value` written as `kind` (a number with its sign)
+    ValueKind kind = ValueKind::String;
+    std::string value;
+    bool null = false;
+    int placemarker = 0;    // a placemarker's number (bound when the statement runs), or 0
+    bool function = false;  // a call of one of mSQL's functions: `name` heads its column
+    std::string name;
+    ResultColumn column;   // how mSQL reports it as a result column
+    std::string decimals;  // a REAL field's kept decimals, as `sql` names the field
+    bool renamed = false;  // a field stored under another name (CaseStoredName)
+};
+
+// A table a statement reads, by the name it is called in the statement.
+struct ScopeTable {
+    const TableInfo *info;
+    std::string alias;  // "" when none
+
+    // The name the statement calls it by, and the one SQLite knows it by.
+    std::string_view Reference() const { return alias.empty() ? info->name : alias; }
+    std::string_view SqlReference() const { return alias.empty() ? info->Stored() : alias; }
+    // The table a field read from it reports: "" when SQLite tells it.
+    std::string ReportedTable() const {
+        return !alias.empty() ? alias : info->stored.empty() ? std::string() : info->name;
+    }
+};
+
+// What a refused name stands for while the parse unwinds.
+extern const TableInfo kNoTable;
+extern const ScopeTable kNoScope;
+
+// Where a name is read, which decides mSQL's message for an unknown one.
+enum class Context { Selected, Condition, Order, Changed };
+
+class Parser {
+public:
+    Parser(std::string_view text, Catalog &catalog);
+
+    // The translation of the one statement of the text.
+    Translation Statement();
+
+private:
+    class Nesting;
+
+    Translation Finished(Translation translation) const;
+
+    // ---- tokens (parser.cpp)
+    const Token &Peek(std::size_t ahead = 0) const {
+        if (failed_) return tokens_.back();  // the End token
+        return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)];
+    }
+    const Token &Next() {
+        const Token &token = Peek();
+        if (pos_ < tokens_.size() - 1) ++pos_;
+        return token;
+    }
+    bool Accept(std::string_view word) {
+        if (!Peek().IsWord(word)) return false;
+        Next();
+        return true;
+    }
+    void Expect(std::string_view word) {
+        if (!Accept(word)) Syntax();
+    }
+    bool AcceptSymbol(std::string_view symbol) {
+        if (!Peek().Is(symbol)) return false;
+        Next();
+        return true;
+    }
+    void ExpectSymbol(std::string_view symbol) {
+        if (!AcceptSymbol(symbol)) Syntax();
+    }
+    void ExpectEnd();
+    std::string Placemarker() { return "?" + std::to_string(PlacemarkerNumber()); }
+    int PlacemarkerNumber();
+
+    // ---- refusals (parser.cpp)
+    std::string SyntaxMessage() const;
+    void Syntax() { Refuse(SyntaxMessage(), Translation::SyntaxError); }
+    void Fail(std::string message) { Refuse(std::move(message), Translation::Failed); }
+    // A name the catalog does not have: SQLite may know it all the same (a
+    // temporary table, its own schema tables).
+    void Unknown(std::string message) { Refuse(std::move(message), Translation::UnknownName); }
+    void Refuse(std::string message, Translation::Outcome outcome);
+
+    // ---- names (parser.cpp)
+    std::string Name();
+    std::string TableName();
+    const TableInfo &KnownTable(const std::string &name);
+
+    // ---- definitions (build.cpp)
+    bool Definition(std::vector<std::string> &steps);
+    bool StartsCreateIndex() const;
+    void CreateTable(std::vector<std::string> &steps);
+    std::string FieldDefinitions(std::vector<std::string> &names);
+    void DropTable(std::vector<std::string> &steps);
+    void CreateIndex(std::vector<std::string> &steps);
+    void DropIndex(std::vector<std::string> &steps);
+    long long SignedInteger();
+    void CreateSequence(std::vector<std::string> &steps);
+    void DropSequence(std::vector<std::string> &steps);
+
+    // ---- changes (change.cpp)
+    std::string Insert();
+    std::vector<const FieldInfo *> InsertedFields(const TableInfo &info, const std::string &table);
+    std::string InsertedRow(const std::vector<const FieldInfo *> &fields, bool leading);
+    std::string StoredValue(const FieldInfo &field, const Operand &value);
+    std::string BoundValue(const FieldInfo &field, const Operand &value);
+    std::string Update();
+    std::string Delete();
+    std::string Where();
+
+    // ---- SELECT (select.cpp)
+    std::string Select();
+    std::size_t FromClauseAt() const;
+    std::string From();
+    std::string GroupBy();
+    void SkipOrder();
+    std::string OrderBy();
+    std::string OrderItem();
+    std::string Limit();
+    std::string LimitCount();
+    std::string SelectList(std::size_t fromAt);
+    std::string SelectItem();
+    std::string AllFieldsItem();
+    std::string ItemAlias(const Operand &value, std::size_t first);
+    std::string EachField(const ScopeTable &table, bool qualified);
+    void KeepDecimals(const std::string &field, const std::string &decimals);
+    void AllFields(const ScopeTable &table);
+    const ScopeTable &ScopeOf(std::string_view reference);
+
+    // ---- expressions (expr.cpp)
+    std::string Condition(Context context);
+    Operand Expression();
+    Operand AndTerm();
+    Operand NotTerm();
+    Operand Predicate();
+    bool NegatedPredicateFollows() const;
+    bool Comparison(Operand &left, Operand &result);
+    bool PatternMatch(const Operand &left, std::string_view no, Operand &result);
+    bool RangeOrList(Operand &left, std::string_view no, Operand &result);
+    void ConvertForField(const Operand &field, Operand &other);
+    void ConvertForEachOther(Operand &left, Operand &right);
+    Operand Additive();
+    Operand Term();
+    Operand Unary();
+    Operand Primary();
+    Operand Literal(const Token &token);
+    Operand Call();
+
+    // ---- fields (fields.cpp)
+    Operand Field(const std::string &qualifier, const std::string &name);
+    std::string FieldPrefix(const ScopeTable &table, const std::string &qualifier) const;
+    void UnknownField(const std::string &qualifier, const std::string &name);
+    Operand SystemVariable(const ScopeTable *found, const std::string &qualifier,
+                           const std::string &name);
+    void RowVariable(const ScopeTable &table, const std::string &qualifier, const std::string &name,
+                     Operand &operand);
+
+    std::vector<Token> tokens_;
+    std::size_t pos_ = 0;
+    Catalog &catalog_;
+    int endLine_;
+    int depth_ = 0;
+    bool failed_ = false;  // a refusal is kept in error_
+    Translation::Outcome refusal_ = Translation::Failed;
+    std::string error_;
+    std::vector<ScopeTable> scope_;
+    std::vector<std::string> aliases_;
+    Context context_ = Context::Condition;
+    bool sequenceSeen_ = false;
+    bool sequenceOnly_ = false;
+    bool timeBound_ = false;             // the translation holds what the clock or a sequence said
+    std::vector<ResultColumn> columns_;  // of the select list, as read
+    std::vector<std::string> before_;    // made before the statement
+    std::vector<std::size_t> placemarkers_;  // per token: the placemarkers up to it
+    bool distinct_ = false;                  // a SELECT DISTINCT
+    std::vector<BoundField> bound_;          // of an INSERT, checked as they are bound
+    int decimalsBound_ = 0;                  // placemarkers of theirs after those written
+    std::string numbered_;                   // Translation::numbered
+    // The result column of each REAL field selected with its decimals kept,
+    // and the SQL of those decimals.
+    std::vector<std::pair<std::size_t, std::string>> decimals_;
+};
+
+}  // namespace msql::lang::parse
+
+#endif

@@ -1,0 +1,67 @@
+// values.h - checking values on their way into an mSQL column and turning
+// stored values back into mSQL's text forms.
+//
+// Values are stored in forms that SQLite compares and sorts by value and
+// that the sqlite3 tool still shows readably: DATE as 1997-01-01, TIME as
+// 08:30:00, DATETIME as 2024-12-24 10:11:12, IPV4 as 192.168.001.020 (each
+// part in three digits), IPV6 in all eight groups of four digits, CIDRs
+// with a fixed-width prefix, MONEY as a real of whole cents, UINT64 as a
+// 20-digit text. The text forms mSQL shows are made on the way out.
+#ifndef MSQLCLIENT_MSQLSQL_VALUES_H
+#define MSQLCLIENT_MSQLSQL_VALUES_H
+
+#include <string>
+#include <string_view>
+
+#include "msqlclient/sqlite/msqlsql/types.h"
+
+namespace msql::lang {
+
+// What a value was written as.
+enum class ValueKind { Integer, Real, String };
+
+// A value in its stored form.
+struct Stored {
+    enum Kind { Integer, Real, Text } kind = Text;
+    long long integer = 0;
+    std::string text;  // Real: the number's text; Text: the text
+};
+
+// Converts `value`, written as `kind`, for the field `field` of `type`:
+// mSQL's checks of range and format, CHAR cut to its length. `loose` (for
+// values bound or computed, which arrive as texts) takes a text that reads
+// as a number for a numeric field and a number for a text field;
+// `computed` (a value computed from fields, SET d = d) also its stored
+// form. False with mSQL's message in `error`.
+bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
+              bool loose, Stored &out, std::string &error, bool computed = false);
+
+// The SQL literal for a stored value, and for the text `text`.
+std::string SqlLiteral(const Stored &value);
+std::string SqlTextLiteral(std::string_view text);
+
+// The text form of a value stored as `stored` in a field of type `code`
+// (one that StoredDiffers). Also reads the forms a database made before the
+// front end holds (dates as typed, money with more decimals). False when
+// the value is in no form of the type: it is then shown as it is.
+bool TextForm(int code, std::string_view stored, std::string &out);
+
+// MONEY's text form of `value`: two decimals, cut rather than rounded.
+std::string MoneyText(double value);
+
+// REAL values show as many decimals as the literal they were stored from:
+// the number of digits after the point of `literal` (a plain decimal, an
+// optional sign before it), or -1 when it is written otherwise (with an
+// exponent, or not a number), and is then shown in its shortest form.
+int LiteralDecimals(std::string_view literal);
+
+// The most decimals a REAL is shown with: a double has no digits further.
+inline constexpr int kMostDecimals = 1100;
+
+// Today's date and the current time (local) in their stored forms.
+std::string StoredToday();
+std::string StoredNow();
+
+}  // namespace msql::lang
+
+#endif

@@ -1,0 +1,431 @@
+// sqlite_engine.cpp - opening databases and running statements with SQLite.
+//
+// Outside a transaction the script opens (BEGIN ... COMMIT) a statement is
+// committed when sqlite3_step reports it done; closing the connection rolls
+// back a transaction still open. A commit survives the end of the process,
+// not always an operating-system crash (connection_setup.h: WAL with
+// synchronous=NORMAL, no fsync per statement).
+#include "msqlclient/sqlite/sqlite_engine.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "msqlclient/sqlite/data_dir.h"
+#include "msqlclient/datatypes.h"
+#include "msqlclient/interrupt.h"
+#include "msqlclient/sqlite/msqlsql/bound_values.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
+#include "msqlclient/sqlite/columns.h"
+#include "msqlclient/sqlite/connection_setup.h"
+#include "msqlclient/sqlite/handles.h"
+#include "msqlclient/sqlite/stepped_rows.h"
+#include "msqlclient/sql_filler.h"
+
+namespace msql {
+namespace {
+
+// Longest error text handed on from the engine.
+constexpr std::size_t kMaxErrorLength = 1000;
+
+bool IsBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string BusyMessage(std::string_view name) {
+    return "Database \"" + std::string(name) + "\" is locked by another process (waited " +
+           std::to_string(kBusyTimeoutMs / 1000) + " seconds)";
+}
+
+// "Cannot open database "name": reason".
+std::string CannotOpen(std::string_view name, std::string_view reason) {
+    return "Cannot open database \"" + std::string(name) + "\": " + std::string(reason);
+}
+
+}  // namespace
+
+SqliteEngine::SqliteEngine() {
+    // To a script this is an mSQL database that needs no server.
+    identity_.name = "mSQL";
+    identity_.version = SqliteVersion();
+    identity_.hostInfo = "Embedded database";
+    identity_.transactions = true;
+    identity_.placemarkers = true;
+    identity_.forcedDrop = true;
+    identity_.types = DatatypeCodes(false);  // the server-only types are not stored
+}
+
+long long SqliteEngine::FailQuery(std::string message) {
+    Fail(std::move(message));
+    return -1;
+}
+
+// mSQL's words for a failure the engine reports with `message`.
+std::string SqliteEngine::EngineText(std::string message) {
+    std::string text = lang::EngineMessage(std::move(message));
+    // The engine quotes offending tokens whole, which for a runaway literal
+    // can be megabytes; the start says enough.
+    if (text.size() > kMaxErrorLength) {
+        text.resize(kMaxErrorLength - 3);
+        text += "...";
+    }
+    return text;
+}
+
+long long SqliteEngine::FailFromEngine(int code) {
+    std::string refusal = std::move(refusal_);
+    refusal_.clear();
+    // Waiting cannot help a transaction whose snapshot another process has
+    // overtaken, so SQLite does not wait.
+    if (code == SQLITE_BUSY_SNAPSHOT)
+        return FailQuery("Database \"" + name_ +
+                         "\" was changed by another process since this transaction read it: "
+                         "roll back and begin again");
+    if (IsBusy(code)) return FailQuery(BusyMessage(name_));
+    // Also when the refusal came from a statement the engine prepared itself
+    // (a pragma table such as pragma_journal_mode('OFF')).
+    if (!refusal.empty()) return FailQuery(std::move(refusal));
+    const char *message = sqlite3_errmsg(db_.get());
+    std::string text = EngineText(message && *message ? message : sqlite3_errstr(code));
+    // Some failures (a full disk, say) make SQLite roll back the open
+    // transaction; the script must know that its earlier statements are gone.
+    if (transactionOpen_ && sqlite3_get_autocommit(db_.get()))
+        text += " (the open transaction was rolled back)";
+    return FailQuery(std::move(text));
+}
+
+// The reasons a database cannot be opened are told as they are: "Unknown
+// database" only when there is no such file, the system's text for a
+// directory or file without permission, a path too long, or a process out
+// of file descriptors.
+bool SqliteEngine::SelectDatabase(std::string_view name) {
+    CloseDatabase();
+    if (auto refused = CheckDatabaseName(name)) {
+        error_ = *refused;
+        return false;
+    }
+    std::string unknown = "Unknown database \"" + std::string(name) + "\"";
+    if (name.size() > kMaxStoredNameLength) {  // valid, but no database can have it
+        error_ = unknown;
+        return false;
+    }
+    std::string directory, problem;
+    if (int failure = RealDataDirectory(directory, problem); failure != 0) {
+        error_ = failure == ENOENT ? unknown : problem;
+        return false;
+    }
+    std::string path = DatabaseFile(directory, name);
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        error_ = errno == ENOENT ? unknown : CannotOpen(name, std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error_ = CannotOpen(
+            name, S_ISLNK(info.st_mode) ? "the file is a symbolic link" : "not a regular file");
+        return false;
+    }
+    // Held while the database is open, so msqladmin does not drop it; taken
+    // once the file is known to exist, so no name asked for makes a lock file.
+    if (!lock_.Take(path, name, false, kBusyTimeoutMs, error_)) return false;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {  // dropped meanwhile
+        lock_.Release();
+        error_ = unknown;
+        return false;
+    }
+    // Without SQLITE_OPEN_CREATE: a database is made by msqladmin only.
+    int code = SQLITE_OK;
+    SqliteDatabase db = OpenSqlite(path, kOpenFlags, code);
+    if (code != SQLITE_OK) {
+        int system = db ? sqlite3_system_errno(db.get()) : 0;
+        if ((code & 0xff) == SQLITE_CANTOPEN && system == ENOENT)
+            error_ = unknown;  // dropped since the lstat
+        else if ((code & 0xff) == SQLITE_CANTOPEN && system != 0)
+            error_ = CannotOpen(name, std::strerror(system));
+        else
+            error_ = CannotOpen(name, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code));
+        lock_.Release();
+        return false;
+    }
+    if (!Configure(db.get(), &refusal_, problem)) {
+        int failure = sqlite3_extended_errcode(db.get());
+        int system = sqlite3_system_errno(db.get());
+        error_ = IsBusy(failure) ? BusyMessage(name)
+                 : system != 0 && (failure & 0xff) == SQLITE_CANTOPEN
+                     ? CannotOpen(name, std::strerror(system))
+                     : CannotOpen(name, problem);
+        lock_.Release();
+        return false;
+    }
+    db_ = std::move(db);
+    sqlite3_commit_hook(db_.get(), OnCommit, this);
+    open_.store(db_.get());
+    name_ = name;
+    path_ = std::move(path);
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    return true;
+}
+
+int SqliteEngine::OnCommit(void *engine) {
+    auto *self = static_cast<SqliteEngine *>(engine);
+    if (self->StillTheFileOpened()) return 0;
+    // The commit becomes a rollback, failing with this.
+    self->refusal_ = self->error_;
+    if (self->transactionOpen_) self->refusal_ += " (the open transaction was rolled back)";
+    return 1;
+}
+
+// A database dropped (or dropped and made again) under an open connection
+// would take statements into a deleted file: they must fail instead.
+bool SqliteEngine::StillTheFileOpened() {
+    struct stat info {};
+    if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
+        return true;
+    return Fail("Database \"" + name_ + "\" was dropped");
+}
+
+// Binds each value as text (the column's affinity makes a number of it
+// where the column holds numbers). Only `?` placemarkers, as many as there
+// are values: a placemarker left unbound would be NULL. `numbered`: the
+// statement is the front end's translation, whose placemarkers are "?N",
+// the N-th of those written; the values of `bound` then go in converted for
+// their fields, and the decimals of some of them to placemarkers of their
+// own after those written.
+long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue> values,
+                             bool numbered, std::span<const lang::BoundField> bound,
+                             bool namesChecked) {
+    int count = sqlite3_bind_parameter_count(statement);
+    for (const lang::BoundField &field : bound) count -= field.decimalsAt != 0;
+    if (static_cast<std::size_t>(count) != values.size())
+        return FailQuery("Placemarkers in the statement: " + std::to_string(count) +
+                         ", values given: " + std::to_string(values.size()));
+    std::size_t next = 0;  // the first of `bound` not passed, which go by their placemarkers
+    for (int i = 1; i <= count; ++i) {
+        const char *named = namesChecked ? nullptr : sqlite3_bind_parameter_name(statement, i);
+        if (named && !(numbered && named[0] == '?'))
+            return FailQuery(std::string("Named placemarker ") + named + " cannot be bound: use ?");
+        if (next < bound.size() && bound[next].placemarker == i) {
+            ++next;  // bound converted below
+            continue;
+        }
+        const BindValue &value = values[static_cast<std::size_t>(i - 1)];
+        int code = value.isNull ? sqlite3_bind_null(statement, i)
+                                : sqlite3_bind_text64(
+                                      statement, i, value.text.data() ? value.text.data() : "",
+                                      value.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (code != SQLITE_OK) return FailFromEngine(code);
+    }
+    for (const lang::BoundField &field : bound) {
+        const BindValue &value = values[static_cast<std::size_t>(field.placemarker - 1)];
+        std::string refused;
+        int code = SQLITE_OK;
+        if (!value.isNull)
+            code = lang::BindStored(statement, field, value.text, refused);
+        else if ((code = sqlite3_bind_null(statement, field.placemarker)) == SQLITE_OK &&
+                 field.decimalsAt)
+            code = sqlite3_bind_null(statement, field.decimalsAt);
+        // In the words the engine would have failed in when the row was written.
+        if (!refused.empty()) return FailQuery(EngineText(std::move(refused)));
+        if (code != SQLITE_OK) return FailFromEngine(code);
+    }
+    return 0;
+}
+
+// sqlite3_interrupt only sets a flag the running statement checks, which a
+// signal handler may do.
+void SqliteEngine::Interrupt() {
+    if (sqlite3 *db = open_.load()) sqlite3_interrupt(db);
+}
+
+void SqliteEngine::Unfollow(SqliteRows *rows) { std::erase(feeds_, rows); }
+
+void SqliteEngine::CloseDatabase() {
+    open_.store(nullptr);
+    WaitForInterrupts();
+    while (!feeds_.empty()) feeds_.back()->Abandon();
+    statements_.Clear();
+    numberedAfter_ = 0;
+    versionHeld_ = -1;
+    schemaVersion_.reset();
+    db_.reset();
+    lock_.Release();
+    name_.clear();
+}
+
+SqliteEngine::~SqliteEngine() { CloseDatabase(); }
+
+long long SqliteEngine::Execute(std::string_view query, std::span<const BindValue> values,
+                                ResultPtr &result) {
+    return Run(query, values, result, nullptr);
+}
+
+long long SqliteEngine::Stream(std::string_view query, std::span<const BindValue> values,
+                               ResultPtr &result, std::unique_ptr<RowFeed> &rows) {
+    rows.reset();
+    return Run(query, values, result, &rows);
+}
+
+long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> values,
+                            ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
+    result.reset();
+    if (!db_) return FailQuery("No database selected");
+    sqlite3 *db = db_.get();
+    transactionOpen_ = !sqlite3_get_autocommit(db);
+    // Inside a transaction the file is checked as it commits (OnCommit): a
+    // statement's changes only reach the file then.
+    if (!transactionOpen_ && !StillTheFileOpened()) return -1;
+    // Read once a statement, for the statements kept and the front end's
+    // catalog. Within a transaction its snapshot keeps the schema as it was
+    // read, but for changes of the connection's own, which none of mSQL's
+    // INSERT, UPDATE and DELETE kept makes: after one of them the version
+    // read before it holds.
+    long long version = transactionOpen_ && versionHeld_ >= 0 ? versionHeld_ : SchemaVersion();
+    versionHeld_ = -1;
+    if (version >= 0)
+        if (SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
+            if (transactionOpen_ && kept->translated) versionHeld_ = version;
+            return RunKept(*kept, values);
+        }
+    numberedAfter_ = 0;
+
+    const std::string owned(query);  // the parser wants a terminated text
+    const char *start = SkipFiller(owned.c_str());
+    if (!*start) return FailQuery("Query is empty");
+
+    // mSQL's language, made ready for SQLite (a definition is made by then).
+    lang::Prepared mine;
+    if (std::string refused; !lang::Prepare(db, start, mine, refused, version))
+        return FailQuery(std::move(refused));
+    if (mine.done) {
+        statements_.Clear();  // a sequence is no part of the schema's version
+        return 1;
+    }
+    bool translated = !mine.sql.empty();
+    if (translated) start = mine.sql.c_str();
+
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
+    SqliteStatement statement(raw);
+    if (code != SQLITE_OK) return FailFromEngine(code);
+    if (!statement) return FailQuery("Query is empty");
+    // Checked before anything runs, so a refused text has no effect at all.
+    if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
+
+    if (sqlite3_column_count(statement.get()) > 0) {
+        if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
+        auto feed = std::make_unique<SqliteRows>(*this, db, std::move(statement));
+        if (rows) {
+            *rows = std::move(feed);
+            return 0;
+        }
+        if (StoreAll(*feed, result) == RowFeed::kFailed) return FailQuery(feed->Error());
+        std::size_t count = result->rowCount;
+        return count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(count);
+    }
+    long long count = RunChanges(statement.get(), values, translated, mine.bound);
+    // Kept only when it ran, and only a text that changes rows: a query's
+    // columns are described afresh for every run.
+    if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
+        !sqlite3_stmt_readonly(statement.get()))
+        statements_.Keep(version, {std::string(query), std::move(statement), translated,
+                                   std::move(mine.bound), std::move(mine.numbered)});
+    return count;
+}
+
+long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
+                                   bool translated, std::span<const lang::BoundField> bound,
+                                   bool namesChecked) {
+    long long count = Bind(statement, values, translated, bound, namesChecked);
+    if (count == 0) {
+        sqlite3 *db = db_.get();
+        // Counted by total changes: sqlite3_changes keeps the figure of the
+        // last INSERT/UPDATE/DELETE across other statements.
+        sqlite3_int64 before = sqlite3_total_changes64(db);
+        int code = sqlite3_step(statement);
+        if (code != SQLITE_DONE && code != SQLITE_ROW)
+            count = FailFromEngine(code);
+        else if (sqlite3_total_changes64(db) != before)
+            count = sqlite3_changes64(db);
+    }
+    // Ready to run again, and holding no pointer into the caller's values.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return count;
+}
+
+// An INSERT kept runs as its twin that leaves the row numbers to SQLite
+// (lang::Prepared::numbered) when its run just before, in the same write
+// transaction, numbered a row past every row its table ever had: nothing
+// has run since, and no other process writes while the transaction holds
+// the lock, so the highest number is still that row's.
+long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept,
+                                std::span<const BindValue> values) {
+    sqlite3_stmt *statement = kept.statement.get();
+    if (transactionOpen_ && numberedAfter_ == kept.serial) {
+        if (!kept.numberedStatement) {
+            sqlite3_stmt *raw = nullptr;
+            if (sqlite3_prepare_v2(db_.get(), kept.numbered.c_str(), -1, &raw, nullptr) ==
+                SQLITE_OK)
+                kept.numberedStatement.reset(raw);
+            else
+                sqlite3_finalize(raw);  // the statement kept still serves
+        }
+        if (kept.numberedStatement) statement = kept.numberedStatement.get();
+    }
+    // Its placemarkers' names passed Bind's check when it was kept.
+    long long count = RunChanges(statement, values, kept.translated, kept.bound, true);
+    // Past the highest number SQLite would pick one at random.
+    sqlite3 *db = db_.get();
+    numberedAfter_ = count > 0 && !kept.numbered.empty() && !sqlite3_get_autocommit(db) &&
+                             sqlite3_last_insert_rowid(db) < INT64_MAX
+                         ? kept.serial
+                         : 0;
+    return count;
+}
+
+long long SqliteEngine::SchemaVersion() {
+    if (!schemaVersion_) {
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db_.get(), "PRAGMA schema_version", -1, &raw, nullptr) != SQLITE_OK)
+            return -1;
+        schemaVersion_.reset(raw);
+    }
+    long long version = sqlite3_step(schemaVersion_.get()) == SQLITE_ROW
+                            ? sqlite3_column_int64(schemaVersion_.get(), 0)
+                            : -1;
+    sqlite3_reset(schemaVersion_.get());
+    return version;
+}
+
+bool SqliteEngine::EndTransaction(bool commit) {
+    numberedAfter_ = 0;
+    versionHeld_ = -1;
+    if (!db_ || sqlite3_get_autocommit(db_.get())) return true;  // none open
+    if (commit && !StillTheFileOpened()) return false;
+    transactionOpen_ = true;
+    int code = sqlite3_exec(db_.get(), commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    FailFromEngine(code);
+    return false;
+}
+
+bool SqliteEngine::SequenceInfo(std::string_view table, int &step, int &value) {
+    step = value = 0;
+    if (!db_) return Fail("No Database Selected");
+    std::string refused;
+    if (!lang::ReadSequence(db_.get(), table, step, value, refused)) return Fail(refused);
+    return true;
+}
+
+}  // namespace msql

@@ -1,0 +1,33 @@
+// Compiled statements kept by their text; see statement_cache.h.
+#include "msqlclient/sqlite/statement_cache.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace msql {
+
+void SqliteStatementCache::Forget(long long schemaVersion) {
+    if (schemaVersion == version_) return;
+    entries_.clear();
+    version_ = schemaVersion;
+}
+
+SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view text,
+                                                       long long schemaVersion) {
+    Forget(schemaVersion);
+    auto found = std::find_if(entries_.rbegin(), entries_.rend(),
+                              [&](const Kept &entry) { return entry.text == text; });
+    if (found == entries_.rend()) return nullptr;
+    // Moved to the end, as the one used last.
+    std::rotate(found.base() - 1, found.base(), entries_.end());
+    return &entries_.back();
+}
+
+void SqliteStatementCache::Keep(long long schemaVersion, Kept kept) {
+    Forget(schemaVersion);
+    if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
+    kept.serial = ++serials_;
+    entries_.push_back(std::move(kept));
+}
+
+}  // namespace msql

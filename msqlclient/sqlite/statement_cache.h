@@ -1,0 +1,60 @@
+// statement_cache.h - compiled statements kept by their text.
+//
+// A batch job runs one INSERT or UPDATE text again and again with other
+// bound values. Translating it and compiling it (with the triggers of its
+// table) costs several times what running it does, so the embedded engine
+// keeps the last few compiled statements that change rows and runs them
+// again while the schema stays as it was when they were compiled.
+#ifndef MSQLCLIENT_SQLITE_STATEMENT_CACHE_H
+#define MSQLCLIENT_SQLITE_STATEMENT_CACHE_H
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "msqlclient/sqlite/msqlsql/types.h"
+#include "msqlclient/sqlite/handles.h"
+
+namespace msql {
+
+class SqliteStatementCache {
+public:
+    static constexpr std::size_t kCapacity = 16;
+
+    struct Kept {
+        std::string text;
+        SqliteStatement statement;
+        bool translated = false;  // compiled from the front end's translation of the text
+        std::vector<lang::BoundField> bound = {};  // the translation's (Prepared::bound)
+        std::string numbered = {};                 // its twin's text (Prepared::numbered)
+        SqliteStatement numberedStatement = {};    // compiled when first run
+        unsigned long long serial = 0;             // no two kept have the same
+    };
+
+    // What is kept for `text`, the statement reset and without bindings,
+    // when the schema is still at `schemaVersion` (every statement kept
+    // under an older version is dropped); null otherwise. It stays owned
+    // here, valid until the next call.
+    Kept *Find(std::string_view text, long long schemaVersion);
+
+    // Keeps `kept` (its statement reset and without bindings), compiled at
+    // `schemaVersion`, in place of the one used least recently when full.
+    void Keep(long long schemaVersion, Kept kept);
+
+    // Drops every statement: before the database closes, and after a
+    // definition that the schema's version does not show (a sequence).
+    void Clear() { entries_.clear(); }
+
+private:
+    void Forget(long long schemaVersion);
+    std::vector<Kept> entries_;  // the most recently used last
+    long long version_ = -1;
+    unsigned long long serials_ = 0;
+};
+
+}  // namespace msql
+
+#endif

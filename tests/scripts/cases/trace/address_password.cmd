@@ -1,0 +1,5 @@
+-v
+-D
+-f
+trace.txt
+SCRIPT
