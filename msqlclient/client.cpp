@@ -196,6 +196,7 @@ public:
         // its engine's feeds with it.
         if (ConnectionPtr connection = connection_.lock()) {
             std::lock_guard use(connection->use);
+            msql::RunningCall running(*connection->engine);  // ending may read on
             rows_.reset();
         }
     }

@@ -349,12 +349,19 @@ void PgEngine::EndRows(PgRows &rows) {
     if (following_ == &rows) following_ = nullptr;
     if (!rows.running_ || !conn_) return;
     rows.running_ = false;
-    // Left before its end: the server stops sending, and what it sent
-    // already is read away, so the next statement finds the connection idle.
-    CancelRunning();
     PgCall &call = rows.call_;
-    call.cancelled = true;
-    call.deadline = std::min(call.deadline, std::chrono::steady_clock::now() + kCancelWait);
+    if (rows.inTransaction_) {
+        // A cancelled statement would abort the script's transaction: the
+        // rest of the rows are read and dropped instead, within the call's
+        // time (an interrupt still cancels).
+        call.deadline = CallDeadline();
+    } else {
+        // The server stops sending, and what it sent already is read away,
+        // so the next statement finds the connection idle.
+        CancelRunning();
+        call.cancelled = true;
+        call.deadline = std::min(call.deadline, std::chrono::steady_clock::now() + kCancelWait);
+    }
     Read(call, [](PgResultPtr &) { return true; });
 }
 
@@ -444,6 +451,7 @@ long long PgEngine::Query(std::string_view query, std::span<const BindValue> val
     bool wasFailed = PQtransactionStatus(conn_.get()) == PQTRANS_INERROR;
     auto feed = std::make_unique<PgRows>(*this);
     PgCall &call = feed->call_;
+    feed->inTransaction_ = PQtransactionStatus(conn_.get()) == PQTRANS_INTRANS;
     if (!Start(text, pointers, true, call)) return -1;
     feed->running_ = true;  // from here on a feed let go cancels the query
     ResultBuilder builder;

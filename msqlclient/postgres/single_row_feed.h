@@ -5,7 +5,8 @@
 // connection is taken by the query (the protocol has one statement running
 // at a time), so the engine refuses other statements until the rows are
 // read to their end or the feed is let go, which cancels the query and
-// reads its answer away.
+// reads its answer away (in a transaction the script began, which a cancel
+// would abort, the rest of the rows are read and dropped instead).
 #ifndef MSQLCLIENT_POSTGRES_SINGLE_ROW_FEED_H
 #define MSQLCLIENT_POSTGRES_SINGLE_ROW_FEED_H
 
@@ -38,7 +39,8 @@ private:
     PgCall call_;
     PgResultPtr first_;  // the row read when the query was opened
     PgColumns columns_;
-    bool running_ = false;  // the query's answer is still being read
+    bool running_ = false;        // the query's answer is still being read
+    bool inTransaction_ = false;  // it runs in a transaction the script began
 };
 
 }  // namespace msql
