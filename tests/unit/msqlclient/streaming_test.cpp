@@ -207,5 +207,32 @@ TEST_F(StreamingTest, AServerResultIsSpooledAndTheConnectionFreed) {
     msqlClose(sock);
 }
 
+TEST_F(StreamingTest, AServerStalledInTheReplyIsInterrupted) {
+    setenv("MSQL_READ_TIMEOUT", "60", 1);
+    Replay replay;
+    ASSERT_TRUE(replay.Start({"--fault", "stall", "08-select-all-types-nulls"}));
+    int sock = msqlUserConnect(replay.Host().c_str(), "root");
+    ASSERT_GE(sock, 1) << msqlGetErrMsg(nullptr);
+    ASSERT_EQ(msqlSelectDB(sock, "wire"), 0) << msqlGetErrMsg(nullptr);
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        while (!done.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            msqlInterrupt();
+        }
+    });
+    auto start = std::chrono::steady_clock::now();
+    std::string text = "select * from alltypes";
+    int status = msqlQueryStream(sock, text.c_str(), text.size(), 0, nullptr, nullptr);
+    done.store(true);
+    interrupter.join();
+    unsetenv("MSQL_READ_TIMEOUT");
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(ErrorText(), "interrupted");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(msqlConnStoreResult(sock), nullptr);
+    msqlClose(sock);
+}
+
 }  // namespace
 }  // namespace msqltest
