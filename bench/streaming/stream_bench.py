@@ -14,7 +14,8 @@ the stored cursor, in one run:
 
 Memory is the peak resident set of the process running the loop (from
 wait4), time the loop's own, from SQLOPEN to the end (Python's: execute to
-the last fetchone). The PostgreSQL server is started for the run with
+the last fetchone); of ROUNDS runs in fresh processes, the least time and
+the most memory. The PostgreSQL server is started for the run with
 tests/postgres/pg_server.py and stopped at the end.
 """
 import argparse
@@ -45,7 +46,7 @@ print("ROWS", n, "SECONDS", time.perf_counter() - start)
 """
 
 
-def measured(command, env):
+def measured_once(command, env):
     """Runs command; (rows, seconds, peak RSS in MB) from its ROWS line."""
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE)
     out = process.stdout.read().decode()
@@ -56,6 +57,15 @@ def measured(command, env):
     rows = int(words[words.index("ROWS") + 1])
     seconds = float(words[words.index("SECONDS") + 1])
     return rows, seconds, usage.ru_maxrss / 1024.0
+
+
+ROUNDS = 3
+
+
+def measured(command, env):
+    """measured_once over ROUNDS runs: the least time, the most memory."""
+    runs = [measured_once(command, env) for _ in range(ROUNDS)]
+    return runs[0][0], min(run[1] for run in runs), max(run[2] for run in runs)
 
 
 def query(rows):
@@ -71,8 +81,11 @@ def main():
     parser.add_argument("--small", type=int, default=500000)
     parser.add_argument("--wire", type=int, default=1000000)
     parser.add_argument("--stored", type=int, default=1000000)
+    parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--skip-postgres", action="store_true")
     args = parser.parse_args()
+    global ROUNDS
+    ROUNDS = max(1, args.rounds)
 
     work = tempfile.mkdtemp(prefix="dorvak-stream-bench.")
     data = os.path.join(work, "data")
