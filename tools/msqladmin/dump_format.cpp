@@ -206,7 +206,7 @@ std::string Shown(const Token &token) {
         case Token::kQuoted:
             return "a quoted value";
         default:
-            return "\"" + token.text.substr(0, 40) + "\"";
+            return std::string("\"").append(token.text.substr(0, 40)).append("\"");
     }
 }
 
@@ -369,7 +369,8 @@ private:
 std::string TypeText(int type, int length) {
     const TypeName *found = FindCode(type);
     std::string text = found ? found->name : "TEXT";
-    if ((!found || found->sized) && length > 0) text += "(" + std::to_string(length) + ")";
+    if ((!found || found->sized) && length > 0)
+        text.append("(").append(std::to_string(length)).append(")");
     return text;
 }
 

@@ -216,7 +216,7 @@ Operand Parser::Additive() {
     for (;;) {
         const Token &token = Peek();
         if (!token.Is("+") && !token.Is("-") && !token.Is("||")) return left;
-        std::string op = " " + std::string(Next().text) + " ";
+        std::string op = std::string(" ").append(Next().text).append(" ");
         Operand right = Term();
         ConvertForEachOther(left, right);
         left = Combined(left, op, right);
@@ -228,7 +228,7 @@ Operand Parser::Term() {
     for (;;) {
         const Token &token = Peek();
         if (!token.Is("*") && !token.Is("/") && !token.Is("%")) return left;
-        std::string op = " " + std::string(Next().text) + " ";
+        std::string op = std::string(" ").append(Next().text).append(" ");
         left = Combined(left, op, Unary());
     }
 }

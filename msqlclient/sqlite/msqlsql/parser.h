@@ -118,7 +118,9 @@ private:
         if (!AcceptSymbol(symbol)) Syntax();
     }
     void ExpectEnd();
-    std::string Placemarker() { return "?" + std::to_string(PlacemarkerNumber()); }
+    std::string Placemarker() {
+        return std::string("?").append(std::to_string(PlacemarkerNumber()));
+    }
     int PlacemarkerNumber();
 
     // ---- refusals (parser.cpp)

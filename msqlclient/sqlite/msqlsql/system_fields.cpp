@@ -51,7 +51,7 @@ std::string RowidName(const TableInfo &table) {
 }
 
 std::string RowNumberValue(std::string_view prefix) {
-    return "(" + std::string(prefix) + "rowid - 1)";
+    return std::string("(").append(prefix).append("rowid - 1)");
 }
 
 void NoteHighestRowid(const TableInfo &info, std::string_view table,
