@@ -14,8 +14,8 @@ the stored cursor, in one run:
 
 Memory is the peak resident set of the process running the loop (from
 wait4), time the loop's own, from SQLOPEN to the end (Python's: execute to
-the last fetchone); of ROUNDS runs in fresh processes, the least time and
-the most memory. The PostgreSQL server is started for the run with
+the last fetchone), with the CPU time of the whole process beside it; of
+ROUNDS runs in fresh processes, the least times and the most memory. The PostgreSQL server is started for the run with
 tests/postgres/pg_server.py and stopped at the end.
 """
 import argparse
@@ -47,7 +47,8 @@ print("ROWS", n, "SECONDS", time.perf_counter() - start)
 
 
 def measured_once(command, env):
-    """Runs command; (rows, seconds, peak RSS in MB) from its ROWS line."""
+    """Runs command; (rows, seconds, peak RSS in MB, CPU seconds of the
+    process) from its ROWS line."""
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE)
     out = process.stdout.read().decode()
     _, status, usage = os.wait4(process.pid, 0)
@@ -56,16 +57,17 @@ def measured_once(command, env):
     words = out.split()
     rows = int(words[words.index("ROWS") + 1])
     seconds = float(words[words.index("SECONDS") + 1])
-    return rows, seconds, usage.ru_maxrss / 1024.0
+    return rows, seconds, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime
 
 
 ROUNDS = 3
 
 
 def measured(command, env):
-    """measured_once over ROUNDS runs: the least time, the most memory."""
+    """measured_once over ROUNDS runs: the least times, the most memory."""
     runs = [measured_once(command, env) for _ in range(ROUNDS)]
-    return runs[0][0], min(run[1] for run in runs), max(run[2] for run in runs)
+    return (runs[0][0], min(run[1] for run in runs), max(run[2] for run in runs),
+            min(run[3] for run in runs))
 
 
 def query(rows):
@@ -91,7 +93,7 @@ def main():
     data = os.path.join(work, "data")
     os.mkdir(data)
     env = dict(os.environ, MSQL_DATA_DIR=data)
-    results = []  # (engine, what, rows, seconds, MB)
+    results = []  # (engine, what, rows, seconds, MB, CPU seconds)
 
     def loop(engine, what, host, db, streaming, rows, extra_env=None):
         got = measured([args.dorvak, LOOP, host, db, str(streaming), query(rows)],
@@ -158,14 +160,15 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     print("cursor loops (one-row SQLFETCH, each row read once), 4 columns:")
-    print("  %-12s %-26s %10s %9s %10s" % ("engine", "loop", "rows", "seconds", "peak MB"))
-    for engine, what, rows, seconds, mb in results:
-        print("  %-12s %-26s %10d %9.2f %10.1f" % (engine, what, rows, seconds, mb))
+    print("  %-12s %-26s %10s %9s %10s %9s" % ("engine", "loop", "rows", "seconds", "peak MB",
+                                             "CPU s"))
+    for engine, what, rows, seconds, mb, cpu in results:
+        print("  %-12s %-26s %10d %9.2f %10.1f %9.2f" % (engine, what, rows, seconds, mb, cpu))
 
     def find(engine, what, rows):
-        for e, w, r, s, m in results:
+        for e, w, r, s, m, c in results:
             if e == engine and w == what and r == rows:
-                return s, m
+                return s, m, c
         return None
 
     print("targets:")
@@ -176,13 +179,14 @@ def main():
         if not big:
             continue
         print("  %-10s streamed %d rows: %.1f MB (under 32), %d vs %d rows: %.1f MB apart"
-              " (under 4), time %.2fx the stored loop (at most 1.1)"
+              " (under 4), time %.2fx the stored loop (at most 1.1; the process's CPU time"
+              " %.2fx)"
               % (engine, args.rows, big[1], args.small, args.rows, abs(big[1] - small[1]),
-                 big[0] / stored[0]))
+                 big[0] / stored[0], big[2] / stored[2]))
     python = find("embedded", "python sqlite3 fetchone", args.rows)
     big = find("embedded", "streamed", args.rows)
-    print("  embedded streamed loop %.2fx Python's fetchone loop (at most 1.3)"
-          % (big[0] / python[0]))
+    print("  embedded streamed loop %.2fx Python's fetchone loop (at most 1.3; CPU time %.2fx)"
+          % (big[0] / python[0], big[2] / python[2]))
     wire = find("mSQL replay", "streamed", args.wire)
     print("  mSQL replay streamed %d rows: %.1f MB (under 32)" % (args.wire, wire[1]))
     pg = find("PostgreSQL", "stored", args.stored)
