@@ -40,7 +40,7 @@ TEST_F(PgStream, RowsAreThoseOfTheQueryAndTheConnectionWaitsForThem) {
     while (m_row row = msqlFetchRow(result)) {
         ++n;
         ASSERT_EQ(std::string(row[0]), std::to_string(n));
-        ASSERT_EQ(std::string(row[1]), "v" + std::to_string(n));
+        ASSERT_EQ(std::string(row[1]), std::string("v").append(std::to_string(n)));
         ASSERT_EQ(row[2] == nullptr, n % 3 == 0);
         if (n == 10) {
             // The query has the connection: another statement is refused,
