@@ -74,7 +74,11 @@ ThreadState &Local() {
     return state;
 }
 
+// A message may quote what a server sent: its control characters (a
+// terminal's escape sequences) are replaced, tab and newline kept.
 void SetError(std::string message, std::string state = {}) {
+    for (char &c : message)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7f) c = '?';
     Local().lastError = std::move(message);
     Local().lastState = std::move(state);
 }

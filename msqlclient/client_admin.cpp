@@ -36,7 +36,7 @@ int msqlForceDropDB(int sock, const char *name) {
 
 int msqlCopyDB(int sock, const char *from, const char *to) {
     return static_cast<int>(msql::WithEngine(sock, [&](msql::Engine &engine) {
-        return Outcome(engine.CopyDatabase(Name(from), Name(to)));
+        return Outcome(engine.CopyToNewDatabase(Name(from), Name(to)));
     }));
 }
 

@@ -150,6 +150,10 @@ public:
         (void)to;
         return Cannot("move databases");
     }
+    // CopyDatabase, refused before anything is asked of the engine when the
+    // database list holds `to`: a server may remove an existing database
+    // before it finds that the copy cannot be made.
+    bool CopyToNewDatabase(std::string_view from, std::string_view to);
     // A server's own administration: its access control lists read again,
     // the server stopped.
     virtual bool ReloadAcls() { return Cannot("reload access control lists"); }

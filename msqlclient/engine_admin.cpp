@@ -17,6 +17,15 @@ bool Engine::CheckImportNames(std::string_view table, std::span<const std::strin
     return !refused || Fail(*refused);
 }
 
+bool Engine::CopyToNewDatabase(std::string_view from, std::string_view to) {
+    ResultPtr names;
+    if (!ListDatabases(names)) return false;
+    while (m_row row = FetchRow(names.get()))
+        if (row[0] && std::string_view(row[0], names->lengths[0]) == to)
+            return Fail("Database \"" + std::string(to) + "\" already exists");
+    return CopyDatabase(from, to);
+}
+
 bool Engine::Cannot(std::string_view what) {
     std::string message = Identity().name;
     message += " cannot ";

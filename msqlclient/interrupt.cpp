@@ -12,8 +12,10 @@ constexpr int kPlaces = 64;
 std::atomic<Engine *> g_running[kPlaces];
 // How many InterruptRunning calls are walking the places now.
 std::atomic<int> g_walking{0};
+std::atomic<unsigned> g_interrupts{0};
 
-static_assert(std::atomic<Engine *>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+static_assert(std::atomic<Engine *>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+                  std::atomic<unsigned>::is_always_lock_free,
               "a signal handler may use only lock-free atomics");
 
 }  // namespace
@@ -37,6 +39,7 @@ RunningCall::~RunningCall() {
 }
 
 void InterruptRunning() {
+    g_interrupts.fetch_add(1);
     g_walking.fetch_add(1);
     for (auto &place : g_running)
         if (Engine *engine = place.load()) engine->Interrupt();
@@ -48,5 +51,11 @@ void WaitForInterrupts() {
     // goes on, so only handlers on other threads are waited for.
     while (g_walking.load() != 0) std::this_thread::yield();
 }
+
+}  // namespace msql
+
+namespace msql {
+
+unsigned InterruptCount() { return g_interrupts.load(); }
 
 }  // namespace msql

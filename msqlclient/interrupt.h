@@ -35,6 +35,10 @@ void InterruptRunning();
 // Returns once no InterruptRunning is under way.
 void WaitForInterrupts();
 
+// How many times InterruptRunning was called: a wait before its engine is
+// marked as running (a connect) looks for a change.
+unsigned InterruptCount();
+
 }  // namespace msql
 
 #endif

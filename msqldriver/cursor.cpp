@@ -157,8 +157,8 @@ DORVAK_FUNCTION(Fetch) {
 
     bool multiRow = argc == 2 && RxArgGiven(argv[1]);
     std::uint32_t wanted = 0;
-    if (multiRow && ParseUnsignedString(argv[1], &wanted) != 0)
-        return ReturnIntError(result, kErrBadRowCount, kMsgBadRowCount);
+    if (multiRow && (rc = ParseNumberOrReport(argv[1], &wanted, kErrBadRowCount)) != 0)
+        return RxReturnNumber(result, rc);
     if ((rc = ReadColumnNamesOrReport(statement)) < 0) return RxReturnNumber(result, rc);
 
     // The result's row count, read after the fetch: a streamed result

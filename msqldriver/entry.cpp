@@ -1,9 +1,12 @@
 // The one entry of the external functions: prologue, declared checks, body.
+#include <string>
+
 #include "msqldriver/driver_state.h"
 #include "msqldriver/functions.h"
 #include "msqldriver/interrupts.h"
 #include "rxpack/package.h"
 #include "rxpack/strings.h"
+#include "rxpack/variables.h"
 #include "sqlcommon/sqlca.h"
 
 APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG argc, PRXSTRING argv,
@@ -27,5 +30,11 @@ APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG arg
     const RequiredArgument &required = function.required;
     if (required.position != 0 && !RxArgGiven(argv[required.position - 1]))
         return ReturnIntError(result, required.code, "%s", required.message);
+    for (ULONG position = 1; position <= argc && position <= 8 * sizeof function.texts; ++position)
+        if (function.texts & Text(position)) {
+            std::string what = "argument " + std::to_string(position);
+            if (int rc = RefuseNulOrReport(argv[position - 1], what.c_str()); rc != 0)
+                return RxReturnNumber(result, rc);
+        }
     return function.body(driver, argc, argv, result);
 }

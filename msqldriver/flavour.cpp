@@ -27,36 +27,42 @@
 #define DV_STRINGIFY(x) #x
 #define DV_NAME_OF(x) DV_STRINGIFY(x)
 
+// SQLCONNECT's user, password, database and host reach the client library
+// as C strings.
+constexpr unsigned long kConnectTexts = Text(2) | Text(3) | Text(4) | Text(5);
+
 // The functions in table order (the order of registration); LOADFUNCS ends
 // it. Each line: the name, its body, the fewest and most arguments, the
-// secret ones, the prologue, what it needs, the argument it requires.
+// secret ones, those that become C strings, the prologue, what it needs, the
+// argument it requires.
 // clang-format off
-#define DORVAK_FUNCTION_LIST(X)                                                                    \
-    X(CONNECT,    Connect,    4, 5,         Secret(3), Prologue::Call,  kNeedsNothing,             \
-      (RequiredArgument{4, kErrNoDatabaseName, kMsgNoDatabaseName}))                               \
-    X(DISCONNECT, Disconnect, 0, 1,         0,         Prologue::Call,  kNeedsNothing,        {})  \
-    X(DEFAULT,    Default,    0, 1,         0,         Prologue::Call,  kNeedsNothing,        {})  \
-    X(COMMIT,     Commit,     0, 1,         0,         Prologue::Call,  kNeedsOpenAndCurrent, {})  \
-    X(ROLLBACK,   Rollback,   0, 1,         0,         Prologue::Call,  kNeedsOpenAndCurrent, {})  \
-    X(COMMAND,    Command,    1, kAnyCount, 0,         Prologue::Call,  kNeedsCurrent,        {})  \
-    X(PREPARE,    Prepare,    2, 2,         0,         Prologue::Call,  kNeedsCurrent,             \
-      (RequiredArgument{1, kErrPrepareNameOmitted, kMsgStatementNameOmitted}))                     \
-    X(DISPOSE,    Dispose,    1, 1,         0,         Prologue::Call,  kNeedsNothing,        {})  \
-    X(EXECUTE,    Execute,    1, kAnyCount, 0,         Prologue::Call,  kNeedsNothing,        {})  \
-    X(OPEN,       Open,       1, kAnyCount, 0,         Prologue::Call,  kNeedsNothing,        {})  \
-    X(CLOSE,      Close,      1, 1,         0,         Prologue::Call,  kNeedsNothing,        {})  \
-    X(FETCH,      Fetch,      1, 2,         0,         Prologue::Call,  kNeedsNothing,        {})  \
-    X(GETDATA,    GetData,    0, kAnyCount, 0,         Prologue::None,  kNeedsNothing,        {})  \
-    X(VARIABLE,   Variable,   1, 2,         0,         Prologue::Call,  kNeedsNothing,             \
-      (RequiredArgument{1, kErrNullVariableName, kMsgNullVariableName}))                           \
-    X(GETINFO,    GetInfo,    2, 3,         0,         Prologue::Call,  kNeedsNothing,        {})  \
-    X(DESCRIBE,   Describe,   1, 2,         0,         Prologue::Call,  kNeedsCurrent,        {})  \
-    X(DROPFUNCS,  DropFuncs,  0, 1,         0,         Prologue::Enter, kNeedsNothing,        {})
+#define DORVAK_FUNCTION_LIST(X)                                                                                   \
+    X(CONNECT,    Connect,    4, 5,         Secret(3), kConnectTexts, Prologue::Call,  kNeedsNothing,             \
+      (RequiredArgument{4, kErrNoDatabaseName, kMsgNoDatabaseName}))                                              \
+    X(DISCONNECT, Disconnect, 0, 1,         0,         0,             Prologue::Call,  kNeedsNothing,        {})  \
+    X(DEFAULT,    Default,    0, 1,         0,         0,             Prologue::Call,  kNeedsNothing,        {})  \
+    X(COMMIT,     Commit,     0, 1,         0,         0,             Prologue::Call,  kNeedsOpenAndCurrent, {})  \
+    X(ROLLBACK,   Rollback,   0, 1,         0,         0,             Prologue::Call,  kNeedsOpenAndCurrent, {})  \
+    X(COMMAND,    Command,    1, kAnyCount, 0,         0,             Prologue::Call,  kNeedsCurrent,        {})  \
+    X(PREPARE,    Prepare,    2, 2,         0,         0,             Prologue::Call,  kNeedsCurrent,             \
+      (RequiredArgument{1, kErrPrepareNameOmitted, kMsgStatementNameOmitted}))                                    \
+    X(DISPOSE,    Dispose,    1, 1,         0,         0,             Prologue::Call,  kNeedsNothing,        {})  \
+    X(EXECUTE,    Execute,    1, kAnyCount, 0,         0,             Prologue::Call,  kNeedsNothing,        {})  \
+    X(OPEN,       Open,       1, kAnyCount, 0,         0,             Prologue::Call,  kNeedsNothing,        {})  \
+    X(CLOSE,      Close,      1, 1,         0,         0,             Prologue::Call,  kNeedsNothing,        {})  \
+    X(FETCH,      Fetch,      1, 2,         0,         0,             Prologue::Call,  kNeedsNothing,        {})  \
+    X(GETDATA,    GetData,    0, kAnyCount, 0,         0,             Prologue::None,  kNeedsNothing,        {})  \
+    X(VARIABLE,   Variable,   1, 2,         0,         0,             Prologue::Call,  kNeedsNothing,             \
+      (RequiredArgument{1, kErrNullVariableName, kMsgNullVariableName}))                                          \
+    X(GETINFO,    GetInfo,    2, 3,         0,         0,             Prologue::Call,  kNeedsNothing,        {})  \
+    X(DESCRIBE,   Describe,   1, 2,         0,         0,             Prologue::Call,  kNeedsCurrent,        {})  \
+    X(DROPFUNCS,  DropFuncs,  0, 1,         0,         0,             Prologue::Enter, kNeedsNothing,        {})
 
-#define DV_ENTRY_POINT(Symbol, External, Body, Fewest, Most, Secrets, Start, Needs, Required)  \
+#define DV_ENTRY_POINT(Symbol, External, Body, Fewest, Most, Secrets, Texts, Start, Needs,      \
+                       Required)                                                                \
     APIRET APIENTRY Symbol(PCSZ name, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING result) {   \
         static constexpr FunctionDeclaration kDeclaration{                                      \
-            #External, rexxfn::Body, Fewest, Most, Secrets, Start, Needs,                       \
+            #External, rexxfn::Body, Fewest, Most, Secrets, Texts, Start, Needs,                \
             RequiredArgument Required};                                                         \
         return GuardedRexxFunction(g_PackageHooks, result, [&] {                                \
             return RunRexxFunction(kDeclaration, name, argc, argv, result);                     \
@@ -67,7 +73,8 @@
 
 extern "C" {
 DORVAK_FUNCTION_LIST(DV_DEFINE_ENTRY)
-DV_ENTRY_POINT(FLAVOUR_LOADFUNCS, LOADFUNCS, LoadFuncs, 0, 0, 0, Prologue::None, kNeedsNothing, {})
+DV_ENTRY_POINT(FLAVOUR_LOADFUNCS, LOADFUNCS, LoadFuncs, 0, 0, 0, 0, Prologue::None, kNeedsNothing,
+               {})
 }
 
 #define DV_TABLE_ENTRY(External, Name, ...) \

@@ -72,10 +72,14 @@ constexpr ULONG kAnyCount = ULONG_MAX;
 /* Bit of FunctionDeclaration::secrets for the argument at position (from 1). */
 constexpr unsigned long Secret(ULONG position) { return 1ul << (position - 1); }
 
+/* Bit of FunctionDeclaration::texts for the argument at position (from 1). */
+constexpr unsigned long Text(ULONG position) { return 1ul << (position - 1); }
+
 /*
  * One function's line of the table: its body, its argument counts, which
- * arguments are secrets (traced masked, never in the clear), its prologue,
- * what it needs and the argument it requires.
+ * arguments are secrets (traced masked, never in the clear), which become C
+ * strings (refused with a NUL byte, where the string would end), its
+ * prologue, what it needs and the argument it requires.
  */
 struct FunctionDeclaration {
     const char *name; /* without the build's prefix, for the trace of a bad call */
@@ -83,6 +87,7 @@ struct FunctionDeclaration {
     ULONG fewest;
     ULONG most;
     unsigned long secrets;
+    unsigned long texts;
     Prologue prologue;
     unsigned char needs;
     RequiredArgument required;

@@ -23,8 +23,8 @@ DORVAK_FUNCTION(Variable) {
     if (SettingSource(setting->source) == SettingSource::RunFlags) {  // always settable
         if (argc == 1) return RxReturnNumber(result, RxGetRunFlags());
         std::uint32_t flags = 0;
-        if (ParseUnsignedString(argv[1], &flags) != 0)
-            return ReturnIntError(result, kErrNotInteger, kMsgNotInteger);
+        if (int rc = ParseNumberOrReport(argv[1], &flags, kErrNotInteger); rc != 0)
+            return RxReturnNumber(result, rc);
         RxSetRunFlags(static_cast<int>(flags));
         return RxReturnNumber(result, 0);
     }

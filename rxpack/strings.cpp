@@ -27,15 +27,28 @@ int ParseBoolString(const RXSTRING &text, int *value) {
     return -1;
 }
 
-int ParseUnsignedString(const RXSTRING &text, std::uint32_t *value) {
-    std::uint32_t result = 0;
+int ParseUnsignedString(const RXSTRING &text, std::uint32_t *value, std::uint32_t limit) {
+    std::uint64_t result = 0;
+    bool over = false;
     for (ULONG i = 0; text.strptr != nullptr && i < text.strlength; ++i) {
         char c = text.strptr[i];
         if (c < '0' || c > '9') return -1;
-        result = result * 10u + static_cast<std::uint32_t>(c - '0');
+        result = result * 10u + static_cast<std::uint64_t>(c - '0');
+        if (result > limit) {
+            over = true;  // the rest is still read: a letter after it makes it no number
+            result = limit;
+        }
     }
-    *value = result;
+    if (over) return -2;
+    *value = static_cast<std::uint32_t>(result);
     return 0;
+}
+
+std::string ShownNumber(const RXSTRING &text) {
+    constexpr std::size_t kShown = 40;
+    std::string shown(text.strptr ? text.strptr : "", text.strptr ? text.strlength : 0);
+    if (shown.size() > kShown) shown.replace(kShown, std::string::npos, "...");
+    return shown;
 }
 
 char *UpperCaseInPlace(char *text) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "rxpack/rexx_api.h"
 
@@ -15,8 +16,16 @@
  * untouched). */
 int ParseBoolString(const RXSTRING &text, int *value);
 
-/* 0 with value set (decimal digits, wrapping in 32 bits; empty is 0); -1 at any other character. */
-int ParseUnsignedString(const RXSTRING &text, std::uint32_t *value);
+/* The largest number a setting or count argument holds (an int). */
+inline constexpr std::uint32_t kUnsignedLimit = 2147483647u;
+
+/* 0 with value set (decimal digits; empty is 0); -1 at any other character;
+ * -2 for a number above `limit` (value untouched). */
+int ParseUnsignedString(const RXSTRING &text, std::uint32_t *value,
+                        std::uint32_t limit = kUnsignedLimit);
+
+/* `text` for a message: as it is, or its first 40 characters and "...". */
+std::string ShownNumber(const RXSTRING &text);
 
 /* Upper-cases a..z in place; returns text. */
 char *UpperCaseInPlace(char *text);

@@ -42,6 +42,9 @@ inline constexpr const char kMsgUnknownVariable[] = "unknown variable \"%s\".";
 inline constexpr const char kMsgNotSettable[] = "variable \"%s\" is not settable.";
 inline constexpr const char kMsgNotAQuery[] = "statement \"%s\" is not a query.";
 inline constexpr const char kMsgBadRowCount[] = "<num-rows> is not a valid integer.";
+/* For a number out of range: the number as given (its start when long) and the limit. */
+inline constexpr const char kMsgIntegerRange[] = "value %s is out of range: at most %u.";
+inline constexpr const char kMsgRowCountRange[] = "<num-rows> %s is out of range: at most %u.";
 inline constexpr const char kMsgSetVariable[] = "unable to set REXX variable";
 inline constexpr const char kMsgStatementNameOmitted[] = "statement name omitted or null";
 inline constexpr const char kMsgNullVariableName[] = "null (\"\") variable name.";
@@ -59,6 +62,9 @@ inline constexpr const char kMsgCannotBind[] =
     "values were given, but the database engine of connection \"%s\" cannot bind them";
 inline constexpr const char kMsgNulInText[] =
     "statement text holds a NUL byte (at offset %d): nothing was sent";
+/* What the argument is ("the password", "the value"); no offset, which would tell a
+ * password's length. */
+inline constexpr const char kMsgNulInArgument[] = "%s holds a NUL byte: nothing was done";
 inline constexpr const char kMsgZeroLengthIdentifier[] = "zero length identifier";
 inline constexpr const char kMsgGarbageInIdentifier[] = "garbage in identifier name";
 inline constexpr const char kMsgNoDatabaseName[] = "no database name supplied";

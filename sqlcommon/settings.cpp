@@ -21,10 +21,24 @@ std::string SettingValue::Text() const {
     return joined;
 }
 
+int ParseNumberOrReport(const RXSTRING &text, std::uint32_t *value, int code) {
+    bool rows = code == kErrBadRowCount;
+    switch (ParseUnsignedString(text, value)) {
+        case 0:
+            return 0;
+        case -2:
+            return SetIntError(DV_HERE, code, rows ? kMsgRowCountRange : kMsgIntegerRange,
+                               ShownNumber(text).c_str(), kUnsignedLimit);
+        default:
+            return SetIntError(DV_HERE, code, rows ? kMsgBadRowCount : kMsgNotInteger);
+    }
+}
+
 int SettingValue::ChangeOrReport(const RXSTRING &text) {
     switch (kind) {
         case kKindString: {
             std::size_t length = text.strptr ? text.strlength : 0;
+            if (int rc = RefuseNulOrReport(text, "the value"); rc != 0) return rc;
             if (length > kMaxSettableString)
                 return SetIntError(DV_HERE, kErrIdentifierTooLong, kMsgIdentifierTooLong,
                                    kMaxSettableString);
@@ -35,8 +49,7 @@ int SettingValue::ChangeOrReport(const RXSTRING &text) {
         }
         case kKindInteger: {
             std::uint32_t number = 0;
-            if (ParseUnsignedString(text, &number) != 0)
-                return SetIntError(DV_HERE, kErrNotInteger, kMsgNotInteger);
+            if (int rc = ParseNumberOrReport(text, &number, kErrNotInteger); rc != 0) return rc;
             *static_cast<int *>(storage) = static_cast<int>(number);
             return 0;
         }

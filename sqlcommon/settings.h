@@ -93,6 +93,11 @@ SQLVariable *ReleaseSQLVariables(SQLVariable *head);
  * cannot be returned. */
 APIRET ReturnSettingValue(const SettingValue &value, PRXSTRING result);
 
+/* Reads the decimal number `text` (at most kUnsignedLimit) into value: 0; else reports internal
+ * error `code`, kErrNotInteger or kErrBadRowCount, in its words for no number or for a number out
+ * of range (naming it), and returns minus the code. */
+int ParseNumberOrReport(const RXSTRING &text, std::uint32_t *value, int code);
+
 template <typename Visit>
 void SettingValue::ForEachElement(Visit visit) const {
     switch (kind) {

@@ -154,6 +154,12 @@ void ClearIntError() {
     SetCAVariable("INTCODE", "0");
 }
 
+int RefuseNulOrReport(const RXSTRING &arg, const char *what) {
+    std::string_view text(arg.strptr ? arg.strptr : "", arg.strptr ? arg.strlength : 0);
+    if (text.find('\0') == std::string_view::npos) return 0;
+    return SetIntError(DV_HERE, kErrNulInText, kMsgNulInArgument, what);
+}
+
 int SetIntError(const char *file, int line, int code, const char *fmt, ...) {
     va_list args;
     va_start(args, fmt);

@@ -37,6 +37,10 @@ void ClearIntError();
 int SetIntError(const char *file, int line, int code, const char *fmt, ...)
     __attribute__((format(printf, 4, 5)));
 
+/* 0 when `arg` holds no NUL byte; else reports internal error 28 naming `what` (the
+ * argument's part, "the password") and returns minus it: a C string would end at the NUL. */
+int RefuseNulOrReport(const RXSTRING &arg, const char *what);
+
 /* SetIntError, then the result string set to minus the code. Returns 0: the function ran. */
 APIRET ReturnIntErrorAt(const char *file, int line, PRXSTRING result, int code, const char *fmt,
                         ...) __attribute__((format(printf, 5, 6)));

@@ -246,10 +246,16 @@ Outcome ReadQueryReplyRows(FrameSource &source, long long &count, std::vector<Fi
                            std::string &error) {
     count = 0;
     fields.clear();
+    std::string_view payload;
     Status status;
-    if (Outcome got = NextStatus(source, status, error); got != Outcome::kDone) return got;
+    if (Outcome got = NextPayload(source, payload, status, error); got != Outcome::kDone)
+        return got;
     if (!status.hasColon || status.code < 0) return Broken(error, "not a query's reply");
     if (status.rest.empty() || status.rest == "\n") {
+        // ParseStatus reads a long long: a count no int holds is named as sent.
+        if (status.code > INT_MAX)
+            return Broken(error, "a count out of range (" +
+                                     std::string(payload.substr(0, payload.find(':'))) + ")");
         count = status.code;
         return Outcome::kDone;
     }
@@ -258,9 +264,10 @@ Outcome ReadQueryReplyRows(FrameSource &source, long long &count, std::vector<Fi
         at >= status.rest.size() || status.rest[at] != ':')
         return Broken(error, "not a query's reply");
 
-    if (Outcome got = EachUntilEnd(
-            source, error,
-            [&](std::string_view payload) { return row(payload, static_cast<int>(fieldCount)); });
+    if (Outcome got = EachUntilEnd(source, error,
+                                   [&](std::string_view rowPayload) {
+                                       return row(rowPayload, static_cast<int>(fieldCount));
+                                   });
         got != Outcome::kDone)
         return got;
     if (Outcome got = ReadFields(source, fields, error); got != Outcome::kDone) return got;

@@ -1,8 +1,12 @@
 // server_address.cpp - host forms, the environment and msql.conf.
 #include "msqlclient/msql/server_address.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "msqlclient/process_env.h"
@@ -93,11 +97,26 @@ ServerConfig LoadServerConfig() {
         path = named;
     else
         path = std::string(kDefaultInstDir) + "/etc/msql.conf";
-    std::ifstream file(path);
-    if (!file) return {};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseServerConfig(text.str());
+    // Opened without waiting (a FIFO would block the open), and read only
+    // when it is a regular file of a configuration's size: a device such as
+    // /dev/zero never ends.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat info {};
+    std::string text;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxConfigBytes) {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t got = 0;
+        for (ssize_t n;
+             got < text.size() && (n = read(fd, text.data() + got, text.size() - got)) != 0;)
+            if (n > 0)
+                got += static_cast<std::size_t>(n);
+            else if (errno != EINTR)
+                break;
+        text.resize(got);
+    }
+    close(fd);
+    return ParseServerConfig(text);
 }
 
 bool ResolveServerAddress(std::string_view host, const ServerConfig &config, ServerAddress &address,

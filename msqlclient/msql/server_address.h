@@ -39,7 +39,9 @@ struct ServerConfig {
 // Reads the [general] settings of the ini text `text`.
 ServerConfig ParseServerConfig(std::string_view text);
 
-// The settings of the configuration file in effect (defaults when none).
+// The settings of the configuration file in effect (defaults when none, or
+// when it is not a regular file of at most kMaxConfigBytes).
+inline constexpr long kMaxConfigBytes = 64 * 1024;
 ServerConfig LoadServerConfig();
 
 // Where `host` (not empty) is. False with the reason in `error` for a host

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 
+#include "msqlclient/call_timeout.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/process_env.h"
 
@@ -26,21 +27,30 @@ namespace {
 // Room for two of the largest frames: one being read, the start of the next.
 constexpr std::size_t kBufferSize = 2 * (kMaxPayload + kHeaderSize);
 
-// Waits for `events` on `fd` until `deadline`; false when time ran out or
-// poll failed.
-bool WaitFor(int fd, short events, Deadline deadline) {
-    for (;;) {
-        pollfd watch{fd, events, 0};
-        int ready = poll(&watch, 1, MillisecondsLeft(deadline));
-        if (ready > 0) return true;
-        if (ready == 0) return false;
-        if (errno != EINTR) return false;
-    }
-}
+// How long one poll() waits at most, so that an interrupt on another
+// thread, or one before the engine was marked as running, is seen soon.
+constexpr int kSliceMs = 100;
 
 int SecondsToMs(const char *variable, int fallback) {
     std::optional<double> seconds = EnvironmentSeconds(variable, 86400.0, false);
     return seconds ? static_cast<int>(std::ceil(*seconds * 1000.0)) : fallback;
+}
+
+// $MSQL_MAX_RESULT, else a quarter of the machine's memory.
+std::size_t MaxResult() {
+    if (const char *text = EnvironmentText("MSQL_MAX_RESULT")) {
+        char *end = nullptr;
+        unsigned long long bytes = std::strtoull(text, &end, 10);
+        int shift = *end == 'K' ? 10 : *end == 'M' ? 20 : *end == 'G' ? 30 : 0;
+        if (shift) ++end;
+        if (*end == '\0' && bytes > 0 && bytes < (1ull << (62 - shift)) && text[0] != '-')
+            return static_cast<std::size_t>(bytes << shift);
+    }
+    long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    std::size_t quarter = pages > 0 && size > 0
+                              ? static_cast<std::size_t>(pages) / 4 * static_cast<std::size_t>(size)
+                              : 0;
+    return quarter > kMinDefaultResult ? quarter : kMinDefaultResult;
 }
 
 }  // namespace
@@ -49,7 +59,45 @@ Timeouts TimeoutsFromEnvironment() {
     Timeouts timeouts;
     timeouts.connectMs = SecondsToMs("MSQL_CONNECT_TIMEOUT", timeouts.connectMs);
     timeouts.readMs = SecondsToMs("MSQL_READ_TIMEOUT", timeouts.readMs);
+    timeouts.callMs = CallTimeoutSeconds() * 1000LL;
+    timeouts.maxResult = MaxResult();
     return timeouts;
+}
+
+void WireSocket::StartCall(long long ms, std::string expired) {
+    callDeadline_ = DeadlineIn(ms);
+    expired_ = std::move(expired);
+    interruptsAt_ = InterruptCount();
+    interrupted_ = false;
+    received_ = 0;
+}
+
+bool WireSocket::WaitFor(int fd, short events, Deadline deadline) {
+    if (deadline > callDeadline_) deadline = callDeadline_;
+    for (;;) {
+        if (InterruptCount() != interruptsAt_) {
+            interrupted_ = true;
+            return false;
+        }
+        int left = MillisecondsLeft(deadline, kSliceMs);
+        if (left == 0) return false;
+        pollfd watch{fd, events, 0};
+        int ready = poll(&watch, 1, left);
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
+std::string WireSocket::Failure() const {
+    if (interrupted_ || InterruptCount() != interruptsAt_) return "interrupted";
+    if (MillisecondsLeft(callDeadline_) == 0) return expired_;
+    return kGoneAway;
+}
+
+bool WireSocket::HasUnasked() {
+    if (end_ > start_) return true;
+    char byte;
+    return fd_ >= 0 && ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 WireSocket::~WireSocket() { Close(); }
@@ -75,8 +123,8 @@ bool WireSocket::Prepare(int fd) {
     return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-bool WireSocket::WaitConnected(int fd, int timeoutMs) {
-    if (!WaitFor(fd, POLLOUT, DeadlineIn(timeoutMs))) return false;
+bool WireSocket::WaitConnected(int fd) {
+    if (!WaitFor(fd, POLLOUT, callDeadline_)) return false;
     int problem = 0;
     socklen_t size = sizeof problem;
     return getsockopt(fd, SOL_SOCKET, SO_ERROR, &problem, &size) == 0 && problem == 0;
@@ -100,14 +148,14 @@ bool WireSocket::ConnectUnix(const std::string &path, const Timeouts &timeouts,
     }
     // A local server whose queue of connections is full refuses with EAGAIN
     // at once: try again until the deadline.
-    Deadline deadline = DeadlineIn(timeouts.connectMs);
     int done;
     while ((done = connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address)) != 0 &&
-           errno == EAGAIN && MillisecondsLeft(deadline) > 0)
+           errno == EAGAIN && MillisecondsLeft(callDeadline_) > 0 &&
+           InterruptCount() == interruptsAt_)
         poll(nullptr, 0, 10);
-    if (done != 0 && !(errno == EINPROGRESS && WaitConnected(fd, MillisecondsLeft(deadline)))) {
+    if (done != 0 && !(errno == EINPROGRESS && WaitConnected(fd))) {
         ::close(fd);
-        error = failureText;
+        error = InterruptCount() != interruptsAt_ ? "interrupted" : failureText;
         return false;
     }
     return Opened(fd, timeouts);
@@ -125,16 +173,15 @@ bool WireSocket::ConnectTcp(const std::string &host, int port, const Timeouts &t
         error = "Unknown mSQL Server Host (" + host + ")";
         return false;
     }
-    Deadline deadline = DeadlineIn(timeouts.connectMs);
-    for (addrinfo *at = found; at && fd_ < 0; at = at->ai_next) {
+    for (addrinfo *at = found; at && fd_ < 0 && InterruptCount() == interruptsAt_;
+         at = at->ai_next) {
         int fd = socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
         if (fd < 0) continue;
         int on = 1;
         setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        bool connected = Prepare(fd) &&
-                         (connect(fd, at->ai_addr, at->ai_addrlen) == 0 ||
-                          (errno == EINPROGRESS && WaitConnected(fd, MillisecondsLeft(deadline))));
+        bool connected = Prepare(fd) && (connect(fd, at->ai_addr, at->ai_addrlen) == 0 ||
+                                         (errno == EINPROGRESS && WaitConnected(fd)));
         if (connected)
             fd_ = fd;
         else
@@ -142,7 +189,7 @@ bool WireSocket::ConnectTcp(const std::string &host, int port, const Timeouts &t
     }
     freeaddrinfo(found);
     if (fd_ < 0) {
-        error = failureText;
+        error = InterruptCount() != interruptsAt_ ? "interrupted" : failureText;
         return false;
     }
     return Opened(fd_, timeouts);
@@ -174,8 +221,8 @@ bool WireSocket::Send(std::string_view payload, std::string &error) {
             continue;
         } else if (!(written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
                      WaitFor(fd_, POLLOUT, deadline))) {
+            error = Failure();
             Close();
-            error = kGoneAway;
             return false;
         }
     }
@@ -201,8 +248,8 @@ bool WireSocket::Fill(std::string &error, Deadline deadline) {
             continue;
         break;
     }
+    error = Failure();
     Close();
-    error = kGoneAway;
     return false;
 }
 
@@ -218,7 +265,12 @@ bool WireSocket::Next(std::string_view &payload, std::string &error) {
         FrameState state = DecodeFrame(held, payload, consumed);
         if (state == FrameState::kComplete) {
             start_ += consumed;
-            return true;
+            received_ += consumed;
+            if (received_ <= maxReceived_) return true;
+            Close();
+            error = "Result too large: the mSQL server sent more than MSQL_MAX_RESULT (" +
+                    std::to_string(maxReceived_) + " bytes) for one call";
+            return false;
         }
         if (state == FrameState::kTooLarge) {
             Close();

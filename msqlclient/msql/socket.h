@@ -18,17 +18,24 @@
 
 namespace msql::wire {
 
-// How long, in milliseconds, a connect may take, and a frame may take to
-// arrive once the client waits for it.
+// How long, in milliseconds, connecting with the greeting and the login may
+// take together, a frame may take to arrive once the client waits for it,
+// and a call may take as a whole; and how many bytes of frames one call may
+// receive.
 struct Timeouts {
     int connectMs = 10000;
     int readMs = 120000;
+    long long callMs = 3600000;
+    std::size_t maxResult = 0;
 };
 
 // The defaults, changed by the environment variables MSQL_CONNECT_TIMEOUT
 // and MSQL_READ_TIMEOUT (seconds, fractions allowed; a value that is not a
-// positive number keeps the default).
+// positive number keeps the default), MSQL_CALL_TIMEOUT (CallTimeoutSeconds)
+// and MSQL_MAX_RESULT (bytes, or with K, M or G: KiB, MiB, GiB; default a
+// quarter of the machine's memory, at least kMinDefaultResult).
 Timeouts TimeoutsFromEnvironment();
+inline constexpr std::size_t kMinDefaultResult = 64u << 20;
 
 class WireSocket final : public FrameSource {
 public:
@@ -57,6 +64,15 @@ public:
     // connect timeout holds until then, for the greeting and the login.
     void SetReadTimeout(int ms) { readMs_ = ms; }
 
+    // Starts a call (the connect, with the greeting and the login, is one):
+    // every wait of it ends `ms` from now at the latest, failing with
+    // `expired`, or at once with "interrupted" once msqlInterrupt is called.
+    void StartCall(long long ms, std::string expired);
+    // The bytes of frames one call may receive; past them the socket closes.
+    void LimitReceived(std::size_t bytes) { maxReceived_ = bytes; }
+    // True when bytes from the server are waiting, which nothing asked for.
+    bool HasUnasked();
+
     bool IsOpen() const { return fd_ >= 0; }
     void Close();
 
@@ -67,12 +83,25 @@ public:
 private:
     bool Prepare(int fd);
     bool Opened(int fd, const Timeouts &timeouts);
-    bool WaitConnected(int fd, int timeoutMs);
+    bool WaitConnected(int fd);
     bool Fill(std::string &error, Deadline deadline);
+    // Waits for `events` on `fd` until `deadline` or the call's, whichever
+    // comes first; false when time ran out, the call was interrupted or
+    // poll failed.
+    bool WaitFor(int fd, short events, Deadline deadline);
+    // Why a wait or a read failed: "interrupted", the call's time out, or
+    // the server gone away.
+    std::string Failure() const;
 
     int fd_ = -1;
     std::atomic<int> abortFd_{-1};  // fd_ as Abort sees it
     int readMs_ = 0;
+    Deadline callDeadline_{};
+    std::string expired_;
+    unsigned interruptsAt_ = 0;  // InterruptCount when the call started
+    bool interrupted_ = false;
+    std::size_t received_ = 0;  // by the call
+    std::size_t maxReceived_ = static_cast<std::size_t>(-1);
     std::unique_ptr<char[]> buffer_;
     std::size_t start_ = 0;  // first unread byte
     std::size_t end_ = 0;    // end of the bytes received

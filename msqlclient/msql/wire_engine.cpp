@@ -53,6 +53,9 @@ std::unique_ptr<Engine> WireEngine::Open(const ConnectParams &params, std::strin
 
     std::unique_ptr<WireEngine> engine(new WireEngine());
     wire::Timeouts timeouts = wire::TimeoutsFromEnvironment();
+    engine->timeouts_ = timeouts;
+    // Connecting, the greeting and the login share one deadline.
+    engine->socket_.StartCall(timeouts.connectMs, wire::kGoneAway);
     EngineIdentity &identity = engine->identity_;
     identity.name = "mSQL";
     bool connected;
@@ -81,6 +84,7 @@ std::unique_ptr<Engine> WireEngine::Open(const ConnectParams &params, std::strin
         wire::ReadStatusReply(engine->socket_, rest, error) != wire::Outcome::kDone)
         return nullptr;
     engine->socket_.SetReadTimeout(timeouts.readMs);
+    engine->socket_.LimitReceived(timeouts.maxResult);
     return engine;
 }
 
@@ -110,6 +114,14 @@ bool WireEngine::FailClosed(std::string error) {
 bool WireEngine::Request(int code, std::string_view args) {
     if (!socket_.IsOpen()) return Fail(wire::kGoneAway);
     interrupted_.store(false);
+    // Every reply so far was read whole: what waits now would be taken as
+    // the answer to this request.
+    if (socket_.HasUnasked())
+        return FailClosed("Bad packet received from server: data that no request asked for");
+    socket_.StartCall(timeouts_.callMs,
+                      "No whole answer from the mSQL server within " +
+                          std::to_string(timeouts_.callMs / 1000) +
+                          " seconds (MSQL_CALL_TIMEOUT): the connection is closed");
     std::string payload = std::to_string(code);
     payload += ':';
     payload += args;

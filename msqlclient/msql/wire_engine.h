@@ -3,8 +3,10 @@
 // UNIX or TCP socket.
 //
 // The connection follows the protocol strictly, one request and its whole
-// reply at a time. When the server goes away, stalls past the read timeout
-// or sends a reply that cannot be read, the socket is closed: the state of
+// reply at a time. When the server goes away, stalls past the read timeout,
+// takes longer than the call timeout, sends more than the result limit,
+// sends what no request asked for or a reply that cannot be read, the
+// socket is closed: the state of
 // the conversation is no longer known, and every later call fails at once
 // with "mSQL server has gone away". A reply is stored only once it has been
 // read whole, so a broken one leaves nothing half-stored. The protocol has
@@ -77,6 +79,7 @@ private:
     bool FailClosed(std::string error);
 
     wire::WireSocket socket_;
+    wire::Timeouts timeouts_;
     std::atomic<bool> interrupted_{false};
     EngineIdentity identity_;
 };

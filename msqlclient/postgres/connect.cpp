@@ -1,10 +1,15 @@
 // connect.cpp - reading the host text and connecting with libpq.
 #include "msqlclient/postgres/connect.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
+#include "msqlclient/interrupt.h"
+#include "msqlclient/postgres/wait.h"
 #include "msqlclient/process_env.h"
 #include "support/address_secrets.h"
 
@@ -107,11 +112,32 @@ PGconn *PgConnectOptions::Connect(const std::string &database, std::string &erro
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
-    // Blocking, but bounded: libpq gives up after connect_timeout seconds.
-    PGconn *conn = PQconnectdbParams(keywords.data(), values.data(), 0);
+    // Step by step, so that a signal ends it; libpq leaves connect_timeout
+    // to its caller then.
+    PGconn *conn = PQconnectStartParams(keywords.data(), values.data(), 0);
     if (!conn) {
         error = "out of memory";
         return nullptr;
+    }
+    const int seconds = ConnectTimeoutSeconds();
+    const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const unsigned interrupts = InterruptCount();
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    while (PQstatus(conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
+           polling != PGRES_POLLING_FAILED) {
+        WaitOutcome waited =
+            WaitForSocket(conn, polling == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline,
+                          nullptr, &interrupts);
+        if (waited != WaitOutcome::Ready) {
+            error = waited == WaitOutcome::Interrupted ? "interrupted"
+                    : waited == WaitOutcome::TimedOut
+                        ? "Cannot connect to the PostgreSQL server: timeout expired after " +
+                              std::to_string(seconds) + " seconds (connect_timeout)"
+                        : OneLine(PQerrorMessage(conn));
+            PQfinish(conn);
+            return nullptr;
+        }
+        polling = PQconnectPoll(conn);
     }
     if (PQstatus(conn) != CONNECTION_OK) {
         error = WithoutAddressSecrets(OneLine(PQerrorMessage(conn)), address_);
@@ -119,6 +145,19 @@ PGconn *PgConnectOptions::Connect(const std::string &database, std::string &erro
         return nullptr;
     }
     return conn;
+}
+
+int PgConnectOptions::ConnectTimeoutSeconds() const {
+    const char *text = nullptr;
+    for (const auto &[keyword, value] : options_)
+        if (keyword == "connect_timeout") text = value.c_str();
+    if (!text) text = EnvironmentText("PGCONNECT_TIMEOUT");
+    char *end = nullptr;
+    long seconds = text ? std::strtol(text, &end, 10) : 0;
+    // As libpq counts it: at least 2; none (or 0) would be for ever, which
+    // the call timeout bounds instead.
+    if (!text || *end || seconds <= 0) return CallTimeoutSeconds();
+    return seconds < 2 ? 2 : seconds > 86400 ? 86400 : static_cast<int>(seconds);
 }
 
 }  // namespace msql

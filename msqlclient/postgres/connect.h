@@ -42,9 +42,13 @@ public:
     // A connection to database `database` ("" = the one the URI names, else
     // the maintenance database "postgres"). Null, with libpq's message in
     // `error`, when it cannot be made in time.
+    // The wait is bounded by connect_timeout (as libpq reads it), and a
+    // signal ends it ("interrupted").
     PGconn *Connect(const std::string &database, std::string &error) const;
 
 private:
+    int ConnectTimeoutSeconds() const;
+
     std::vector<std::pair<std::string, std::string>> options_;
     std::string address_;  // as given, for taking its passwords out of messages
     bool namesDatabase_ = false;

@@ -4,9 +4,8 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <optional>
 
-#include "msqlclient/process_env.h"
+#include "msqlclient/interrupt.h"
 
 namespace msql {
 namespace {
@@ -15,12 +14,15 @@ namespace {
 // thread (which does not end this thread's poll) is seen soon.
 constexpr int kSliceMs = 100;
 
-// Waits for `events` on the connection's socket; Ready when they came.
-WaitOutcome Poll(PGconn *conn, short events, Deadline deadline, const std::atomic<bool> *stop) {
+}  // namespace
+
+WaitOutcome WaitForSocket(PGconn *conn, short events, Deadline deadline,
+                          const std::atomic<bool> *stop, const unsigned *interruptsAt) {
     int socket = PQsocket(conn);
     if (socket < 0) return WaitOutcome::Broken;
     for (;;) {
         if (stop && stop->load()) return WaitOutcome::Interrupted;
+        if (interruptsAt && InterruptCount() != *interruptsAt) return WaitOutcome::Interrupted;
         int ms = MillisecondsLeft(deadline, kSliceMs);
         if (ms <= 0) return WaitOutcome::TimedOut;
         pollfd watched{socket, events, 0};
@@ -30,20 +32,12 @@ WaitOutcome Poll(PGconn *conn, short events, Deadline deadline, const std::atomi
     }
 }
 
-}  // namespace
-
-int CallTimeoutSeconds() {
-    std::optional<double> seconds =
-        EnvironmentSeconds("MSQL_CALL_TIMEOUT", 24.0 * 3600 * 365, true);
-    return seconds ? static_cast<int>(*seconds) : kDefaultCallTimeout;
-}
-
 Deadline CallDeadline() {
     return std::chrono::steady_clock::now() + std::chrono::seconds(CallTimeoutSeconds());
 }
 
 WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop) {
-    WaitOutcome outcome = Poll(conn, POLLIN, deadline, stop);
+    WaitOutcome outcome = WaitForSocket(conn, POLLIN, deadline, stop);
     if (outcome != WaitOutcome::Ready) return outcome;
     return PQconsumeInput(conn) ? WaitOutcome::Ready : WaitOutcome::Broken;
 }
@@ -55,7 +49,8 @@ WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<boo
         if (unsent == 0 && !PQisBusy(conn)) return WaitOutcome::Ready;
         // While a statement is still being sent, the server's answers are
         // read too, so neither side waits on a full buffer of the other.
-        WaitOutcome outcome = Poll(conn, unsent ? POLLIN | POLLOUT : POLLIN, deadline, stop);
+        WaitOutcome outcome =
+            WaitForSocket(conn, unsent ? POLLIN | POLLOUT : POLLIN, deadline, stop);
         if (outcome != WaitOutcome::Ready) return outcome;
         if (!PQconsumeInput(conn)) return WaitOutcome::Broken;
     }

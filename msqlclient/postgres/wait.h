@@ -7,16 +7,12 @@
 
 #include <atomic>
 
+#include "msqlclient/call_timeout.h"
 #include "msqlclient/deadline.h"
 
 namespace msql {
 
 enum class WaitOutcome { Ready, TimedOut, Broken, Interrupted };
-
-// Seconds a call to the server may take: $MSQL_CALL_TIMEOUT when it is a
-// positive number, else kDefaultCallTimeout.
-constexpr int kDefaultCallTimeout = 3600;
-int CallTimeoutSeconds();
 
 // The deadline of a call starting now.
 Deadline CallDeadline();
@@ -25,6 +21,13 @@ Deadline CallDeadline();
 // can be taken without blocking (PQisBusy false). The connection must be
 // in nonblocking mode. Interrupted as soon as `stop` (when given) is set.
 WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
+
+// Waits for `events` on the connection's socket until `deadline`; Ready
+// when they came. Interrupted as soon as `stop` (when given) is set, or
+// InterruptCount differs from `*interruptsAt` (when given).
+WaitOutcome WaitForSocket(PGconn *conn, short events, Deadline deadline,
+                          const std::atomic<bool> *stop = nullptr,
+                          const unsigned *interruptsAt = nullptr);
 
 // Waits until the server sent more input, and reads it.
 WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);

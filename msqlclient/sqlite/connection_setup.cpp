@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "msqlclient/sqlite/handles.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
 
 namespace msql {
 namespace {
@@ -59,8 +60,8 @@ bool SameName(std::string_view a, std::string_view b) {
 // or ":memory:", which touch no file; VACUUM attaches "" itself): SQLite
 // passes an expression as a null name, so a path spelt by concatenation,
 // char(), a subquery or a blob is refused as well, and VACUUM INTO gets the
-// computed path. The reason of a refusal is left in `context` (a
-// std::string) for the error message, SQLite's own being "not authorized".
+// computed path. The reason of a refusal is left in the AuthorizerState
+// `context` for the error message, SQLite's own being "not authorized".
 // Refusal gives that reason, or nothing for an allowed action.
 std::optional<std::string> Refusal(int action, const char *first, const char *second) {
     if (action == SQLITE_ATTACH) {
@@ -84,13 +85,75 @@ std::optional<std::string> Refusal(int action, const char *first, const char *se
     return std::nullopt;
 }
 
+// The names an action of a user's text names, of which none may be the
+// front end's own (ReservedNameRefusal): the tables, columns, indexes,
+// triggers and views it makes, changes or drops. Reading them does no harm
+// (`SELECT *` of SQLite reads the hidden columns too). A DROP TABLE drops
+// the front end's triggers and indexes of that table with it. The tables a
+// statement deletes from are noted in `state`.
+std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, const char *first,
+                                           const char *second) {
+    const char *names[2] = {nullptr, nullptr};
+    switch (action) {
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_TABLE:
+            state.dropping = first ? first : "";
+            names[0] = first;
+            break;
+        case SQLITE_DELETE:
+            if (first) state.deleting.emplace_back(first);
+            names[0] = first;
+            break;
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_INSERT:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_TEMP_VIEW:
+            names[0] = first;
+            break;
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_TEMP_TRIGGER:
+            if (second && !state.dropping.empty() && state.dropping == second) break;
+            names[0] = first;
+            names[1] = second;
+            break;
+        case SQLITE_UPDATE:
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+            names[0] = first;
+            names[1] = second;
+            break;
+        case SQLITE_ALTER_TABLE:
+            names[0] = second;
+            break;
+        default:
+            break;
+    }
+    for (const char *name : names) {
+        if (!name) continue;
+        std::string refused = lang::ReservedNameRefusal(name);
+        if (!refused.empty()) return refused;
+    }
+    return std::nullopt;
+}
+
 int Authorize(void *context, int action, const char *first, const char *second, const char *,
-              const char *) {
+              const char *inner) {
     // Called from inside SQLite: nothing may be thrown through it.
+    auto *state = static_cast<AuthorizerState *>(context);
     try {
         std::optional<std::string> refusal = Refusal(action, first, second);
+        // The front end's own triggers and views may reach its tables.
+        if (!refusal && state->userText && !inner)
+            refusal = ReservedRefusal(*state, action, first, second);
         if (!refusal) return SQLITE_OK;
-        *static_cast<std::string *>(context) = std::move(*refusal);
+        state->refusal = std::move(*refusal);
     } catch (const std::bad_alloc &) {
         // Refused all the same, with SQLite's own "not authorized".
     }
@@ -102,13 +165,17 @@ int Authorize(void *context, int action, const char *first, const char *second, 
 // changed it) and the sync level (per connection). Then the guards: SQLite's
 // defensive mode (no writing the schema table or a database page directly,
 // no journal_mode=OFF), no attached database but a temporary one, and the
-// authorizer, reporting its refusals into `refusal`.
+// authorizer, reporting its refusals into `state`.
 
 }  // namespace
 
-bool Configure(sqlite3 *db, std::string *refusal, std::string &error) {
+bool Configure(sqlite3 *db, AuthorizerState *state, std::string &error, int (*busy)(void *, int),
+               void *waiter) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (busy)
+        sqlite3_busy_handler(db, busy, waiter);
+    else
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
     bool configured = Apply(db, "PRAGMA journal_mode=WAL", error) &&
                       Apply(db, "PRAGMA synchronous=NORMAL", error);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -116,7 +183,7 @@ bool Configure(sqlite3 *db, std::string *refusal, std::string &error) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     // One: room for the database VACUUM attaches while it rebuilds the file.
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 1);
-    sqlite3_set_authorizer(db, Authorize, refusal);
+    sqlite3_set_authorizer(db, Authorize, state);
     return configured;
 }
 
@@ -130,8 +197,8 @@ bool InitializeDatabaseFile(const std::string &path, std::string &error) {
         return false;
     }
     // Setting WAL on the empty file writes the database header.
-    std::string refusal;
-    return Configure(db.get(), &refusal, error);
+    AuthorizerState state;
+    return Configure(db.get(), &state, error);
 }
 
 }  // namespace msql

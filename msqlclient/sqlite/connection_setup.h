@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 namespace msql {
 
@@ -19,11 +20,22 @@ inline constexpr int kBusyTimeoutMs = 5000;
 inline constexpr int kOpenFlags =
     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
 
+// What the authorizer reports to the engine, and is told by it.
+struct AuthorizerState {
+    std::string refusal;                // why it refused the statement being prepared
+    bool userText = false;              // that statement is a user's text as written
+    std::string dropping;               // the table its DROP TABLE drops
+    std::vector<std::string> deleting;  // the tables it deletes from itself
+};
+
 // Gives `db` the engine's settings (bounded waiting, WAL journaling with
 // synchronous=NORMAL) and guards (defensive mode, no attached file, the
-// authorizer, which leaves the reason of a refusal in `*refusal`, which must
-// outlive `db`). False with the reason in `error` when a setting fails.
-bool Configure(sqlite3 *db, std::string *refusal, std::string &error);
+// authorizer, which leaves the reason of a refusal in `state`, which must
+// outlive `db`). `busy` (with `waiter`) waits for other processes' locks,
+// else kBusyTimeoutMs does. False with the reason in `error` when a
+// setting fails.
+bool Configure(sqlite3 *db, AuthorizerState *state, std::string &error,
+               int (*busy)(void *, int) = nullptr, void *waiter = nullptr);
 
 // Makes the new, empty file at `path` a database in the journal mode the
 // engine uses. False, with the reason, on failure.

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "msqlclient/deadline.h"
+#include "msqlclient/interrupt.h"
 #include "msqlclient/process_env.h"
 
 namespace msql {
@@ -131,14 +132,17 @@ bool DatabaseLock::Take(const std::string &databaseFile, std::string_view name, 
         return false;
     }
     Deadline deadline = DeadlineIn(waitMs);
+    unsigned interrupts = InterruptCount();  // a signal ends the wait
     while (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         bool held = errno == EWOULDBLOCK;
         if (errno == EINTR) continue;
-        if (!held || exclusive || MillisecondsLeft(deadline) == 0) {
+        bool interrupted = InterruptCount() != interrupts;
+        if (!held || exclusive || interrupted || MillisecondsLeft(deadline) == 0) {
             std::string quoted = "Database \"" + std::string(name) + "\"";
-            error = !held       ? "Cannot lock " + quoted + ": " + std::strerror(errno)
-                    : exclusive ? quoted + " is in use: a connection has it open"
-                                : quoted + " is being dropped by another process";
+            error = !held         ? "Cannot lock " + quoted + ": " + std::strerror(errno)
+                    : exclusive   ? quoted + " is in use: a connection has it open"
+                    : interrupted ? std::string("interrupted")
+                                  : quoted + " is being dropped by another process";
             close(fd);
             return false;
         }

@@ -23,6 +23,7 @@
 #include "msqlclient/datatypes.h"
 #include "msqlclient/interrupt.h"
 #include "msqlclient/sqlite/msqlsql/bound_values.h"
+#include "msqlclient/sqlite/msqlsql/catalog.h"
 #include "msqlclient/sqlite/msqlsql/front_end.h"
 #include "msqlclient/sqlite/columns.h"
 #include "msqlclient/sqlite/connection_setup.h"
@@ -39,11 +40,6 @@ constexpr std::size_t kMaxErrorLength = 1000;
 bool IsBusy(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-std::string BusyMessage(std::string_view name) {
-    return "Database \"" + std::string(name) + "\" is locked by another process (waited " +
-           std::to_string(kBusyTimeoutMs / 1000) + " seconds)";
 }
 
 // "Cannot open database "name": reason".
@@ -82,8 +78,8 @@ std::string SqliteEngine::EngineText(std::string message) {
 }
 
 long long SqliteEngine::FailFromEngine(int code) {
-    std::string refusal = std::move(refusal_);
-    refusal_.clear();
+    std::string refusal = std::move(authorizer_.refusal);
+    authorizer_.refusal.clear();
     // Waiting cannot help a transaction whose snapshot another process has
     // overtaken, so SQLite does not wait.
     if (code == SQLITE_BUSY_SNAPSHOT)
@@ -156,7 +152,8 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
         lock_.Release();
         return false;
     }
-    if (!Configure(db.get(), &refusal_, problem)) {
+    StartWaits();
+    if (!Configure(db.get(), &authorizer_, problem, OnBusy, this)) {
         int failure = sqlite3_extended_errcode(db.get());
         int system = sqlite3_system_errno(db.get());
         error_ = IsBusy(failure) ? BusyMessage(name)
@@ -180,18 +177,27 @@ int SqliteEngine::OnCommit(void *engine) {
     auto *self = static_cast<SqliteEngine *>(engine);
     if (self->StillTheFileOpened()) return 0;
     // The commit becomes a rollback, failing with this.
-    self->refusal_ = self->error_;
-    if (self->transactionOpen_) self->refusal_ += " (the open transaction was rolled back)";
+    self->authorizer_.refusal = self->error_;
+    if (self->transactionOpen_)
+        self->authorizer_.refusal += " (the open transaction was rolled back)";
     return 1;
 }
 
 // A database dropped (or dropped and made again) under an open connection
 // would take statements into a deleted file: they must fail instead.
 bool SqliteEngine::StillTheFileOpened() {
-    struct stat info {};
-    if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
-        return true;
-    return Fail("Database \"" + name_ + "\" was dropped");
+    if (dropped_.empty()) {
+        struct stat info {};
+        if (stat(path_.c_str(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_)
+            return true;
+        dropped_ = "Database \"" + name_ + "\" was dropped";
+    }
+    return Fail(dropped_);
+}
+
+void SqliteEngine::RollBackOpen() {
+    if (db_ && !sqlite3_get_autocommit(db_.get()))
+        sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 // Binds each value as text (the column's affinity makes a number of it
@@ -244,6 +250,7 @@ long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue>
 // sqlite3_interrupt only sets a flag the running statement checks, which a
 // signal handler may do.
 void SqliteEngine::Interrupt() {
+    interrupted_.store(true);
     if (sqlite3 *db = open_.load()) sqlite3_interrupt(db);
 }
 
@@ -256,6 +263,8 @@ void SqliteEngine::CloseDatabase() {
     statements_.Clear();
     numberedAfter_ = 0;
     versionHeld_ = -1;
+    beginPending_ = false;
+    dropped_.clear();
     schemaVersion_.reset();
     db_.reset();
     lock_.Release();
@@ -279,11 +288,15 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
                             ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
     result.reset();
     if (!db_) return FailQuery("No database selected");
+    StartWaits();
     sqlite3 *db = db_.get();
     transactionOpen_ = !sqlite3_get_autocommit(db);
     // Inside a transaction the file is checked as it commits (OnCommit): a
     // statement's changes only reach the file then.
-    if (!transactionOpen_ && !StillTheFileOpened()) return -1;
+    if ((!transactionOpen_ || !dropped_.empty()) && !StillTheFileOpened()) {
+        RollBackOpen();
+        return -1;
+    }
     // Read once a statement, for the statements kept and the front end's
     // catalog. Within a transaction its snapshot keeps the schema as it was
     // read, but for changes of the connection's own, which none of mSQL's
@@ -293,7 +306,13 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     versionHeld_ = -1;
     if (version >= 0)
         if (SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
-            if (transactionOpen_ && kept->translated) versionHeld_ = version;
+            // It changes rows; the version read before the transaction began
+            // may be another's by the time it has.
+            if (beginPending_) {
+                if (!OpenPendingTransaction(true)) return -1;
+            } else if (transactionOpen_ && kept->translated) {
+                versionHeld_ = version;
+            }
             return RunKept(*kept, values);
         }
     numberedAfter_ = 0;
@@ -301,10 +320,11 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     const std::string owned(query);  // the parser wants a terminated text
     const char *start = SkipFiller(owned.c_str());
     if (!*start) return FailQuery("Query is empty");
+    if (long long count; TransactionControl(start, count)) return count;
 
     // mSQL's language, made ready for SQLite (a definition is made by then).
     lang::Prepared mine;
-    if (std::string refused; !lang::Prepare(db, start, mine, refused, version))
+    if (std::string refused; !lang::Prepare(db, start, mine, refused, version, &interrupted_))
         return FailQuery(std::move(refused));
     if (mine.done) {
         statements_.Clear();  // a sequence is no part of the schema's version
@@ -315,12 +335,22 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
 
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
+    // A text the front end passes on as written may not name its own
+    // tables, columns and triggers; its translations do.
+    authorizer_.userText = !translated;
+    authorizer_.deleting.clear();
     int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
+    authorizer_.userText = false;
+    authorizer_.dropping.clear();
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
     if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
+    // WITH ... DELETE, DELETE ... RETURNING: mSQL's DELETE notes this itself.
+    for (const std::string &table : authorizer_.deleting)
+        if (std::string refused; !lang::NoteDeletes(db, table, refused))
+            return FailQuery(EngineText(std::move(refused)));
 
     if (sqlite3_column_count(statement.get()) > 0) {
         if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
@@ -336,8 +366,9 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     long long count = RunChanges(statement.get(), values, translated, mine.bound);
     // Kept only when it ran, and only a text that changes rows: a query's
     // columns are described afresh for every run.
+    // Nor one whose deletes are noted first (a kept statement runs alone).
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
-        !sqlite3_stmt_readonly(statement.get()))
+        !sqlite3_stmt_readonly(statement.get()) && authorizer_.deleting.empty())
         statements_.Keep(version, {std::string(query), std::move(statement), translated,
                                    std::move(mine.bound), std::move(mine.numbered)});
     return count;
@@ -352,7 +383,7 @@ long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const Bind
         // Counted by total changes: sqlite3_changes keeps the figure of the
         // last INSERT/UPDATE/DELETE across other statements.
         sqlite3_int64 before = sqlite3_total_changes64(db);
-        int code = sqlite3_step(statement);
+        int code = StepWaiting(statement);
         if (code != SQLITE_DONE && code != SQLITE_ROW)
             count = FailFromEngine(code);
         else if (sqlite3_total_changes64(db) != before)
@@ -411,8 +442,17 @@ long long SqliteEngine::SchemaVersion() {
 bool SqliteEngine::EndTransaction(bool commit) {
     numberedAfter_ = 0;
     versionHeld_ = -1;
+    StartWaits();
+    if (beginPending_) {
+        beginPending_ = false;  // nothing was done in it
+        return true;
+    }
     if (!db_ || sqlite3_get_autocommit(db_.get())) return true;  // none open
-    if (commit && !StillTheFileOpened()) return false;
+    if ((commit || !dropped_.empty()) && !StillTheFileOpened()) {
+        RollBackOpen();
+        error_ += " (the open transaction was rolled back)";
+        return !commit;
+    }
     transactionOpen_ = true;
     int code = sqlite3_exec(db_.get(), commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return true;

@@ -7,13 +7,15 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "msqlclient/sqlite/data_dir.h"
 #include "msqlclient/engine.h"
+#include "msqlclient/sqlite/connection_setup.h"
+#include "msqlclient/sqlite/data_dir.h"
 #include "msqlclient/sqlite/handles.h"
 #include "msqlclient/sqlite/statement_cache.h"
 
@@ -72,7 +74,11 @@ private:
     // names before.
     long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values, bool numbered,
                    std::span<const lang::BoundField> bound = {}, bool namesChecked = false);
+    // False, having failed, once the database's file was found dropped (or
+    // dropped and made again) since it was opened; from then on every
+    // statement fails so, and a transaction open is rolled back.
     bool StillTheFileOpened();
+    void RollBackOpen();
     // The commit hook: a transaction that would commit into a file dropped
     // since it was opened is rolled back instead.
     static int OnCommit(void *engine);
@@ -92,15 +98,48 @@ private:
     // Closes the database, if one is open, once no interrupt can reach it.
     void CloseDatabase();
 
+    // Waiting for other processes' locks (sqlite_waits.cpp). Every wait of
+    // one call shares one deadline, kBusyTimeoutMs after the call's first
+    // wait, and ends at once when the call is interrupted.
+    static int OnBusy(void *engine, int attempt);
+    // Waits a little before the next attempt: false when the deadline has
+    // passed or the call was interrupted.
+    bool WaitForLock(int attempt);
+    // Starts a call's waiting afresh.
+    void StartWaits();
+    // "Database "name" is locked by another process", saying how long the
+    // call waited when it did.
+    std::string BusyMessage(std::string_view name) const;
+    // Runs `statement` (bound), trying again within the call's deadline while
+    // the write lock a transaction must take is held by another process.
+    int StepWaiting(sqlite3_stmt *statement);
+    // The script's own BEGIN (DEFERRED) is not run at once but before the
+    // transaction's first statement, as BEGIN IMMEDIATE when that statement
+    // may write: the write lock is then waited for as a single statement
+    // waits, where upgrading a read transaction would fail at once. True
+    // when `text` (a terminated text, past its filler) was such a statement
+    // and was dealt with, or the pending transaction could not be opened;
+    // `count` then is the outcome.
+    bool TransactionControl(const char *text, long long &count);
+    // Opens the transaction a script's BEGIN left pending, for a statement
+    // that may write or only reads; false, having failed, when it cannot.
+    bool OpenPendingTransaction(bool mayWrite);
+
     // Declared before db_, so the database is closed before its lock goes.
     DatabaseLock lock_;
     SqliteDatabase db_;
     std::atomic<sqlite3 *> open_{nullptr};  // db_, for Interrupt
     std::string name_;                      // the selected database
     std::string path_;                      // its file, and which file that was when it was opened
+    std::string dropped_;  // the failure of every statement once the file was dropped
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool transactionOpen_ = false;  // when the statement now running began
+    bool beginPending_ = false;     // the script's BEGIN, not run yet
+    std::atomic<bool> interrupted_{false};
+    // When the call now running first waited for a lock; the epoch when not.
+    std::chrono::steady_clock::time_point waitStart_{};
+    std::chrono::steady_clock::duration waited_{};
     EngineIdentity identity_;
     SqliteStatementCache statements_;  // closed before db_, by CloseDatabase
     SqliteStatement schemaVersion_;
@@ -110,7 +149,7 @@ private:
     // The schema version the open transaction last read, while the schema
     // stays as it was; -1 when unknown.
     long long versionHeld_ = -1;
-    std::string refusal_;  // why the authorizer refused the statement being prepared
+    AuthorizerState authorizer_;
     std::vector<SqliteRows *> feeds_;
 };
 

@@ -30,10 +30,15 @@ RowFeed::Status SqliteRows::Fill(ResultBuilder &builder) {
     BatchLimit limit(builder);
     const std::size_t before = builder.Rows();
     int code;
-    while ((code = sqlite3_step(statement_.get())) == SQLITE_ROW) {
+    // The first step may wait for a lock as a statement does (DELETE ...
+    // RETURNING in a transaction, say); the rows after it hold their own.
+    while ((code = started_ ? sqlite3_step(statement_.get())
+                            : engine_->StepWaiting(statement_.get())) == SQLITE_ROW) {
+        started_ = true;
         if (!columns_.StoreRow(builder)) throw std::bad_alloc();
         if (limit.Full()) return kRows;
     }
+    started_ = true;
     if (code != SQLITE_DONE) {
         engine_->FailFromEngine(code);
         Failed(engine_->LastError(), engine_->LastSqlState());

@@ -39,6 +39,7 @@ private:
     SqliteEngine *engine_;
     SqliteStatement statement_;
     ColumnReader columns_;
+    bool started_ = false;  // stepped once
 };
 
 }  // namespace msql

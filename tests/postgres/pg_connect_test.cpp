@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "tests/postgres/pg_test_support.h"
 
@@ -153,20 +154,38 @@ TEST(PgConnect, NoServerThereFailsAtOnce) {
         << msqlGetErrMsg(nullptr);
 }
 
-TEST(PgConnect, AServerThatNeverAnswersCostsTheConnectTimeout) {
-    // A listener that accepts and says nothing, as a hung server would.
-    std::string dir = ServerDir() + "/silent-" + std::to_string(getpid());
-    ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
-    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::string path = dir + "/.s.PGSQL.5432";
-    ASSERT_LT(path.size(), sizeof address.sun_path);
-    path.copy(address.sun_path, path.size());
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
+// A listener that accepts and says nothing, as a hung server would.
+class SilentServer {
+public:
+    SilentServer() : dir_(ServerDir() + "/silent-" + std::to_string(getpid())) {
+        EXPECT_EQ(system(("mkdir -p " + dir_).c_str()), 0);
+        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_ = dir_ + "/.s.PGSQL.5432";
+        EXPECT_LT(path_.size(), sizeof address.sun_path);
+        path_.copy(address.sun_path, path_.size());
+        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(listener_, 4), 0);
+    }
+    ~SilentServer() {
+        close(listener_);
+        unlink(path_.c_str());
+        rmdir(dir_.c_str());
+    }
+    std::string Uri(int connectTimeout) const {
+        return "postgresql:///x?host=" + dir_ +
+               "&connect_timeout=" + std::to_string(connectTimeout);
+    }
 
-    std::string uri = "postgresql:///x?host=" + dir + "&connect_timeout=2";
+private:
+    std::string dir_, path_;
+    int listener_ = -1;
+};
+
+TEST(PgConnect, AServerThatNeverAnswersCostsTheConnectTimeout) {
+    SilentServer server;
+    std::string uri = server.Uri(2);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(msqlAuthConnect(uri.c_str(), "dorvak", nullptr), -1);
     auto took = std::chrono::steady_clock::now() - start;
@@ -174,9 +193,20 @@ TEST(PgConnect, AServerThatNeverAnswersCostsTheConnectTimeout) {
     EXPECT_LT(took, std::chrono::seconds(6));
     EXPECT_NE(std::string(msqlGetErrMsg(nullptr)).find("timeout"), std::string::npos)
         << msqlGetErrMsg(nullptr);
-    close(listener);
-    unlink(path.c_str());
-    rmdir(dir.c_str());
+}
+
+TEST(PgConnect, AnInterruptEndsTheConnectAtOnce) {
+    SilentServer server;
+    std::string uri = server.Uri(30);
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        msqlInterrupt();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(msqlAuthConnect(uri.c_str(), "dorvak", nullptr), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_STREQ(msqlGetErrMsg(nullptr), "interrupted");
+    stopper.join();
 }
 
 }  // namespace

@@ -71,6 +71,16 @@ say 'rows' q.k.0 q.v.1
         "open -28 fetch -26 P.K P.V",
         "rows 0 Q.V.1",
     ]),
+    ("a condition of 800,000 AND and OR terms is translated in time linear in its length", r"""
+call time 'r'
+rc = SQLCOMMAND('Q', 'SELECT k FROM t WHERE k = 1' || copies(' AND k = 1 OR k = 2', 400000))
+call Show 'long condition', rc
+/* copying the text for every term took minutes; a linear translation takes a fraction of a second */
+if time('e') < 60 then say 'answered in time'; else say 'took' time('e') 's'
+""", [
+        "long condition: " + db_error("Expression tree is too large (maximum depth 1000)"),
+        "answered in time",
+    ]),
     ("statement text of 10 MB", r"""
 big = copies('x', 10000000)
 rc = SQLCOMMAND('S', "INSERT INTO t VALUES (10, '" || big || "')")

@@ -56,6 +56,15 @@ CASES = [
         ("VACUUM INTO '{NEW}' || ''", ATTACH_REFUSED),
         ("VACUUM INTO (SELECT '{NEW}')", ATTACH_REFUSED),
     ]),
+    ("rlike cannot be made to run for ever: no back-references", [
+        ("INSERT INTO t VALUES (1, '%s')" % ("a" * 101), "0 1"),
+        ("SELECT k FROM t WHERE v rlike '(.*)(.*)(.*)\\\\3\\\\2\\\\1x'",
+         "-1 Back-references (\\1 to \\9) are refused in rlike patterns"),
+        ("SELECT k FROM t WHERE v rlike '(.*)(.*)(.*)(.*)(.*)(.*)(.*)(.*)x'", "0"),
+        ("SELECT k FROM t WHERE v rlike '(a|aa)*(a|aa)*(a|aa)*(a|aa)*b'", "0"),
+        ("SELECT k FROM t WHERE v rlike '[\\\\1]|^a+$'", "0 1"),
+        ("DELETE FROM t", "0 1"),
+    ]),
     ("temporary databases still attach", [
         ("ATTACH ':memory:' AS m", "0"),
         ("CREATE TABLE m.x (k)", "0"),

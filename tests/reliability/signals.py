@@ -2,9 +2,10 @@
 """signals.py - SIGINT, SIGTERM and SIGHUP stop a run at once and leave nothing half done.
 
 A script commits a few rows, then starts a statement that would run for
-many seconds (an INSERT of 30,000,000 rows, a query over as many, or a
-streamed cursor fetching them one by one), or a REXX loop that runs no
-statement; the test sends it a real signal. Each
+many seconds (an INSERT of 30,000,000 rows, a query over as many, a
+streamed cursor fetching them one by one, a condition of 8,000,000 terms
+for the front end to translate), or a REXX loop that runs no statement;
+the test sends it a real signal. Each
 run must end within seconds, as a halted REXX run ends (Regina's "Program
 interrupted"), with exit status 128 + the signal under the launcher; the
 interrupted statement must have committed nothing while the rows before it
@@ -51,6 +52,8 @@ WORKS = [
     ("a query", "rc = SQLCOMMAND('Q', '%s')" % BIG_QUERY),
     ("a streamed cursor's fetches", "call SQLVARIABLE 'STREAMING', 1; call SQLPREPARE 'S', "
      "'%s'; call SQLOPEN 'S'; do until SQLFETCH('S') <= 0; end; rc = sqlca.rowcount" % BIG_QUERY),
+    ("the translation of a condition of 8,000,000 terms",
+     "rc = SQLCOMMAND('Q', 'SELECT k FROM t WHERE k = 1' || copies(' AND k = 1', 8000000))"),
     ("REXX code between statements", "do i = 1 to %d; if i // 1000000 = 0 then "
      "call SQLCOMMAND 'SELECT 1 AS one'; end; rc = i" % (ROWS * 10)),
 ]

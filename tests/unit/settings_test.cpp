@@ -4,6 +4,7 @@
 // the exact lookup.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST(SettingValue, AbsentListsReadAsNothingOrNotSupported) {
 
 struct ChangeCase {
     SettingKind kind;
-    const char *text;  // null: the value omitted
+    std::string_view text;  // a null data(): the value omitted
     int rc;
     const char *after;  // what the value shows afterwards
 };
@@ -106,16 +107,19 @@ TEST(SettingValue, ChangesOrRefusesLeavingTheValueAsItWas) {
     const ChangeCase cases[] = {
         {kKindInteger, "42", 0, "42"},
         {kKindInteger, "", 0, "0"},
-        {kKindInteger, "4294967297", 0, "1"},  // wraps in 32 bits
+        {kKindInteger, "2147483647", 0, "2147483647"},
+        {kKindInteger, "2147483648", -kErrNotInteger, "7"},  // would read back negative
+        {kKindInteger, "4294967297", -kErrNotInteger, "7"},  // would wrap to 1
         {kKindInteger, "-1", -kErrNotInteger, "7"},
         {kKindInteger, " 1", -kErrNotInteger, "7"},
         {kKindBoolean, "yes", 0, "1"},
         {kKindBoolean, "OFF", 0, "0"},
         {kKindBoolean, "maybe", -kErrNotBoolean, "7"},
         {kKindString, "new text", 0, "new text"},
-        {kKindString, nullptr, 0, ""},
+        {kKindString, {}, 0, ""},
         {kKindString, thirty.c_str(), 0, thirty.c_str()},
         {kKindString, thirtyOne.c_str(), -kErrIdentifierTooLong, "old"},
+        {kKindString, std::string_view("nil\0x", 5), -kErrNulInText, "old"},
     };
     for (const ChangeCase &c : cases) {
         int number = 7;
@@ -123,10 +127,11 @@ TEST(SettingValue, ChangesOrRefusesLeavingTheValueAsItWas) {
         SettingValue value{
             c.kind, false,
             c.kind == kKindString ? static_cast<void *>(&text.rx) : static_cast<void *>(&number)};
-        RXSTRING given = c.text ? RexxString(c.text) : OmittedString();
-        EXPECT_EQ(value.ChangeOrReport(given), c.rc) << (c.text ? c.text : "(omitted)");
+        RXSTRING given = c.text.data() ? RexxString(c.text) : OmittedString();
+        std::string named = c.text.data() ? std::string(c.text) : "(omitted)";
+        EXPECT_EQ(value.ChangeOrReport(given), c.rc) << named;
         std::string shown = c.kind == kKindString ? text.Text() : std::to_string(number);
-        EXPECT_EQ(shown, c.after) << (c.text ? c.text : "(omitted)");
+        EXPECT_EQ(shown, c.after) << named;
     }
 }
 

@@ -79,16 +79,18 @@ struct UnsignedCase {
     std::uint32_t value;
 };
 
-TEST(ParseUnsignedString, DigitsOnlyWrappingIn32Bits) {
+TEST(ParseUnsignedString, DigitsOnlyAndNothingAboveTheLimit) {
     constexpr std::uint32_t kLeft = 4242;
     const UnsignedCase cases[] = {
         {"", 0, 0},
         {"0", 0, 0},
         {"007", 0, 7},
         {"32768", 0, 32768},
-        {"4294967295", 0, 4294967295u},
-        {"4294967296", 0, 0},             // wraps without error
-        {"99999999999", 0, 1215752191u},  // 99999999999 mod 2^32
+        {"2147483647", 0, 2147483647u},
+        {"2147483648", -2, kLeft},  // an int would read it as negative
+        {"4294967296", -2, kLeft},  // 32 bits would wrap it to 0
+        {"99999999999", -2, kLeft},
+        {"99999999999x", -1, kLeft},  // no number at all
         {"-1", -1, kLeft},
         {"+1", -1, kLeft},
         {"12 ", -1, kLeft},

@@ -20,6 +20,10 @@ its S< frames; default: the first row of the first result set):
   --fault huge     a frame header announcing 1 MiB
   --fault fewer    a row with one value where the result has more
   --fault overrun  a value whose length runs past the end of the frame
+  --fault trickle  the frame, then the same frame again every 0.3 s, for ever
+  --fault flood    the frame again and again, as fast as the client takes it
+  --fault unasked  the frame twice: the second answers nothing
+  --fault bigcount the payload 4294967297: (a count no int holds)
   --greeting TEXT  send TEXT (\\n allowed) as the greeting payload
 
   --library-calls  leave out the exchanges of calls the client library does
@@ -38,6 +42,7 @@ import os
 import re
 import socket
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -142,6 +147,21 @@ def spoil(conn, payload, fault):
         conn.sendall(frame(b"1:x\n"))
     elif fault == "overrun":
         conn.sendall(frame(b"99:ab\n"))
+    elif fault in ("trickle", "flood"):
+        data = frame(payload)
+        conn.settimeout(STALL_SECONDS)
+        try:
+            while True:  # until the client gives up and closes
+                conn.sendall(data)
+                if fault == "trickle":
+                    time.sleep(0.3)
+        except OSError:
+            pass
+        return False
+    elif fault == "unasked":
+        conn.sendall(frame(payload) * 2)
+    elif fault == "bigcount":
+        conn.sendall(frame(b"4294967297:\n"))
     return True
 
 
@@ -219,7 +239,8 @@ def main():
     where.add_argument("--unix")
     where.add_argument("--tcp", type=int)
     parser.add_argument("--fault", choices=["close", "half", "stall", "garbage", "huge",
-                                            "fewer", "overrun"])
+                                            "fewer", "overrun", "trickle", "flood", "unasked",
+                                            "bigcount"])
     parser.add_argument("--at", type=int)
     parser.add_argument("--greeting")
     parser.add_argument("--rows", type=int)

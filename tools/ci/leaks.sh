@@ -79,7 +79,7 @@ ls tests/scripts/cases/*/*.rexx | xargs -P "$JOBS" -I{} sh -c '
 ' || true
 
 # The reliability programs whose runs end by themselves.
-programs="hostile_inputs hostile_statements signals two_writers"
+programs="hostile_inputs hostile_statements signals two_writers server_waits"
 for program in $programs; do
   python3 tests/reliability/$program.py --bin "$BUILD/bin" --wrap "$WRAP" >"$OUT/$program.log" 2>&1 \
     || echo "tests/reliability/$program.py" >>"$OUT/failed"

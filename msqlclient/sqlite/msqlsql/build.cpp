@@ -143,16 +143,25 @@ void Parser::DropIndex(std::vector<std::string> &steps) {
     steps.push_back("DROP INDEX " + SqlIdentifier(catalog_.StoredIndex(stored, index)));
 }
 
-// An integer of at most 18 digits, with an optional '-'.
-long long Parser::SignedInteger() {
+// A sequence's step or value (`what`): a whole number within mSQL's UINT,
+// else refused saying so.
+long long Parser::SequenceNumber(const char *what) {
     bool negative = AcceptSymbol("-");
     const Token &number = Next();
-    if (number.kind != Token::Integer || number.text.size() > 18) {
+    if (number.kind != Token::Integer) {
         Syntax();
         return 0;
     }
-    long long value = std::stoll(std::string(number.text));
-    return negative ? -value : value;
+    std::string_view digits = number.text;
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    if (negative || digits.size() > 10 || std::stoll(std::string(digits)) > kSequenceMax) {
+        std::string shown(number.text.substr(0, 40));
+        Fail(std::string("Sequence ") + what + " " + (negative ? "-" : "") + shown +
+             (number.text.size() > 40 ? "..." : "") + " is out of range: 0 to " +
+             std::to_string(kSequenceMax));
+        return 0;
+    }
+    return std::stoll(std::string(digits));
 }
 
 void Parser::CreateSequence(std::vector<std::string> &steps) {
@@ -161,9 +170,9 @@ void Parser::CreateSequence(std::vector<std::string> &steps) {
     long long step = 1, value = 1;
     for (;;) {
         if (Accept("step"))
-            step = SignedInteger();
+            step = SequenceNumber("step");
         else if (Accept("value"))
-            value = SignedInteger();
+            value = SequenceNumber("value");
         else
             break;
     }

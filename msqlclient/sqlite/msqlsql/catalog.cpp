@@ -48,6 +48,16 @@ std::string DecimalsName(std::string_view field) {
     return name;
 }
 
+std::string ReservedNameRefusal(std::string_view name) {
+    constexpr std::string_view kOwn = "_msql_";
+    bool own = name.size() >= kOwn.size() && SameWord(name.substr(0, kOwn.size()), kOwn);
+    if (!own && name.find(':') == std::string_view::npos) return {};
+    std::string shown(name.substr(0, 80));
+    return "Name \"" + shown +
+           "\" is reserved: " + (own ? "names beginning with _msql_" : "names holding ':'") +
+           " are the engine's own";
+}
+
 bool IsDecimalsColumn(const char *declared) {
     return declared && SameWord(declared, kDecimalsDeclared);
 }

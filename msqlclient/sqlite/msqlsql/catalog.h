@@ -4,6 +4,7 @@
 #ifndef MSQLCLIENT_MSQLSQL_CATALOG_H
 #define MSQLCLIENT_MSQLSQL_CATALOG_H
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,11 @@ inline constexpr long long kSchemaVersionUnread = -1;
 class Catalog {
 public:
     virtual ~Catalog() = default;
+    // True once the statement being translated is to stop (a signal): the
+    // translation then fails with "interrupted". `stop` may be null.
+    void StopOn(const std::atomic<bool> *stop) { stop_ = stop; }
+    bool Stopped() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+    const std::atomic<bool> *StopFlag() const { return stop_; }
     // The table named exactly `name`, or null when there is none. The
     // pointer stays valid for the life of the catalog.
     virtual const TableInfo *Table(std::string_view name) = 0;
@@ -84,10 +90,16 @@ public:
     virtual bool HasSequence(std::string_view table) = 0;
     // Whether the database has triggers other than the front end's own.
     virtual bool HasPlainTriggers() { return false; }
+
+private:
+    const std::atomic<bool> *stop_ = nullptr;
 };
 
 // The table that keeps the sequences: one row per table that has one.
 inline constexpr std::string_view kSequenceTable = "_msql_sequence";
+
+// A sequence's values and steps are mSQL's UINT: 0 to this.
+inline constexpr long long kSequenceMax = 4294967295LL;
 
 // The table that keeps, per table, the highest row number ever deleted
 // from it, which mSQL does not give to a row again.
@@ -100,6 +112,12 @@ inline constexpr std::string_view kStampTable = "_msql_stamps_";
 
 // The start of the names of those triggers.
 inline constexpr std::string_view kStampTrigger = "_msql_stamp_";
+
+// Why `name` cannot be a name of a user's statement: the front end's own
+// tables and triggers begin with "_msql_" (in any case), and its hidden
+// columns ("field:decimals") and the stored names of tables beside one in
+// another case ("T:1") hold a ':'. Empty for a name free to use.
+std::string ReservedNameRefusal(std::string_view name);
 
 }  // namespace msql::lang
 

@@ -3,6 +3,7 @@
 // typed field converted to its stored form, so SQLite compares values, not
 // texts.
 #include <climits>
+#include <utility>
 
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/parser.h"
@@ -10,11 +11,12 @@
 namespace msql::lang::parse {
 namespace {
 
-// `left` `op` `right`, an operand no conversion cares about.
-Operand Combined(const Operand &left, std::string_view op, const Operand &right) {
+// `left` `op` `right`, an operand no conversion cares about. Appended to
+// the left side's text, which a long chain of terms keeps growing: copying
+// it for every term would cost the square of its length.
+Operand Combined(Operand left, std::string_view op, const Operand &right) {
     Operand combined;
-    combined.sql.reserve(left.sql.size() + op.size() + right.sql.size());
-    combined.sql += left.sql;
+    combined.sql = std::move(left.sql);
     combined.sql += op;
     combined.sql += right.sql;
     return combined;
@@ -62,13 +64,13 @@ std::string Parser::Condition(Context context) {
 Operand Parser::Expression() {
     Nesting nesting(*this);
     Operand left = AndTerm();
-    while (Accept("or")) left = Combined(left, " OR ", AndTerm());
+    while (Accept("or")) left = Combined(std::move(left), " OR ", AndTerm());
     return left;
 }
 
 Operand Parser::AndTerm() {
     Operand left = NotTerm();
-    while (Accept("and")) left = Combined(left, " AND ", NotTerm());
+    while (Accept("and")) left = Combined(std::move(left), " AND ", NotTerm());
     return left;
 }
 
@@ -219,7 +221,7 @@ Operand Parser::Additive() {
         std::string op = std::string(" ").append(Next().text).append(" ");
         Operand right = Term();
         ConvertForEachOther(left, right);
-        left = Combined(left, op, right);
+        left = Combined(std::move(left), op, right);
     }
 }
 
@@ -229,7 +231,7 @@ Operand Parser::Term() {
         const Token &token = Peek();
         if (!token.Is("*") && !token.Is("/") && !token.Is("%")) return left;
         std::string op = std::string(" ").append(Next().text).append(" ");
-        left = Combined(left, op, Unary());
+        left = Combined(std::move(left), op, Unary());
     }
 }
 

@@ -2,12 +2,14 @@
 // definitions, and mSQL's words for SQLite's failures.
 #include "msqlclient/sqlite/msqlsql/front_end.h"
 
+#include <climits>
 #include <memory>
 
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/catalog.h"
 #include "msqlclient/sqlite/msqlsql/functions.h"
 #include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
+#include "msqlclient/sqlite/msqlsql/system_fields.h"
 #include "msqlclient/sqlite/msqlsql/tokens.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
 #include "msqlclient/sqlite/msqlsql/values.h"
@@ -91,7 +93,7 @@ std::string After(std::string_view text, std::string_view start) {
 }  // namespace
 
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
-             long long schemaVersion) {
+             long long schemaVersion, const std::atomic<bool> *stop) {
     prepared = Prepared{};
     CatalogCache *cache = RegisterFunctions(db);
     if (!cache) {
@@ -99,6 +101,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
         return false;
     }
     SqliteCatalog catalog(db, *cache, schemaVersion);
+    catalog.StopOn(stop);
     Translation translation = Translate(text, catalog);
     cache->resultSql.clear();
     cache->resultColumns.clear();
@@ -142,20 +145,30 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
 }
 
 bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, std::string &error) {
+    error.clear();
     sqlite3_stmt *raw = nullptr;
     std::string sql = "SELECT step, value FROM " + std::string(kSequenceTable) + " WHERE tbl = ?1";
     bool found = false;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) == SQLITE_OK) {
         sqlite3_bind_text64(raw, 1, table.data(), table.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         if (sqlite3_step(raw) == SQLITE_ROW) {
-            step = sqlite3_column_int(raw, 0);
-            value = sqlite3_column_int(raw, 1);
+            long long stored[2] = {sqlite3_column_int64(raw, 0), sqlite3_column_int64(raw, 1)};
             found = true;
+            // The step and value of mSQL's UINT that an int cannot hold are
+            // told, not read back as other numbers.
+            for (long long number : stored)
+                if (number > INT_MAX || number < INT_MIN)
+                    error = "The sequence on '" + std::string(table) + "' holds " +
+                            std::to_string(number) + ", more than the sequence information holds";
+            if (error.empty()) {
+                step = static_cast<int>(stored[0]);
+                value = static_cast<int>(stored[1]);
+            }
         }
     }
     sqlite3_finalize(raw);
     if (!found) error = "No sequence defined on '" + std::string(table) + "'";
-    return found;
+    return error.empty();
 }
 
 std::string StoredTableName(sqlite3 *db, std::string_view name) {
@@ -164,6 +177,25 @@ std::string StoredTableName(sqlite3 *db, std::string_view name) {
     SqliteCatalog catalog(db, *cache);
     const TableInfo *table = catalog.Table(name);
     return table ? table->Stored() : std::string();
+}
+
+bool NoteDeletes(sqlite3 *db, std::string_view stored, std::string &error) {
+    CatalogCache *cache = RegisterFunctions(db);
+    if (!cache) return true;
+    SqliteCatalog catalog(db, *cache);
+    const TableInfo *table = catalog.Table(ShownName(stored));
+    if (!table || table->Stored() != stored) return true;
+    std::vector<std::string> steps;
+    NoteHighestRowid(*table, table->name, steps);
+    for (const std::string &step : steps) {
+        char *message = nullptr;
+        if (sqlite3_exec(db, step.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            error = message ? message : "cannot note the highest row number";
+            sqlite3_free(message);
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string EngineMessage(std::string message) {

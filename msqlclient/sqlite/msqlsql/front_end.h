@@ -39,9 +39,11 @@ struct Prepared {
 // Prepares the statement `text` for `db`. False, with mSQL's message in
 // `error`, when the statement is refused; nothing has changed then.
 // `schemaVersion`: the schema's version as the caller has just read it, if
-// it has (see SqliteCatalog).
+// it has (see SqliteCatalog). Once `stop` (when given) is set, the
+// translation ends failing with "interrupted".
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
-             long long schemaVersion = kSchemaVersionUnread);
+             long long schemaVersion = kSchemaVersionUnread,
+             const std::atomic<bool> *stop = nullptr);
 
 // The step and next value of the sequence on `table`. False with mSQL's
 // message when the table has none.
@@ -50,6 +52,12 @@ bool ReadSequence(sqlite3 *db, std::string_view table, int &step, int &value, st
 // SQLite's name of the table mSQL names `name` (case-sensitively) in `db`;
 // "" when there is none.
 std::string StoredTableName(sqlite3 *db, std::string_view name);
+
+// Notes the highest row number of the table SQLite names `stored`, before
+// a statement the front end passes on as written deletes from it, so that
+// mSQL's rule (no row number given again) holds on that path too. False,
+// with SQLite's message, when it cannot.
+bool NoteDeletes(sqlite3 *db, std::string_view stored, std::string &error);
 
 // mSQL's words for an SQLite failure message, where mSQL has them.
 std::string EngineMessage(std::string message);

@@ -95,8 +95,37 @@ void FreeRegex(void *compiled) {
     delete static_cast<regex_t *>(compiled);
 }
 
+// True when the extended regular expression `pattern` holds a
+// back-reference (\1 to \9) outside a bracket expression, where a
+// backslash is a plain character.
+bool HasBackReference(std::string_view pattern) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '\\') {
+            if (++i < pattern.size() && pattern[i] >= '1' && pattern[i] <= '9') return true;
+        } else if (pattern[i] == '[') {
+            std::size_t j = i + 1;
+            if (j < pattern.size() && pattern[j] == '^') ++j;
+            if (j < pattern.size() && pattern[j] == ']') ++j;  // a ']' first is a member
+            for (; j < pattern.size() && pattern[j] != ']'; ++j) {
+                // [:class:], [=equivalent=], [.collating.] run to their own ']'
+                if (pattern[j] == '[' && j + 1 < pattern.size() &&
+                    (pattern[j + 1] == ':' || pattern[j + 1] == '=' || pattern[j + 1] == '.')) {
+                    std::size_t end = pattern.find(std::string{pattern[j + 1], ']'}, j + 2);
+                    if (end == std::string_view::npos) break;
+                    j = end + 1;
+                }
+            }
+            i = j;
+        }
+    }
+    return false;
+}
+
 // msql_rlike(value, pattern): a POSIX extended regular expression found in
 // the value. The compiled pattern is kept for the rows of the statement.
+// Back-references are refused: with them a match can take time exponential
+// in the value, inside one call of regexec that no interrupt reaches;
+// without them the matcher's time grows with the value's length alone.
 void Rlike(sqlite3_context *context, int, sqlite3_value **argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(context);
@@ -105,6 +134,9 @@ void Rlike(sqlite3_context *context, int, sqlite3_value **argv) {
         auto fresh = std::unique_ptr<regex_t>(new (std::nothrow) regex_t);
         if (!fresh) return sqlite3_result_error_nomem(context);
         std::string pattern(TextOf(argv[1]));
+        if (HasBackReference(pattern))
+            return sqlite3_result_error(
+                context, "Back-references (\\1 to \\9) are refused in rlike patterns", -1);
         if (regcomp(fresh.get(), pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0)
             return sqlite3_result_error(context, "Bad regular expression", -1);
         compiled = fresh.release();
@@ -143,6 +175,13 @@ void NextSequence(sqlite3_context *context, int, sqlite3_value **argv) {
     long long value = sqlite3_column_int64(raw, 0);
     while (sqlite3_step(raw) == SQLITE_ROW) {
     }
+    // Failing fails the statement, whose change of the sequence goes with it.
+    if (value > kSequenceMax || value < 0)
+        return sqlite3_result_error(context,
+                                    ("The sequence has run out: its next value would be past " +
+                                     std::to_string(kSequenceMax))
+                                        .c_str(),
+                                    -1);
     sqlite3_result_int64(context, value);
 }
 

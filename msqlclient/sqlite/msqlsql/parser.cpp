@@ -36,12 +36,16 @@ ResultColumn ReportedColumn(int code, int length, bool notNull) {
 }
 
 Parser::Parser(std::string_view text, Catalog &catalog)
-    : tokens_(Tokenize(text)),
+    : tokens_(Tokenize(text, catalog.StopFlag())),
       catalog_(catalog),
       endLine_(2 + static_cast<int>(std::count(text.begin(), text.end(), '\n'))) {}
 
 Translation Parser::Statement() {
     Translation translation;
+    if (catalog_.Stopped()) {  // maybe while the text was split into tokens
+        Fail("interrupted");
+        return Finished(std::move(translation));
+    }
     const Token &first = Peek();
     if (first.IsWord("select")) {
         translation.sql = Select();
@@ -122,12 +126,19 @@ void Parser::Refuse(std::string message, Translation::Outcome outcome) {
 
 std::string Parser::Name() {
     const Token &token = Peek();
-    if (token.kind == Token::QuotedName) return Next().value;
-    if (token.kind != Token::Name || Reserved(token)) {
+    std::string name;
+    if (token.kind == Token::QuotedName) {
+        name = Next().value;
+    } else if (token.kind != Token::Name || Reserved(token)) {
         Syntax();
         return "";
+    } else {
+        name = Next().text;
     }
-    return std::string(Next().text);
+    // Not mSQL's to read: passed to SQLite as written, which refuses every
+    // change of what it names (the engine's authorizer).
+    if (!ReservedNameRefusal(name).empty()) Syntax();
+    return name;
 }
 
 // A table's name; one qualified by its schema ("main.t") is SQLite's.

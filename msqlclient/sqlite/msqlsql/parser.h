@@ -97,6 +97,9 @@ private:
         return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)];
     }
     const Token &Next() {
+        // Now and then: has a signal asked the statement to stop? The rest
+        // is then skipped (Peek gives the end), the translation failing.
+        if ((steps_++ & 1023) == 0 && catalog_.Stopped()) Fail("interrupted");
         const Token &token = Peek();
         if (pos_ < tokens_.size() - 1) ++pos_;
         return token;
@@ -145,7 +148,7 @@ private:
     void DropTable(std::vector<std::string> &steps);
     void CreateIndex(std::vector<std::string> &steps);
     void DropIndex(std::vector<std::string> &steps);
-    long long SignedInteger();
+    long long SequenceNumber(const char *what);
     void CreateSequence(std::vector<std::string> &steps);
     void DropSequence(std::vector<std::string> &steps);
 
@@ -208,6 +211,7 @@ private:
 
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    unsigned steps_ = 0;  // tokens taken, for the look for a stop
     Catalog &catalog_;
     int endLine_;
     int depth_ = 0;

@@ -37,13 +37,14 @@ class Lexer {
 public:
     explicit Lexer(std::string_view text) : text_(text) {}
 
-    std::vector<Token> Run() {
+    std::vector<Token> Run(const std::atomic<bool> *stop) {
         std::vector<Token> tokens;
         for (;;) {
             SkipFiller();
             Token token;
             token.line = line_;
-            if (at_ >= text_.size()) {
+            bool stopped = stop && (tokens.size() & 4095) == 4095 && stop->load();
+            if (at_ >= text_.size() || stopped) {
                 token.text = "";
                 tokens.push_back(token);
                 return tokens;
@@ -189,7 +190,9 @@ std::string LowerWord(std::string_view word) {
 
 bool Token::IsWord(std::string_view word) const { return kind == Name && SameWord(text, word); }
 
-std::vector<Token> Tokenize(std::string_view text) { return Lexer(text).Run(); }
+std::vector<Token> Tokenize(std::string_view text, const std::atomic<bool> *stop) {
+    return Lexer(text).Run(stop);
+}
 
 std::string SqlIdentifier(std::string_view name) {
     std::string quoted(1, '"');

@@ -3,6 +3,7 @@
 #ifndef MSQLCLIENT_MSQLSQL_TOKENS_H
 #define MSQLCLIENT_MSQLSQL_TOKENS_H
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@ struct Token {
 };
 
 // Splits `text` into tokens, the last being End. A string without its
-// closing quote ends the list with a Bad token at the quote.
-std::vector<Token> Tokenize(std::string_view text);
+// closing quote ends the list with a Bad token at the quote. Once `stop`
+// (when given) is set, the list ends early: the caller, seeing the flag,
+// must not take it for the whole text.
+std::vector<Token> Tokenize(std::string_view text, const std::atomic<bool> *stop = nullptr);
 
 // True when `a` and `b` are equal ignoring ASCII case.
 bool SameWord(std::string_view a, std::string_view b);

@@ -79,6 +79,16 @@ TEST_F(AdminTest, CreateListDrop) {
     EXPECT_EQ(listed.out, "alpha\ngamma\n");
 }
 
+TEST_F(AdminTest, AnUnreachableHostIsShownWithoutItsPassword) {
+    for (const char *host :
+         {"postgresql://guard:Secret@127.0.0.1:1/db", "postgresql://guard:Se%zzcret@127.0.0.1:1"}) {
+        Ran ran = Admin({"-h", host, "list"});
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err.find("cret"), std::string::npos) << ran.err;
+        EXPECT_NE(ran.err.find("127.0.0.1:1"), std::string::npos) << ran.err;
+    }
+}
+
 TEST_F(AdminTest, CreatedDatabaseIsAPlainWalFile) {
     ASSERT_EQ(Admin({"create", "plain"}).status, 0);
     int sock = Open("plain");

@@ -2,6 +2,7 @@
 // of their errors.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -257,6 +258,32 @@ TEST_F(ConnectTest, LastErrorBelongsToItsThread) {
     EXPECT_EQ(other, "");
     EXPECT_EQ(ErrorText(),
               "Unknown table \"nowhere\"");  // the other thread's success cleared only its own
+}
+
+}  // namespace
+}  // namespace msqltest
+
+namespace msqltest {
+namespace {
+
+// A data directory whose path leaves no room for a database file's name is
+// said to be so, not taken for a database that is not there.
+TEST_F(ConnectTest, ADataDirectoryTooLongSaysSo) {
+    std::string dir = DataDir();
+    while (dir.size() < 4090 - 201) {
+        dir += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0) << dir;
+    }
+    dir += "/" + std::string(4090 - dir.size() - 1, 'e');
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    setenv("MSQL_DATA_DIR", dir.c_str(), 1);
+    int sock = msqlConnect(nullptr);
+    ASSERT_GE(sock, 1);
+    EXPECT_EQ(msqlSelectDB(sock, "big"), -1);
+    EXPECT_NE(std::string(msqlGetErrMsg(nullptr)).find("File name too long"), std::string::npos)
+        << msqlGetErrMsg(nullptr);
+    msqlClose(sock);
+    setenv("MSQL_DATA_DIR", DataDir().c_str(), 1);
 }
 
 }  // namespace

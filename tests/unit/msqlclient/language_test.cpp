@@ -105,6 +105,18 @@ TEST_F(LanguageTest, FieldTypesAndLengthsOfEachType) {
     check("select a._rowid from alltypes a", aliased);
 }
 
+// mSQL's UINT holds more than the int of m_seq: such a value is told, never
+// read back as another number.
+TEST_F(LanguageTest, SequenceInfoBeyondAnIntIsRefused) {
+    int sock = Open();
+    Exec(sock, "create table big (id int)");
+    EXPECT_EQ(Exec(sock, "create sequence on big value 3000000000"), 1);
+    EXPECT_EQ(msqlGetSequenceInfo(sock, "big"), nullptr);
+    EXPECT_EQ(msqltest::ErrorText(),
+              "The sequence on 'big' holds 3000000000, more than the sequence information holds");
+    EXPECT_EQ(Rows(sock, "select _seq from big"), std::vector<Row>{{"3000000000"}});
+}
+
 TEST_F(LanguageTest, SequenceInfo) {
     int sock = Open();
     Exec(sock, "create table emp (id int)");

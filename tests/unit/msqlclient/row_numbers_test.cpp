@@ -45,7 +45,7 @@ TEST_F(RowNumbersTest, NoNumberGivenAgain) {
           {0, "DELETE FROM t WHERE id IN (SELECT 5 UNION SELECT 6)"},
           {0, "+7"},
           {0, "COMMIT"}},
-         {{"7", "3"}}},
+         {{"7", "5"}}},  // noted before it ran, as mSQL's DELETE does
         {"a savepoint rolled back between",
          {{0, "BEGIN"},
           {0, "+5"},

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "msqlclient/admin.h"
 #include "msqlclient/msql.h"
@@ -112,11 +114,13 @@ TEST_P(GreetingTest, ChecksTheGreeting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Greetings, GreetingTest,
-    ::testing::Values(GreetingCase{"-1:Too many connections", "Too many connections"},
-                      GreetingCase{"0:99:9.9\\n",
-                                   "Protocol mismatch. Server Version = 99 Client Version = 24"},
-                      GreetingCase{"hello", "Bad packet received from server"},
-                      GreetingCase{"0:23:2.0.11\\n", ""}));
+    ::testing::Values(
+        GreetingCase{"-1:Too many connections", "Too many connections"},
+        GreetingCase{"0:99:9.9\\n", "Protocol mismatch. Server Version = 99 Client Version = 24"},
+        GreetingCase{"hello", "Bad packet received from server"},
+        // A terminal's escape sequence in a server's text is made harmless.
+        GreetingCase{"-1:Too \x1b[2J\x07many\tconnections\r", "Too ?[2J?many\tconnections?"},
+        GreetingCase{"0:23:2.0.11\\n", ""}));
 
 TEST_F(WireFaultTest, NoServerThere) {
     EXPECT_EQ(msqlConnect("/nonexistent/msqld.sock"), -1);
@@ -226,6 +230,93 @@ TEST_F(WireFaultTest, InterruptEndsAWaitAndTheConnection) {
     EXPECT_EQ(msqlQuery(sock, kSelect), -1);
     EXPECT_EQ(Error(), "mSQL server has gone away");
     msqlClose(sock);
+    replay.Finish();
+}
+
+// A server that keeps a call going, or keeps sending, or sends what nothing
+// asked for: the call ends within its bounds, with a clear error, and the
+// connection is closed. One row per fault: the server's options, the
+// environment, the statement after SelectDB, the error, and the seconds
+// within which the call must end.
+struct BoundCase {
+    const char *name;
+    std::vector<std::string> server;
+    std::vector<std::pair<const char *, const char *>> environment;
+    const char *query;
+    const char *error;
+    double within;
+};
+
+class BoundTest : public WireFaultTest, public ::testing::WithParamInterface<BoundCase> {};
+
+TEST_P(BoundTest, EndsTheCallWithinItsBounds) {
+    const BoundCase &bound = GetParam();
+    for (const auto &[name, value] : bound.environment) setenv(name, value, 1);
+    Replay replay;
+    ASSERT_TRUE(replay.Start(bound.server));
+    int sock = OpenWire(replay);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // an unasked frame arrives
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(msqlQuery(sock, bound.query), -1);
+    EXPECT_EQ(Error(), bound.error);
+    EXPECT_LT(SecondsSince(start), bound.within);
+    EXPECT_EQ(msqlStoreResult(), nullptr);
+    EXPECT_EQ(msqlQuery(sock, bound.query), -1);
+    EXPECT_EQ(Error(), "mSQL server has gone away");
+    msqlClose(sock);
+    for (const auto &[name, value] : bound.environment) unsetenv(name);
+    replay.Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, BoundTest,
+    ::testing::Values(
+        // One row every 0.3 s: each frame comes in time, the call as a whole does not.
+        BoundCase{"trickle",
+                  {"--fault", "trickle", "08-select-all-types-nulls"},
+                  {{"MSQL_READ_TIMEOUT", "2"}, {"MSQL_CALL_TIMEOUT", "2"}},
+                  kSelect,
+                  "No whole answer from the mSQL server within 2 seconds (MSQL_CALL_TIMEOUT): "
+                  "the connection is closed",
+                  15.0},
+        BoundCase{"flood",
+                  {"--fault", "flood", "08-select-all-types-nulls"},
+                  {{"MSQL_MAX_RESULT", "1M"}},
+                  kSelect,
+                  "Result too large: the mSQL server sent more than MSQL_MAX_RESULT (1048576 "
+                  "bytes) for one call",
+                  15.0},
+        BoundCase{"unasked",
+                  {"--fault", "unasked", "--at", "3", "07-insert"},
+                  {},
+                  "insert into alltypes (nn) values ('y')",
+                  "Bad packet received from server: data that no request asked for",
+                  5.0},
+        BoundCase{"bigcount",
+                  {"--fault", "bigcount", "--at", "4", "07-insert"},
+                  {},
+                  "insert into alltypes values (-7, 4000000000, -127, 32767, -9000000000, "
+                  "18000000000000000000, 3.25, 'abc', 'long text', 12.34, '1-Jan-1997', "
+                  "'13:45:07', '192.168.1.20', '10.0.0.0/8', '24-Dec-2024 10:11:12', "
+                  "'10:11:12.345', '24-Dec-2024 10:11:12.345', '::1', '2001:db8::/32', 'x')",
+                  "Bad packet received from server: a count out of range (4294967297)",
+                  5.0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WireFaultTest, InterruptEndsAConnectWaitingForTheGreeting) {
+    setenv("MSQL_CONNECT_TIMEOUT", "20", 1);
+    Replay replay;  // accepts and never greets
+    ASSERT_TRUE(replay.Start({"--fault", "stall", "--at", "1", "01-connect-greeting-unix"}));
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        msqlInterrupt();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(msqlUserConnect(replay.Host().c_str(), "root"), -1);
+    EXPECT_EQ(Error(), "interrupted");
+    EXPECT_LT(SecondsSince(start), 5.0);
+    stopper.join();
+    unsetenv("MSQL_CONNECT_TIMEOUT");
     replay.Finish();
 }
 

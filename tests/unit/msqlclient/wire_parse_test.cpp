@@ -2,8 +2,11 @@
 // frames, statuses, rows and field packets, and where a host's server is.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -208,6 +211,31 @@ TEST_F(ServerAddressTest, ConfigurationFileNamedByTheEnvironment) {
     setenv("MSQL_CONF", "/nonexistent/msql.conf", 1);  // MSQL_CONF comes first
     EXPECT_EQ(LoadServerConfig().tcpPort, "");
     unlink(path);
+}
+
+// What is not a regular file of a configuration's size is not read: a FIFO
+// would block for good, /dev/zero would fill memory.
+TEST_F(ServerAddressTest, OnlyASmallRegularFileIsRead) {
+    char dir[] = "/tmp/msql-conf-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string fifo = std::string(dir) + "/fifo", big = std::string(dir) + "/big";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::string text = "[general]\nTCP_Port=4222\n" + std::string(kMaxConfigBytes, '#');
+        int fd = open(big.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    }
+    for (const std::string &path : {fifo, std::string("/dev/zero"), big, std::string(dir)}) {
+        setenv("MSQL_CONF", path.c_str(), 1);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(LoadServerConfig().tcpPort, "") << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << path;
+    }
+    unlink(fifo.c_str());
+    unlink(big.c_str());
+    rmdir(dir);
 }
 
 }  // namespace

@@ -213,11 +213,13 @@ TEST_F(SystemFields, EachRowKeepsTheTimeItWasLastWritten) {
 
 TEST_F(SystemFields, ASequenceGivesItsValuesByItsStep) {
     std::vector<std::string> steps;
-    msql::lang::AddSequence("t", 5, -10, steps);
+    msql::lang::AddSequence("t", 5, 4294967285, steps);
     Run(steps);
     std::string next = "SELECT " + msql::lang::NextSequenceValue("t");
-    EXPECT_EQ(Column(next), (std::vector<std::string>{"-10"}));
-    EXPECT_EQ(Column(next), (std::vector<std::string>{"-5"}));
+    EXPECT_EQ(Column(next), (std::vector<std::string>{"4294967285"}));
+    EXPECT_EQ(Column(next), (std::vector<std::string>{"4294967290"}));
+    EXPECT_EQ(Column(next), (std::vector<std::string>{"4294967295"}));
+    EXPECT_EQ(Column(next), (std::vector<std::string>{}));  // past mSQL's UINT: fails
     Run(msql::lang::ForgetSequence("t"));
     EXPECT_EQ(Column("SELECT count(*) FROM _msql_sequence"), (std::vector<std::string>{"0"}));
 }

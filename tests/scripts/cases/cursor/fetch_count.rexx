@@ -9,7 +9,8 @@ do while bad \= ''
   parse var bad count '|' bad
   call try "SQLFETCH('s1'," count")"
 end
-/* the count is taken modulo 2**32: 4294967297 is 1 and 4294967296 is 0 */
+/* a count above 2147483647 is refused naming it, not wrapped to another
+   number, and fetches nothing */
 call try "SQLFETCH('s1', '4294967297')"
 say '   S1.ID.1' s1.id.1 'S1.ID.0' s1.id.0
 call try "SQLFETCH('s1', '4294967296')"

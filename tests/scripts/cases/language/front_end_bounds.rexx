@@ -1,0 +1,61 @@
+/* What the front end must not let a statement do to its own state: take a
+   sequence out of mSQL's UINT range (a step or value outside 0 to
+   4294967295 is refused naming it; a sequence that would pass the end
+   fails instead of wrapping), or make, change or drop what bears the names
+   of its own bookkeeping (tables beginning with _msql_, hidden columns and
+   case-pattern names holding ':'), in mSQL's statements or SQLite's.
+   Reading them is harmless and works. A delete that SQLite reads as
+   written (WITH ... DELETE, DELETE ... RETURNING) keeps _rowid's rule as
+   mSQL's DELETE does: no row number is given again. One row per
+   statement. */
+call SQLCONNECT 'c1', , , 'test'
+rows.1 = "create table t (k int)"
+rows.2 = "create sequence on t step 2147483647 value 4294967290"
+rows.3 = "drop sequence from t"
+rows.4 = "create sequence on t step -1"
+rows.5 = "create sequence on t value 9223372036854775807"
+rows.6 = "create sequence on t value 4294967296"
+rows.7 = "create sequence on t step 1" || copies('0', 60)
+rows.8 = "create sequence on t step 2 value 4294967293"
+rows.9 = "select _seq from t"
+rows.10 = "insert into t values (1)"
+rows.11 = "select _seq as s from t"
+rows.12 = "select _seq as s from t"
+rows.13 = "select _seq as s from t"
+rows.14 = "create table a (r real, k int)"
+rows.15 = "insert into a values (1.50, 1)"
+rows.16 = "drop table _msql_sequence"
+rows.17 = "delete from _msql_stamps_a"
+rows.18 = "DELETE FROM _msql_stamps_a WHERE 1"
+rows.19 = "update _msql_sequence set value = 0"
+rows.20 = 'create table "T:1" (k int)'
+rows.21 = 'CREATE TABLE IF NOT EXISTS "x:y" (k)'
+rows.22 = 'UPDATE a SET "r:decimals" = 9'
+rows.23 = 'ALTER TABLE a ADD COLUMN "q:decimals" INT'
+rows.24 = 'CREATE INDEX "_msql_i" ON a (k)'
+rows.25 = "CREATE TRIGGER _msql_stamp_x AFTER INSERT ON a BEGIN SELECT 1; END"
+rows.26 = "DROP TRIGGER _msql_stamp_insert_a"
+rows.27 = "select count(*) as s from _msql_sequence"
+rows.28 = "select r as s from a"
+rows.29 = "DROP TABLE IF EXISTS a"
+rows.30 = "create table T (k int)"
+rows.31 = "create table r (k int)"
+rows.32 = "insert into r values (1)"
+rows.33 = "insert into r values (2)"
+rows.34 = "DELETE FROM r WHERE k = 2 RETURNING k"
+rows.35 = "insert into r values (3)"
+rows.36 = "select _rowid as s from r where k = 3"
+rows.37 = "WITH x AS (SELECT 3 AS k) DELETE FROM r WHERE k IN (SELECT k FROM x)"
+rows.38 = "WITH x AS (SELECT 3 AS k) DELETE FROM r WHERE k IN (SELECT k FROM x)"
+rows.39 = "insert into r values (4)"
+rows.40 = "select _rowid as s from r where k = 4"
+rows.0 = 40
+do i = 1 to rows.0
+  rc = SQLCOMMAND('q', rows.i)
+  line = rows.i '=>' rc
+  if rc < 0 then line = line '|' || sqlca.sqlerrm || '|'
+  else if symbol('q.s.1') = 'VAR' then line = line q.s.1
+  say line
+  drop q.
+end
+exit 0
