@@ -2,7 +2,9 @@
 // texts. Every text gets a translation or a refusal with a message, never
 // a crash; a refusal for a syntax error names a line and a token. The same
 // bytes go through each type's check: a value accepted in a stored form
-// shows a text form that, read back in, gives the same stored form.
+// shows a text form that, read back in, gives the same stored form. A text
+// the translator passes on gets its literals put in stored forms or a
+// refusal with a message.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -10,6 +12,7 @@
 #include <string_view>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/sqlite/msqlsql/pass_through.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
 #include "msqlclient/sqlite/msqlsql/types.h"
 #include "msqlclient/sqlite/msqlsql/values.h"
@@ -67,8 +70,12 @@ void CheckTranslation(std::string_view text) {
         case msql::lang::Translation::Define:
             Check(!translation.steps.empty());
             break;
-        case msql::lang::Translation::PassOn:
+        case msql::lang::Translation::PassOn: {
+            msql::lang::PassThrough literals = msql::lang::TranslatePassThrough(text, catalog);
+            Check(!literals.refused || !literals.error.empty());
+            Check(!literals.refused || literals.sql.empty());
             break;
+        }
         case msql::lang::Translation::SyntaxError:
             Check(!translation.error.empty());
             Check(translation.error.size() < 200);

@@ -15,12 +15,23 @@
 #include "support/memory.h"
 
 namespace {
-void ShowUsage() {
+// The usage text, on `out`: standard output when asked for, standard error
+// after a mistake.
+void ShowUsage(FILE *out) {
     const FunctionTable &package = *PackageHooksInUse().functions;
-    std::fprintf(stderr,
-                 "\nVersion: %s\n\nUsage:   %s [-h]\n         %s [-idvDu] [REXX-script-name] "
-                 "[arguments...]\n\n",
-                 package.VersionText, package.PackageName, package.PackageName);
+    std::fprintf(out,
+                 "\nVersion: %s\n\nUsage:   %s [-h]\n         %s [-idvD] [-f tracefile] "
+                 "[REXX-script-name | -] [arguments...]\n         %s -u\n\n"
+                 "  -h, -?        show this text and exit\n"
+                 "  -i            read the script from standard input: when no script name\n"
+                 "                follows, or when the name is -\n"
+                 "  -d            trace the variables the package sets\n"
+                 "  -v            trace each call of a function and its result\n"
+                 "  -D            trace the package's internal routines\n"
+                 "  -f tracefile  write the trace to tracefile instead of standard error\n"
+                 "  -u            deregister the package's functions and exit\n\n",
+                 package.VersionText, package.PackageName, package.PackageName,
+                 package.PackageName);
 }
 
 // A script must be a readable regular file: a directory "opens" but cannot be run.
@@ -150,10 +161,10 @@ int Run(int argc, char **argv, int (*interruptingSignal)()) {
     LauncherOptions options = ParseLauncherOptions(argc, argv);
     switch (options.action) {
         case LauncherOptions::Action::Usage:
-            ShowUsage();
+            ShowUsage(stdout);
             return 0;
         case LauncherOptions::Action::BadOption:  // getopt has named the option already
-            ShowUsage();
+            ShowUsage(stderr);
             return 1;
         case LauncherOptions::Action::Deregister:
             DeregisterRxFunctions(true);
@@ -172,14 +183,19 @@ int Run(int argc, char **argv, int (*interruptingSignal)()) {
     std::string scriptName;
     TemporaryFile temporaryFile;
     int firstArgument = argc;
-    if (options.scriptIndex >= 0) {
+    // With -i, a script name - stands for standard input, so that
+    // arguments can follow it.
+    bool fromStdin = options.readStdin &&
+                     (options.scriptIndex < 0 || std::strcmp(argv[options.scriptIndex], "-") == 0);
+    if (options.scriptIndex >= 0 && !fromStdin) {
         scriptName = argv[options.scriptIndex];
         firstArgument = options.scriptIndex + 1;
         if (!Readable(scriptName.c_str())) {
             std::fprintf(stderr, "Could not read file: %s\n", scriptName.c_str());
             return 1;
         }
-    } else if (options.readStdin) {
+    } else if (fromStdin) {
+        if (options.scriptIndex >= 0) firstArgument = options.scriptIndex + 1;
         temporaryFile.name = CopyStdinToTemporaryFile();
         if (temporaryFile.name.empty()) {
             std::fputs("Could not create temporary file for stdin\n", stderr);
@@ -187,7 +203,7 @@ int Run(int argc, char **argv, int (*interruptingSignal)()) {
         }
         scriptName = temporaryFile.name;
     } else {
-        ShowUsage();
+        ShowUsage(stderr);
         return 0;
     }
 

@@ -25,6 +25,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/placemarkers.h"
 #include "msqlclient/result_set.h"
+#include "msqlclient/sql_states.h"
 
 namespace {
 
@@ -89,8 +90,12 @@ void ClearError() {
 }
 
 // Takes the engine's error as the thread's last error.
+// A failure without a code of its own, in mSQL's words, gets the code its
+// cause has (sql_states.h).
 void SetEngineError(const msql::Engine &engine) {
-    SetError(engine.LastError(), engine.LastSqlState());
+    const std::string &state = engine.LastSqlState();
+    SetError(engine.LastError(),
+             state.empty() ? msql::SqlStateOfMessage(engine.LastError()) : state);
 }
 
 // Runs `body`, turning an escaping exception into the last error and
@@ -173,6 +178,19 @@ int Register(std::unique_ptr<msql::Engine> engine) {
 }
 
 int ClampCount(long long count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
+
+// The `count` values of a C caller, each with its length; a null one NULL.
+std::vector<msql::BindValue> BindValues(const char *const *values, const size_t *lengths,
+                                        std::size_t count) {
+    std::vector<msql::BindValue> binds(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (values[i])
+            binds[i].text = std::string_view(values[i], lengths[i]);
+        else
+            binds[i].isNull = true;
+    }
+    return binds;
+}
 
 // Runs a catalogue call that yields a result set.
 template <class Work>
@@ -263,6 +281,7 @@ int msqlAuthConnect(const char *host, const char *user, const char *password) {
             // The password goes no further than the engine.
             std::fill(params.password.begin(), params.password.end(), '\0');
             if (!engine) {
+                if (state.empty()) state = msql::kConnectFailedState;
                 SetError(error, state);
                 return -1;
             }
@@ -316,13 +335,8 @@ int RunQuery(int sock, const char *query, size_t length, int count, const char *
             SetError("Bad list of bind values");
             return -1;
         }
-        std::vector<msql::BindValue> binds(static_cast<std::size_t>(count));
-        for (std::size_t i = 0; i < binds.size(); ++i) {
-            if (values[i])
-                binds[i].text = std::string_view(values[i], lengths[i]);
-            else
-                binds[i].isNull = true;
-        }
+        std::vector<msql::BindValue> binds =
+            BindValues(values, lengths, static_cast<std::size_t>(count));
         msql::ResultPtr result;
         std::unique_ptr<msql::RowFeed> feed;
         long long rows = streamed ? engine.Stream(text, binds, result, feed)
@@ -358,6 +372,32 @@ int msqlQueryStream(int sock, const char *query, size_t length, int count,
     return RunQuery(sock, query, length, count, values, lengths, true);
 }
 
+int msqlInsertRows(int sock, const char *table, int fieldCount, const char *const *fields,
+                   int rowCount, const char *const *values, const size_t *lengths, int *failedRow) {
+    if (failedRow) *failedRow = 0;
+    return WithHandle(sock, -1, [&](Connection &connection) {
+        connection.pending.reset();
+        msql::Engine &engine = *connection.engine;
+        if (!table || fieldCount <= 0 || rowCount < 0 || (rowCount > 0 && (!values || !lengths))) {
+            SetError("Bad list of rows to insert");
+            return -1;
+        }
+        std::vector<std::string> columns;
+        if (fields) columns.assign(fields, fields + fieldCount);
+        const std::size_t width = static_cast<std::size_t>(fieldCount);
+        std::vector<msql::BindValue> binds =
+            BindValues(values, lengths, width * static_cast<std::size_t>(rowCount));
+        long long refused = 0;
+        long long rows = engine.InsertRows(table, columns, width, binds, refused);
+        if (rows < 0) {
+            if (failedRow) *failedRow = static_cast<int>(refused);
+            SetEngineError(engine);
+            return -1;
+        }
+        return ClampCount(rows);
+    });
+}
+
 m_result *msqlStoreResult(void) {
     ConnectionPtr connection = Local().queried.lock();
     if (!connection) return nullptr;
@@ -376,12 +416,16 @@ int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char
                           size_t *namedLength) {
     return Guard(
         [&]() -> int {
-            if (!Lookup(sock)) {
+            ConnectionPtr connection = Lookup(sock);
+            if (!connection) {
                 SetError("Bad connection handle " + std::to_string(sock));
                 return -1;
             }
-            msql::Placemarkers marks =
-                msql::FindPlacemarkers(std::string_view(query ? query : "", query ? length : 0));
+            // The quoting of the language the engine reads.
+            msql::Placemarkers marks = msql::FindPlacemarkers(
+                std::string_view(query ? query : "", query ? length : 0),
+                connection->engine->Identity().postgresQuoting ? msql::Quoting::kPostgres
+                                                               : msql::Quoting::kMsql);
             if (named) *named = marks.firstNamed.empty() ? nullptr : marks.firstNamed.data();
             if (namedLength) *namedLength = marks.firstNamed.size();
             return ClampCount(static_cast<long long>(marks.offsets.size()));

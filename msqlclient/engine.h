@@ -36,9 +36,10 @@ struct EngineIdentity {
     std::string hostInfo;  // how it is reached, as msqlGetHostInfo says it
     int protoInfo = 0;     // the wire protocol's version, 0 when embedded
     bool transactions = false;
-    bool placemarkers = false;  // Execute binds values to `?` placemarkers
-    bool forcedDrop = false;    // ForceDropDatabase does more than DropDatabase
-    std::vector<int> types;     // the datatype codes its columns can have (datatypes.h)
+    bool placemarkers = false;     // Execute binds values to `?` placemarkers
+    bool postgresQuoting = false;  // its statements are quoted as PostgreSQL's, else as mSQL's
+    bool forcedDrop = false;       // ForceDropDatabase does more than DropDatabase
+    std::vector<int> types;        // the datatype codes its columns can have (datatypes.h)
 };
 
 // One value bound to a placemarker.
@@ -168,6 +169,19 @@ public:
     virtual long long ImportRows(std::string_view table, std::span<const std::string> columns,
                                  RowSource &rows, long long &failedRow);
 
+    // Inserts the rows of `values` (`width` values a row, the count a
+    // multiple of it) into `columns` (plain names; none for all the
+    // table's fields in their order) of `table`, inside the transaction
+    // open on the connection, if any; each value converted for its field
+    // as a bound value is. Returns the number of rows, or -1 with the
+    // error set and `failedRow` the row (from 1) refused, 0 when no one row
+    // was. By default one bound INSERT a row, for an engine with
+    // placemarkers; after a failure the rows before the refused one may be
+    // in, for the caller to roll back.
+    virtual long long InsertRows(std::string_view table, std::span<const std::string> columns,
+                                 std::size_t width, std::span<const BindValue> values,
+                                 long long &failedRow);
+
     // The message of the last failure, and its SQLSTATE when the engine
     // gives one ("" otherwise).
     const std::string &LastError() const { return error_; }
@@ -183,6 +197,8 @@ protected:
     bool Cannot(std::string_view what);
     // Fails unless the table and columns of an import are plain names.
     bool CheckImportNames(std::string_view table, std::span<const std::string> columns);
+    // The same for InsertRows, whose columns may be none.
+    bool CheckRowNames(std::string_view table, std::span<const std::string> columns);
     // Hands the rows of an import one at a time to `insert`, which returns
     // false with the error set when the row cannot go in. `failedRow`
     // counts the rows handed out, and is 0 again once all are in. Returns

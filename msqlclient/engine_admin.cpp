@@ -26,6 +26,11 @@ bool Engine::CopyToNewDatabase(std::string_view from, std::string_view to) {
     return CopyDatabase(from, to);
 }
 
+bool Engine::CheckRowNames(std::string_view table, std::span<const std::string> columns) {
+    return columns.empty() ? !CheckPlainName(table, "table") || CheckImportNames(table, columns)
+                           : CheckImportNames(table, columns);
+}
+
 bool Engine::Cannot(std::string_view what) {
     std::string message = Identity().name;
     message += " cannot ";
@@ -64,6 +69,29 @@ long long Engine::ImportRows(std::string_view table, std::span<const std::string
     rollback.open = false;
     if (!EndTransaction(true)) return -1;
     return count;
+}
+
+long long Engine::InsertRows(std::string_view table, std::span<const std::string> columns,
+                             std::size_t width, std::span<const BindValue> values,
+                             long long &failedRow) {
+    failedRow = 0;
+    if (!Identity().placemarkers) {
+        Cannot("insert bound rows: it lacks placemarkers");
+        return -1;
+    }
+    if (!CheckRowNames(table, columns)) return -1;
+    if (width == 0 || values.size() % width != 0 || (!columns.empty() && width != columns.size())) {
+        Fail("The rows do not have one value for each field");
+        return -1;
+    }
+    const std::string insert = InsertStatement(table, columns, '\0', width);
+    ResultPtr none;
+    for (std::size_t from = 0; from < values.size(); from += width) {
+        ++failedRow;
+        if (Execute(insert, values.subspan(from, width), none) < 0) return -1;
+    }
+    failedRow = 0;
+    return static_cast<long long>(values.size() / width);
 }
 
 }  // namespace msql

@@ -126,16 +126,30 @@ void msqlClose(int sock);
 int msqlQuery(int sock, const char *query);
 int msqlQueryParams(int sock, const char *query, size_t length, int count,
                     const char *const *values, const size_t *lengths);
+/* Inserts `rowCount` rows of `fieldCount` values into the fields `fields`
+ * (plain names; null for all the table's fields in their order) of `table`,
+ * inside the connection's open transaction when there is one, in as few
+ * round trips as the engine can. Value f of row r is values[r * fieldCount
+ * + f] of lengths[...] bytes, a null value NULL; the engine converts each
+ * for its field as it does a bound value. The number of rows, or -1 with
+ * *failedRow (when given) the row, from 1, the engine refused (0 when no
+ * one row was); rows before it may then be in, for a rollback to drop. An
+ * engine that cannot bind values fails. */
+int msqlInsertRows(int sock, const char *table, int fieldCount, const char *const *fields,
+                   int rowCount, const char *const *values, const size_t *lengths, int *failedRow);
 m_result *msqlStoreResult(void);
 /* The result of the last query on `sock`, now the caller's; null when it
  * had none (or it was taken already) and for a bad handle. */
 m_result *msqlConnStoreResult(int sock);
 
 /* The `?` placemarkers of `query` (`length` bytes) that msqlQueryParams on
- * `sock` binds values to: their number, or -1 for a bad handle or no memory.
- * When the text holds a named placemarker (`:name`, `@name`, `$name`,
- * `?NNN`), which binding by position cannot serve, *named points at the
- * first in `query` and *namedLength is its length; else null and 0. */
+ * `sock` binds values to, found outside literals, quoted names and comments
+ * as the engine's language quotes them (placemarkers.h): their number, or
+ * -1 for a bad handle or no memory. When the text holds a named placemarker
+ * (`:name`, `@name`, `$name`, `?NNN`; on PostgreSQL `$N` and `?NNN`), which
+ * binding by position cannot serve, *named points at the first in `query`
+ * and *namedLength is its length; else null and 0. On PostgreSQL `??` is
+ * one literal `?` and no placemarker. */
 int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char **named,
                           size_t *namedLength);
 

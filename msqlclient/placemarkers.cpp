@@ -17,13 +17,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The characters at which Step may find more than an ordinary character.
 constexpr auto kStarts = [] {
     std::array<bool, 256> starts{};
-    for (unsigned char c : std::string_view("'\"`[-/?:@$")) starts[c] = true;
+    for (unsigned char c : std::string_view("'\"`-/?:@$#")) starts[c] = true;
     return starts;
 }();
 
 class Scanner {
 public:
-    explicit Scanner(std::string_view text) : text_(text) {}
+    Scanner(std::string_view text, Quoting quoting)
+        : text_(text), postgres_(quoting == Quoting::kPostgres) {}
 
     Placemarkers Run() {
         found_.offsets.reserve(16);  // one allocation for most statements
@@ -38,21 +39,43 @@ public:
 private:
     char At(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
 
-    // Moves past `close`, or to the end when it never comes. A doubled
-    // closing quote stands for itself inside the quotes.
-    void SkipQuoted(char close, bool backslashEscapes) {
+    // Moves past `close`, or to the end when it never comes. With
+    // `doubled`, a doubled closing quote stands for itself inside the quotes.
+    void SkipQuoted(char close, bool backslashEscapes, bool doubled) {
         for (++at_; at_ < text_.size(); ++at_) {
             char c = text_[at_];
             if (backslashEscapes && c == '\\') {
                 ++at_;
             } else if (c == close) {
-                if (At(at_ + 1) != close || close == ']') {
+                if (!doubled || At(at_ + 1) != close) {
                     ++at_;
                     return;
                 }
                 ++at_;
             }
         }
+    }
+
+    // At a /*: past the comment's end, nested comments counted where the
+    // language nests them.
+    void SkipComment() {
+        int depth = 0;
+        while (at_ < text_.size()) {
+            if (text_.compare(at_, 2, "/*") == 0 && (depth == 0 || postgres_)) {
+                ++depth;
+                at_ += 2;
+            } else if (text_.compare(at_, 2, "*/") == 0) {
+                at_ += 2;
+                if (--depth == 0) return;
+            } else {
+                ++at_;
+            }
+        }
+    }
+
+    void SkipLine() {
+        std::size_t end = text_.find('\n', at_);
+        at_ = end == std::string_view::npos ? text_.size() : end + 1;
     }
 
     // At a '$': a dollar-quoted string when a tag and its closing copy
@@ -92,51 +115,62 @@ private:
         char next = At(at_ + 1);
         switch (c) {
             case '\'': {
+                // mSQL's strings always take backslash escapes; PostgreSQL's
+                // only as E'...'.
                 bool escapes =
-                    at_ > 0 && (text_[at_ - 1] == 'E' || text_[at_ - 1] == 'e') &&
-                    (at_ == 1 || !IsNameChar(static_cast<unsigned char>(text_[at_ - 2])));
-                SkipQuoted('\'', escapes);
+                    !postgres_ ||
+                    (at_ > 0 && (text_[at_ - 1] == 'E' || text_[at_ - 1] == 'e') &&
+                     (at_ == 1 || !IsNameChar(static_cast<unsigned char>(text_[at_ - 2]))));
+                SkipQuoted('\'', escapes, true);
                 return;
             }
             case '"':
-            case '`':
-                SkipQuoted(c, false);
+                SkipQuoted('"', false, postgres_);
                 return;
-            case '[':
-                SkipQuoted(']', false);
+            case '`':
+                if (postgres_) break;
+                SkipQuoted('`', false, false);
+                return;
+            case '#':
+                if (postgres_) break;
+                SkipLine();
                 return;
             case '-':
-                if (next == '-') {
-                    std::size_t end = text_.find('\n', at_);
-                    at_ = end == std::string_view::npos ? text_.size() : end + 1;
-                    return;
-                }
+                if (next == '-') return SkipLine();
                 break;
             case '/':
-                if (next == '*') {
-                    std::size_t end = text_.find("*/", at_ + 2);
-                    at_ = end == std::string_view::npos ? text_.size() : end + 2;
-                    return;
-                }
+                if (next == '*') return SkipComment();
                 break;
             case '?':
+                if (postgres_ && next == '?') {
+                    found_.literal.push_back(at_);
+                    at_ += 2;
+                    return;
+                }
                 if (IsDigit(next)) return Named(NameEnd(at_ + 1));
                 found_.offsets.push_back(at_);
                 break;
             case ':':
-                if (next == ':') {  // a PostgreSQL cast, x::int
+                if (next == ':') {  // a cast, x::int
                     at_ += 2;
                     return;
                 }
-                if (IsNameChar(static_cast<unsigned char>(next))) return Named(NameEnd(at_ + 1));
+                // PostgreSQL has no :name; a[1:n] is a slice.
+                if (!postgres_ && IsNameChar(static_cast<unsigned char>(next)))
+                    return Named(NameEnd(at_ + 1));
                 break;
             case '@':
-                if (IsNameChar(static_cast<unsigned char>(next))) return Named(NameEnd(at_ + 1));
+                if (!postgres_ && IsNameChar(static_cast<unsigned char>(next)))
+                    return Named(NameEnd(at_ + 1));
                 break;
             case '$':
                 if (AfterWord()) break;
-                if (SkipDollarQuoted()) return;
-                if (IsNameChar(static_cast<unsigned char>(next))) return Named(NameEnd(at_ + 1));
+                if (postgres_) {
+                    if (SkipDollarQuoted()) return;
+                    if (IsDigit(next)) return Named(NameEnd(at_ + 1));
+                } else if (IsNameChar(static_cast<unsigned char>(next))) {
+                    return Named(NameEnd(at_ + 1));
+                }
                 break;
             default:
                 break;
@@ -145,12 +179,39 @@ private:
     }
 
     std::string_view text_;
+    bool postgres_;
     std::size_t at_ = 0;
     Placemarkers found_;
 };
 
 }  // namespace
 
-Placemarkers FindPlacemarkers(std::string_view text) { return Scanner(text).Run(); }
+Placemarkers FindPlacemarkers(std::string_view text, Quoting quoting) {
+    return Scanner(text, quoting).Run();
+}
+
+std::string RewritePlacemarkers(std::string_view text, const Placemarkers &marks) {
+    std::string rewritten;
+    rewritten.reserve(text.size() + 3 * marks.offsets.size());
+    std::size_t from = 0, number = 0;
+    auto mark = marks.offsets.begin();
+    auto literal = marks.literal.begin();
+    // Both lists are in the order of the text: merged as they come.
+    while (mark != marks.offsets.end() || literal != marks.literal.end()) {
+        bool isMark =
+            literal == marks.literal.end() || (mark != marks.offsets.end() && *mark < *literal);
+        std::size_t at = isMark ? *mark++ : *literal++;
+        rewritten.append(text, from, at - from);
+        if (isMark) {
+            rewritten += '$' + std::to_string(++number);
+            from = at + 1;
+        } else {
+            rewritten += '?';
+            from = at + 2;
+        }
+    }
+    rewritten.append(text, from, std::string_view::npos);
+    return rewritten;
+}
 
 }  // namespace msql

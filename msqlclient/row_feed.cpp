@@ -1,4 +1,4 @@
-// row_feed.cpp - stored results read from a feed, and streamed results.
+// row_feed.cpp - streamed results: their first batch, the next ones, their end.
 #include "msqlclient/row_feed.h"
 
 #include <new>
@@ -6,18 +6,6 @@
 #include "support/memory.h"
 
 namespace msql {
-
-RowFeed::Status StoreAll(RowFeed &feed, ResultPtr &result) {
-    result.reset();
-    ResultBuilder builder;
-    RowFeed::Status status;
-    while ((status = feed.Fill(builder)) == RowFeed::kRows) {
-    }
-    if (status == RowFeed::kFailed) return status;
-    result.reset(builder.Finish(feed.Fields()));
-    if (!result) throw std::bad_alloc();
-    return RowFeed::kRows;
-}
 
 m_result *StartStream(std::unique_ptr<RowFeed> &feed, RowFeed::Status &status) {
     auto state = std::make_unique<StreamState>();

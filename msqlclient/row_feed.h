@@ -1,10 +1,9 @@
 // row_feed.h - results read from their engine as they are fetched.
 //
 // A RowFeed hands out the rows of a query still running in its engine, a
-// bounded batch at a time. A stored result is a feed read to its end
-// (StoreAll); a streamed result holds the feed and one batch, and the
-// fetch that finds the batch read asks the feed for the next one, so its
-// memory does not grow with the rows.
+// bounded batch at a time. A streamed result holds the feed and one batch,
+// and the fetch that finds the batch read asks the feed for the next one,
+// so its memory does not grow with the rows.
 #ifndef MSQLCLIENT_ROW_FEED_H
 #define MSQLCLIENT_ROW_FEED_H
 
@@ -67,11 +66,6 @@ private:
     const ResultBuilder &builder_;
     std::size_t rows_, bytes_;
 };
-
-// Reads `feed` to its end into a stored result. kRows with `result` set,
-// or kFailed with the feed's reason ("out of memory" in `error` when the
-// result could not be made; the feed has none then).
-RowFeed::Status StoreAll(RowFeed &feed, ResultPtr &result);
 
 // A streamed result of `feed`'s rows, its first batch read, so that a
 // query failing at once fails here. Null, with `status` kFailed and the

@@ -28,16 +28,20 @@ std::optional<std::string> CheckPlainName(std::string_view name, std::string_vie
 }
 
 std::string InsertStatement(std::string_view table, std::span<const std::string> columns,
-                            char quote) {
+                            char quote, std::size_t width) {
     std::string text = "INSERT INTO ";
     AppendName(text, table, quote);
-    text += " (";
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0) text += ", ";
-        AppendName(text, columns[i], quote);
+    if (!columns.empty()) {
+        text += " (";
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) text += ", ";
+            AppendName(text, columns[i], quote);
+        }
+        text += ')';
+        width = columns.size();
     }
-    text += ") VALUES (";
-    for (std::size_t i = 0; i < columns.size(); ++i) text += i > 0 ? ", ?" : "?";
+    text += " VALUES (";
+    for (std::size_t i = 0; i < width; ++i) text += i > 0 ? ", ?" : "?";
     text += ')';
     return text;
 }

@@ -13,9 +13,10 @@
 namespace msql {
 
 // "INSERT INTO t (a, b) VALUES (?, ?)" for plain names, each name between
-// two `quote`s (none when '\0').
+// two `quote`s (none when '\0'); with no columns, "INSERT INTO t VALUES"
+// and `width` placemarkers, for the table's fields in their order.
 std::string InsertStatement(std::string_view table, std::span<const std::string> columns,
-                            char quote);
+                            char quote, std::size_t width = 0);
 
 }  // namespace msql
 

@@ -21,6 +21,10 @@ DORVAK_FUNCTION(Command) {
         CopyCountedString(stem, sizeof stem, driver.flavour.prefix,
                           std::strlen(driver.flavour.prefix));
     } else if (int rc = ValidateStemNameOrReport(argv[0], stem, kIdentifierLimit); rc != 0) {
+        // Most likely a statement written where the stem belongs.
+        if (rc == -kErrGarbageInIdentifier)
+            rc = SetIntError(DV_HERE, kErrGarbageInIdentifier, kMsgGarbageInStemName,
+                             driver.flavour.prefix);
         return RxReturnNumber(result, rc);
     }
 

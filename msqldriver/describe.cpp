@@ -1,8 +1,10 @@
 // SQLDESCRIBE: the columns of a named statement's result set into a stem.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "msqlclient/msql.h"
+#include "msqldriver/column_tails.h"
 #include "msqldriver/cursor.h"
 #include "msqlclient/datatypes.h"
 #include "msqldriver/driver_state.h"
@@ -20,14 +22,14 @@ int SetDescribeVariable(const char *stem, const char *attribute, const char *ind
 }
 }  // namespace
 
-/* Sets the six attributes of one column: 0, 1 past the last column, -16 when a variable cannot be
- * set. */
-int SetColumnVariables(Statement *statement, int index, const char *stem) {
+/* Sets the six attributes of one column, whose NAME is the tail the fill stores it under
+ * (DistinctColumnTails): 0, 1 past the last column, -16 when a variable cannot be set. */
+int SetColumnVariables(Statement *statement, int index, const char *stem, const std::string &name) {
     TraceInternalCall("GetColumn", "%lx,%d,%s", TraceAddr(statement), index, stem);
     if (index >= statement->columnCount) return 1;
     const m_field *field = statement->columns[index];
     const std::string values[kDescribeAttributeCount] = {
-        field->name,
+        name,
         DatatypeName(field->type),
         std::to_string(field->length),
         std::to_string(field->length),
@@ -59,7 +61,9 @@ DORVAK_FUNCTION(Describe) {
 
     int count = ReadColumnDescriptionsOrReport(statement);  // names keep their case here
     if (count < 0) return RxReturnNumber(result, count);
-    for (int i = 0; i < count && rc == 0; ++i) rc = SetColumnVariables(statement, i, stem);
+    std::vector<std::string> names = DistinctColumnTails(statement);
+    for (int i = 0; i < count && rc == 0; ++i)
+        rc = SetColumnVariables(statement, i, stem, names[static_cast<std::size_t>(i)]);
     if (rc < 0) return RxReturnNumber(result, rc);
     std::string countText = std::to_string(count);
     for (const char *attribute : DescribeAttributes)

@@ -40,8 +40,8 @@ constexpr SettingDefinition kSettings[] = {
      &SettingsStorage::autoCommit, 0},
     {Section::Global, "IGNORETRUNCATE", true, kKindBoolean, SettingSource::Stored,
      &SettingsStorage::ignoreTruncate, 0},
-    {Section::Global, "NULLSTRINGIN", true, kKindString, SettingSource::NullStringIn},
-    {Section::Global, "NULLSTRINGOUT", true, kKindString, SettingSource::NullStringOut},
+    {Section::Global, "NULLSTRINGIN", true, kKindValue, SettingSource::NullStringIn},
+    {Section::Global, "NULLSTRINGOUT", true, kKindValue, SettingSource::NullStringOut},
     {Section::Global, "STANDARDPLACEMARKERS", true, kKindBoolean, SettingSource::Stored,
      &SettingsStorage::standardPlacemarkers, 0},
     {Section::Global, "SUPPORTSDMLROWCOUNT", false, kKindBoolean, SettingSource::Stored,
@@ -74,6 +74,13 @@ RXSTRING *SetString(StringSetting<Size> &setting, const char *text) {
     setting.rx.strptr = setting.buffer;
     setting.rx.strlength = std::strlen(setting.buffer);
     return &setting.rx;
+}
+
+// A value setting emptied, taking at most *limit bytes from now on.
+ValueSetting *EmptyValue(ValueSetting &setting, const int *limit) {
+    setting.Assign("", 0);
+    setting.limit = limit;
+    return &setting;
 }
 
 // A separately allocated copy of a name, as an RXSTRING; false when memory runs out.
@@ -143,9 +150,9 @@ void *ComputedStorage(SettingsStorage *storage, const char *versionText, Setting
         TraceInternalCall(step, "%lx", TraceAddr(connection));
     switch (source) {
         case SettingSource::NullStringIn:
-            return SetString(storage->nullStringIn, "");
+            return EmptyValue(storage->nullStringIn, &storage->longLimit);
         case SettingSource::NullStringOut:
-            return SetString(storage->nullStringOut, "");
+            return EmptyValue(storage->nullStringOut, &storage->longLimit);
         case SettingSource::Version:
             return SetString(storage->version, versionText);
         case SettingSource::SupportsTransactions:

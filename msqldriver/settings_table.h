@@ -50,10 +50,10 @@ struct EngineSettings {
 struct SettingsStorage {
     int rowLimit, longLimit, saveSql, autoCommit, ignoreTruncate, standardPlacemarkers;
     int supportsDmlRowCount;
-    int supportsPlacemarkers; /* the current connection's engine's (FollowCurrentConnection) */
-    int streaming;            /* STREAMING: named statements' queries are read as fetched */
-    StringSetting<32> nullStringOut;
-    StringSetting<32> nullStringIn;
+    int supportsPlacemarkers;   /* the current connection's engine's (FollowCurrentConnection) */
+    int streaming;              /* STREAMING: named statements' queries are read as fetched */
+    ValueSetting nullStringOut; /* up to longLimit bytes each */
+    ValueSetting nullStringIn;
     StringSetting<104> version;
 };
 

@@ -106,8 +106,9 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
     if (placemarkers != nullptr) {
         *placemarkers = found;
     } else if (found != count) {
-        return SetIntError(DV_HERE, kErrBindValues, kMsgPlacemarkerCount, static_cast<int>(found),
-                           static_cast<int>(count));
+        return SetIntError(DV_HERE, kErrBindValues,
+                           found > count ? kMsgTooFewValues : kMsgPlacemarkerCount,
+                           static_cast<int>(found), static_cast<int>(count));
     }
     return 0;
 }

@@ -35,6 +35,7 @@ enum IntErrorCode : int {
 };
 
 inline constexpr const char kMsgIdentifierTooLong[] = "identifier is too long; max length is %d";
+inline constexpr const char kMsgValueTooLong[] = "value is too long; max length is %d (LONGLIMIT)";
 inline constexpr const char kMsgNotInteger[] = "value is not a valid integer.";
 inline constexpr const char kMsgOutOfMemory[] = "out of memory";
 inline constexpr const char kMsgOutOfMemoryDot[] = "out of memory.";  // SQLCONNECT's own wording
@@ -56,6 +57,9 @@ inline constexpr const char kMsgNoCurrentConnection[] = "no connection is curren
 inline constexpr const char kMsgNotOpened[] = "statement \"%s\" has not been OPENed or EXECUTEd";
 inline constexpr const char kMsgPlacemarkerCount[] =
     "placemarkers (?) in the statement: %d, values given: %d; the two must agree";
+inline constexpr const char kMsgTooFewValues[] =
+    "placemarkers (?) in the statement: %d, values given: %d; the two must agree (REXX does not "
+    "count omitted values at the end of a call: set NULLSTRINGIN and pass its value for a NULL)";
 inline constexpr const char kMsgNamedPlacemarker[] =
     "named placemarker \"%s\" cannot be bound: use ? and pass the values in order";
 inline constexpr const char kMsgCannotBind[] =
@@ -67,6 +71,9 @@ inline constexpr const char kMsgNulInText[] =
 inline constexpr const char kMsgNulInArgument[] = "%s holds a NUL byte: nothing was done";
 inline constexpr const char kMsgZeroLengthIdentifier[] = "zero length identifier";
 inline constexpr const char kMsgGarbageInIdentifier[] = "garbage in identifier name";
+inline constexpr const char kMsgGarbageInStemName[] =
+    "garbage in identifier name: the first of two or more arguments is the stem name; a statement "
+    "with bind values and no stem is written %sCOMMAND(, statement, value...)";
 inline constexpr const char kMsgNoDatabaseName[] = "no database name supplied";
 inline constexpr const char kMsgStemNeedsDot[] = "stem name MUST have trailing '.'";
 inline constexpr const char kMsgNotBoolean[] = "value is not a valid boolean.";

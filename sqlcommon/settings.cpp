@@ -15,7 +15,7 @@ std::string SettingValue::Text() const {
     std::string joined;
     if (IsNumber() || storage == nullptr) return joined;  // an absent list reads as nothing
     ForEachElement([&joined, this](const char *text, std::size_t length) {
-        if (kind != kKindString && !joined.empty()) joined += ' ';
+        if (kind != kKindString && kind != kKindValue && !joined.empty()) joined += ' ';
         joined.append(text, length);
     });
     return joined;
@@ -45,6 +45,17 @@ int SettingValue::ChangeOrReport(const RXSTRING &text) {
             auto *value = static_cast<RXSTRING *>(storage);
             CopyCountedString(value->strptr, kMaxSettableString + 1, text.strptr, length);
             value->strlength = length;
+            return 0;
+        }
+        case kKindValue: {
+            auto *value = static_cast<ValueSetting *>(storage);
+            std::size_t length = text.strptr ? text.strlength : 0;
+            if (int rc = RefuseNulOrReport(text, "the value"); rc != 0) return rc;
+            long limit = value->limit ? *value->limit : kMaxSettableString;
+            if (static_cast<long>(length) > limit)
+                return SetIntError(DV_HERE, kErrIdentifierTooLong, kMsgValueTooLong,
+                                   static_cast<int>(limit));
+            value->Assign(text.strptr, length);
             return 0;
         }
         case kKindInteger: {

@@ -18,12 +18,28 @@ enum SettingKind : unsigned char {
     kKindStringList = 2,   /* RXSTRING array ended by {0, null} */
     kKindBoolean = 3,      /* int holding 0 or 1 */
     kKindDatatypeList = 4, /* DatatypeEntry array ended by an all-zero entry */
+    kKindValue = 5,        /* ValueSetting: a value, not a name */
 };
 
 constexpr int kSettingNameSize = 31;
 
 /* The longest text a string setting takes; its buffer holds one character more. */
 constexpr int kMaxSettableString = 30;
+
+/* A setting that holds a value (NULLSTRINGIN, NULLSTRINGOUT), not a name:
+ * of any length up to *limit bytes (LONGLIMIT), in storage of its own, read
+ * through rx. */
+struct ValueSetting {
+    RXSTRING rx{0, nullptr};
+    std::string text;
+    const int *limit = nullptr;
+
+    void Assign(const char *value, std::size_t length) {
+        text.assign(value ? value : "", length);
+        rx.strptr = text.data();
+        rx.strlength = text.size();
+    }
+};
 
 struct DatatypeEntry {
     RXSTRING name;
@@ -55,9 +71,9 @@ struct SettingValue {
     void ForEachElement(Visit visit) const;
 
     /*
-     * Changes the value to text: a string of at most 30 characters (omitted: empty), an integer
-     * of decimal digits, a boolean word. 0, or minus the code after reporting 6, 7 or 97 (the
-     * value is then unchanged). Lists do not change.
+     * Changes the value to text: a string of at most 30 characters (omitted: empty), a value of
+     * at most its limit, an integer of decimal digits, a boolean word. 0, or minus the code after
+     * reporting 6, 7 or 97 (the value is then unchanged). Lists do not change.
      */
     int ChangeOrReport(const RXSTRING &text);
 
@@ -108,9 +124,11 @@ void SettingValue::ForEachElement(Visit visit) const {
             visit(text.data(), text.size());
             break;
         }
-        case kKindString: {
-            auto *text = static_cast<const RXSTRING *>(storage);
-            if (text != nullptr) visit(text->strptr ? text->strptr : "", text->strlength);
+        case kKindString:
+        case kKindValue: {
+            auto *text = kind == kKindValue ? &static_cast<const ValueSetting *>(storage)->rx
+                                            : static_cast<const RXSTRING *>(storage);
+            if (storage != nullptr) visit(text->strptr ? text->strptr : "", text->strlength);
             break;
         }
         case kKindStringList:

@@ -43,6 +43,8 @@ public:
                          {"price", {MONEY_TYPE, 4}, false, false},
                          {"day", {DATE_TYPE, 4}, false, false},
                          {"weight", {REAL_TYPE, 8}, false, false, true}}};
+        // t was made by CREATE TABLE: it has its row times beside it.
+        tables_["_msql_stamps_t"] = {"_msql_stamps_t", {}};
     }
     bool HasTableInOtherCase(std::string_view) override { return false; }
     const msql::lang::TableInfo *Table(std::string_view name) override {

@@ -5,8 +5,9 @@ use instead, in one run on one server:
   - ROWS rows x 4 columns into a stem with SQLCOMMAND (dorvak), beside
     psql -c 'select ...' > /dev/null and Python's psycopg2 fetchall;
   - INSERTS single-row INSERTs in one transaction: with bind values through
-    the client library (msqlQueryParams) and through SQLCOMMAND, as literal
-    SQLCOMMANDs, and the same literal INSERTs as one script through psql.
+    the client library (msqlQueryParams), through SQLCOMMAND and through
+    SQLPREPARE/SQLEXECUTE, as literal SQLCOMMANDs, the same literal INSERTs
+    as one script through psql, and psycopg2's executemany.
 
 The server is started for the run in a temporary directory with
 tests/postgres/pg_server.py and stopped at the end. Each figure is the best
@@ -36,6 +37,25 @@ for _ in range(int(sys.argv[3])):
     rows = cur.fetchall()
     took = time.perf_counter() - start
     assert len(rows) == int(sys.argv[2])
+    best = took if best is None or took < best else best
+print(best)
+"""
+
+EXECUTEMANY = """
+import sys, time, psycopg2
+conn = psycopg2.connect(sys.argv[1])
+n = int(sys.argv[2])
+best = None
+for _ in range(int(sys.argv[3])):
+    cur = conn.cursor()
+    cur.execute("truncate ins")
+    conn.commit()
+    start = time.perf_counter()
+    cur.executemany("insert into ins values (%s, %s)", ((i, "name %d" % i) for i in range(1, n + 1)))
+    conn.commit()
+    took = time.perf_counter() - start
+    cur.execute("select count(*) from ins")
+    assert cur.fetchone()[0] == n
     best = took if best is None or took < best else best
 print(best)
 """
@@ -108,6 +128,9 @@ def main():
             figures["psycopg2"] = float(subprocess.run(
                 [python, "-c", FETCHALL, uri, str(args.rows), str(args.rounds)], check=True,
                 stdout=subprocess.PIPE).stdout.decode())
+            figures["executemany"] = float(subprocess.run(
+                [python, "-c", EXECUTEMANY, uri, str(args.inserts), str(args.rounds)], check=True,
+                stdout=subprocess.PIPE).stdout.decode())
         script = os.path.join(directory, "inserts.sql")
         with open(script, "w") as f:
             f.write("begin;\n")
@@ -132,8 +155,12 @@ def main():
         print("%d inserts in one transaction:" % args.inserts)
         print("  msqlQueryParams, bound values   %8.3f s" % figures["bound"])
         print("  dorvak SQLCOMMAND, bound values %8.3f s" % figures["rexx-bound"])
+        print("  dorvak SQLPREPARE + SQLEXECUTE  %8.3f s" % figures["rexx-execute"])
         print("  dorvak SQLCOMMAND, literals     %8.3f s" % figures["insert"])
         print("  psql -f script, literals        %8.3f s" % figures["psql insert"])
+        if "executemany" in figures:
+            print("  psycopg2 executemany            %8.3f s   (SQLEXECUTE %.2fx of it)"
+                  % (figures["executemany"], figures["rexx-execute"] / figures["executemany"]))
     finally:
         pg_server.stop(directory)
 

@@ -1,7 +1,7 @@
 /* pg_bench.rexx - the REXX side of the PostgreSQL benchmark, run by
  * pg_bench.py: all rows of table Q4 into a stem with SQLCOMMAND, best of
- * ROUNDS, and INSERTS single-row INSERTs in one transaction, with literals
- * and with bound values. Prints
+ * ROUNDS, and INSERTS single-row INSERTs in one transaction, with literals,
+ * with bound values and through SQLPREPARE/SQLEXECUTE. Prints
  * "FIGURE key seconds" and "CHECK message" for a result that is not what
  * the table holds.
  *
@@ -51,6 +51,22 @@ call sqlcommit
 say 'FIGURE rexx-bound' time('E')
 call sqlcommand 'c', 'select count(*) as n from ins'
 if c.n.1 <> inserts then call Check 'ins holds' c.n.1 'rows after the bound inserts'
+
+call sqlcommand 'truncate ins'
+call time 'R'
+if sqlprepare('p', 'insert into ins values (?, ?)') <> 0 then call Check 'prepare failed:' sqlca.sqlerrm
+call sqlcommand 'begin'
+do i = 1 to inserts
+  if sqlexecute('p', i, 'name' i) <> 0 then do
+    call Check 'executed insert' i 'failed:' sqlca.sqlerrm
+    leave
+  end
+end
+call sqlcommit
+say 'FIGURE rexx-execute' time('E')
+call sqldispose 'p'
+call sqlcommand 'c', 'select count(*) as n from ins'
+if c.n.1 <> inserts then call Check 'ins holds' c.n.1 'rows after the executed inserts'
 call sqldisconnect 'BENCH'
 exit 0
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -88,10 +89,21 @@ bool WireSocket::WaitFor(int fd, short events, Deadline deadline) {
     }
 }
 
-std::string WireSocket::Failure() const {
+std::string WireSocket::Failure(Deadline deadline) const {
     if (interrupted_ || InterruptCount() != interruptsAt_) return "interrupted";
     if (MillisecondsLeft(callDeadline_) == 0) return expired_;
-    return kGoneAway;
+    if (fd_ < 0 || MillisecondsLeft(deadline) > 0) return kGoneAway;
+    return NoAnswerWithin(readMs_, timeoutName_);
+}
+
+std::string NoAnswerWithin(long long ms, const char *variable) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(ms) / 1000.0);
+    return std::string("mSQL server did not answer within ")
+        .append(seconds)
+        .append(" seconds (")
+        .append(variable)
+        .append(")");
 }
 
 bool WireSocket::HasUnasked() {
@@ -199,6 +211,7 @@ bool WireSocket::Opened(int fd, const Timeouts &timeouts) {
     fd_ = fd;
     abortFd_.store(fd);
     readMs_ = timeouts.connectMs;  // until the greeting and login are done
+    timeoutName_ = "MSQL_CONNECT_TIMEOUT";
     if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
     return true;
 }
@@ -221,7 +234,7 @@ bool WireSocket::Send(std::string_view payload, std::string &error) {
             continue;
         } else if (!(written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
                      WaitFor(fd_, POLLOUT, deadline))) {
-            error = Failure();
+            error = Failure(deadline);
             Close();
             return false;
         }
@@ -248,7 +261,7 @@ bool WireSocket::Fill(std::string &error, Deadline deadline) {
             continue;
         break;
     }
-    error = Failure();
+    error = Failure(deadline);
     Close();
     return false;
 }

@@ -37,6 +37,11 @@ struct Timeouts {
 Timeouts TimeoutsFromEnvironment();
 inline constexpr std::size_t kMinDefaultResult = 64u << 20;
 
+// "mSQL server did not answer within N seconds (VARIABLE)": a wait of `ms`
+// milliseconds, set by `variable`, that ran out with the server still there
+// (a busy server serves one client at a time; it is not a lost one).
+std::string NoAnswerWithin(long long ms, const char *variable);
+
 class WireSocket final : public FrameSource {
 public:
     WireSocket() = default;
@@ -62,7 +67,10 @@ public:
 
     // How long a frame may take to arrive (or to be sent) from now on. The
     // connect timeout holds until then, for the greeting and the login.
-    void SetReadTimeout(int ms) { readMs_ = ms; }
+    void SetReadTimeout(int ms) {
+        readMs_ = ms;
+        timeoutName_ = "MSQL_READ_TIMEOUT";
+    }
 
     // Starts a call (the connect, with the greeting and the login, is one):
     // every wait of it ends `ms` from now at the latest, failing with
@@ -89,9 +97,10 @@ private:
     // comes first; false when time ran out, the call was interrupted or
     // poll failed.
     bool WaitFor(int fd, short events, Deadline deadline);
-    // Why a wait or a read failed: "interrupted", the call's time out, or
-    // the server gone away.
-    std::string Failure() const;
+    // Why a wait up to `deadline` or a read failed: "interrupted", the
+    // call's time out, the server not answering in time (naming the timeout
+    // and its variable), or the server gone away.
+    std::string Failure(Deadline deadline) const;
 
     int fd_ = -1;
     std::atomic<int> abortFd_{-1};  // fd_ as Abort sees it
@@ -102,6 +111,7 @@ private:
     bool interrupted_ = false;
     std::size_t received_ = 0;  // by the call
     std::size_t maxReceived_ = static_cast<std::size_t>(-1);
+    const char *timeoutName_ = "MSQL_CONNECT_TIMEOUT";  // the variable that sets readMs_
     std::unique_ptr<char[]> buffer_;
     std::size_t start_ = 0;  // first unread byte
     std::size_t end_ = 0;    // end of the bytes received

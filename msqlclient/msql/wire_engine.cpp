@@ -55,7 +55,8 @@ std::unique_ptr<Engine> WireEngine::Open(const ConnectParams &params, std::strin
     wire::Timeouts timeouts = wire::TimeoutsFromEnvironment();
     engine->timeouts_ = timeouts;
     // Connecting, the greeting and the login share one deadline.
-    engine->socket_.StartCall(timeouts.connectMs, wire::kGoneAway);
+    engine->socket_.StartCall(timeouts.connectMs,
+                              wire::NoAnswerWithin(timeouts.connectMs, "MSQL_CONNECT_TIMEOUT"));
     EngineIdentity &identity = engine->identity_;
     identity.name = "mSQL";
     bool connected;

@@ -35,17 +35,35 @@ bool IsPostgresHost(std::string_view host) {
     return host.starts_with("postgresql://") || host.starts_with("postgres://");
 }
 
+void AppendSentence(std::string &text, std::string_view sentence) {
+    if (sentence.empty()) return;
+    if (!text.empty()) {
+        char last = text.back();
+        text +=
+            last == '.' || last == ':' || last == '?' || last == '!' || last == ';' ? " " : ". ";
+    }
+    text += sentence;
+}
+
 std::string OneLine(std::string_view message) {
+    // Each line of libpq's message is a sentence of its own.
     std::string text;
-    bool blank = false;
-    for (char c : message) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            blank = !text.empty();
-            continue;
+    while (!message.empty()) {
+        std::size_t end = message.find('\n');
+        std::string_view line = message.substr(0, end);
+        message = end == std::string_view::npos ? std::string_view() : message.substr(end + 1);
+        std::string words;
+        bool blank = false;
+        for (char c : line) {
+            if (c == ' ' || c == '\t' || c == '\r') {
+                blank = !words.empty();
+                continue;
+            }
+            if (blank) words += ' ';
+            blank = false;
+            words += c;
         }
-        if (blank) text += ' ';
-        blank = false;
-        text += c;
+        AppendSentence(text, words);
     }
     return text;
 }

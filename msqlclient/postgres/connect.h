@@ -54,8 +54,13 @@ private:
     bool namesDatabase_ = false;
 };
 
-// libpq's message on one line, without its trailing newline.
+// libpq's message on one line, without its trailing newline: its lines
+// joined as sentences.
 std::string OneLine(std::string_view message);
+
+// `sentence` after `text`, with a full stop between them unless `text`
+// ends a sentence already.
+void AppendSentence(std::string &text, std::string_view sentence);
 
 }  // namespace msql
 

@@ -36,6 +36,7 @@ constexpr const char *kUnknownDatabase = "3D000";
 constexpr const char *kNotInRepertoire = "22021";
 constexpr const char *kNotSupported = "0A000";
 constexpr const char *kObjectInUse = "55006";
+constexpr const char *kUnknownStatement = "26000";
 
 // How long the server's answer to a cancel request is awaited.
 constexpr std::chrono::seconds kCancelWait{5};
@@ -80,19 +81,20 @@ const char *SessionOnly(const std::string &text) {
     return nullptr;
 }
 
-// The text with the `?` at each of `offsets` replaced by $1, $2, ...:
-// PostgreSQL's placemarkers.
-std::string NumberedPlacemarkers(const std::string &text, const std::vector<std::size_t> &offsets) {
-    std::string numbered;
-    numbered.reserve(text.size() + 3 * offsets.size());
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        numbered.append(text, from, offsets[i] - from);
-        numbered += '$' + std::to_string(i + 1);
-        from = offsets[i] + 1;
+// Whether `text`, run with bound values, may run as a statement named on the
+// server: a change of rows without result columns, whose description a
+// later change of its table could otherwise make differ from the one
+// prepared.
+bool Nameable(const std::string &text) {
+    const char *cursor = text.c_str();
+    std::string first = NextWord(cursor);
+    if (first != "INSERT" && first != "UPDATE" && first != "DELETE") return false;
+    for (std::string word; *cursor; ++cursor) {
+        if (!IsAsciiLetter(*cursor)) continue;
+        if ((word = NextWord(cursor)) == "RETURNING") return false;
+        if (!*cursor) break;
     }
-    numbered.append(text, from, std::string::npos);
-    return numbered;
+    return true;
 }
 
 long long ChangedRows(const PGresult *result) {
@@ -120,6 +122,7 @@ std::unique_ptr<PgEngine> PgEngine::Open(const ConnectParams &params, std::strin
     engine->identity_.protoInfo = PQprotocolVersion(conn);
     engine->identity_.transactions = true;
     engine->identity_.placemarkers = true;
+    engine->identity_.postgresQuoting = true;
     engine->identity_.types = DatatypeCodes(true, PgGivesType);
     // The URI's own database (or $PGDATABASE's) is selected without a call.
     if (engine->options_.NamesDatabase()) engine->database_ = PQdb(conn);
@@ -145,6 +148,7 @@ bool PgEngine::Adopt(PGconn *conn, std::string &error) {
         return false;
     }
     conn_ = std::move(owned);
+    ForgetNamed();
     return true;
 }
 
@@ -156,6 +160,7 @@ long long PgEngine::FailQuery(std::string message, std::string state) {
 
 bool PgEngine::FailBroken(std::string message) {
     conn_.reset();
+    ForgetNamed();
     database_.clear();
     FailQuery(std::move(message), kConnectionFailure);
     return false;
@@ -194,10 +199,41 @@ bool PgEngine::Usable() {
     return false;
 }
 
-bool PgEngine::FailFromResult(const PGresult *result) {
+namespace {
+// The word of `sent` at the server's error position (counted in characters
+// from 1), cut at a blank and after 30 bytes; "" when there is none.
+std::string WordAt(std::string_view sent, const char *position) {
+    long wanted = position ? std::atol(position) : 0;
+    if (wanted <= 0) return {};
+    std::size_t at = 0;
+    for (long characters = 0; at < sent.size(); ++at) {
+        if ((static_cast<unsigned char>(sent[at]) & 0xC0) != 0x80 && ++characters == wanted) break;
+    }
+    std::size_t end = at;
+    while (end < sent.size() && end - at < 30 && !IsAsciiBlank(sent[end])) ++end;
+    while (end < sent.size() && (static_cast<unsigned char>(sent[end]) & 0xC0) == 0x80) ++end;
+    return std::string(sent.substr(at, end - at));
+}
+
+// The server's primary message, then where in the statement, as mSQL's
+// messages say it ("near '...'"), then its detail and its hint.
+std::string ServerMessage(const PGresult *result, std::string_view sent) {
     const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (!primary || !*primary) return OneLine(PQresultErrorMessage(result));
+    std::string message = primary;
+    std::string word = WordAt(sent, PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION));
+    if (!word.empty() && message.find(" at or near ") == std::string::npos)
+        message += " near '" + word + "'";
+    for (int field : {PG_DIAG_MESSAGE_DETAIL, PG_DIAG_MESSAGE_HINT})
+        if (const char *more = PQresultErrorField(result, field))
+            AppendSentence(message, OneLine(more));
+    return message;
+}
+}  // namespace
+
+bool PgEngine::FailFromResult(const PGresult *result, std::string_view sent) {
     const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-    std::string message = primary && *primary ? primary : OneLine(PQresultErrorMessage(result));
+    std::string message = ServerMessage(result, sent);
     if (message.empty()) message = OneLine(PQerrorMessage(conn_.get()));
     // A server that ends the session (shutdown, pg_terminate_backend) says
     // why in its last result; the connection is gone all the same.
@@ -211,13 +247,63 @@ bool PgEngine::FailFromResult(const PGresult *result) {
     return false;
 }
 
-bool PgEngine::Start(const std::string &text, const std::vector<const char *> &values,
-                     bool rowByRow, PgCall &call) {
+PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char *> &values,
+                          const std::string *copyIn) {
+    return Await(
+        text,
+        [&](PGconn *conn) {
+            return PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), nullptr,
+                                     values.data(), nullptr, nullptr, 0);
+        },
+        copyIn);
+}
+
+const std::string *PgEngine::NameFor(const std::string &text) {
+    static const std::string kUnnamed;
+    auto found = std::find_if(named_.begin(), named_.end(),
+                              [&](const Named &entry) { return entry.text == text; });
+    if (found == named_.end()) {
+        // Seen once: run unnamed, as a text run once gains nothing from a
+        // name. The oldest text not prepared makes room; when all are, the
+        // text stays unnamed.
+        if (named_.size() == kMostNamed) {
+            auto unprepared = std::find_if(named_.begin(), named_.end(),
+                                           [](const Named &entry) { return entry.name.empty(); });
+            if (unprepared == named_.end()) return &kUnnamed;
+            named_.erase(unprepared);
+        }
+        named_.push_back({text, ""});
+        return &kUnnamed;
+    }
+    std::rotate(found, found + 1, named_.end());
+    Named &entry = named_.back();
+    if (entry.name.empty()) {
+        // A name no statement of the script's own (PREPARE name) would use.
+        std::string name = "msqlclient " + std::to_string(++namings_);
+        PgResultPtr prepared = Await(text, [&](PGconn *conn) {
+            return PQsendPrepare(conn, name.c_str(), text.c_str(), 0, nullptr);
+        });
+        if (!prepared) return nullptr;
+        entry.name = std::move(name);
+    }
+    return &entry.name;
+}
+
+template <typename Send>
+PgResultPtr PgEngine::Await(const std::string &text, Send send, const std::string *copyIn) {
+    PgCall call;
+    if (!Start(send, false, call)) return nullptr;
+    call.copyIn = copyIn;
+    if (Read(call, [](PgResultPtr &) { return true; }) != Reading::kDone) return nullptr;
+    return Settle(call, text);
+}
+
+template <typename Send>
+bool PgEngine::Start(Send send, bool rowByRow, PgCall &call) {
     if (!Usable()) return false;
     PGconn *conn = conn_.get();
-    call = PgCall{CallDeadline(), false, nullptr};
-    if (!PQsendQueryParams(conn, text.c_str(), static_cast<int>(values.size()), nullptr,
-                           values.data(), nullptr, nullptr, 0)) {
+    call = PgCall{CallDeadline(), false, nullptr, nullptr};
+    if (!send(conn)) {
         if (PQstatus(conn) == CONNECTION_BAD)
             FailLost();
         else
@@ -249,10 +335,14 @@ PgEngine::Reading PgEngine::Read(PgCall &call, const std::function<bool(PgResult
                 continue;
             }
             if (status == PGRES_COPY_IN) {
-                PQputCopyEnd(conn, "COPY from the client is not supported");
-                continue;
-            }
-            if (status == PGRES_COPY_OUT) {
+                if (!call.copyIn) {
+                    PQputCopyEnd(conn, "COPY from the client is not supported");
+                    continue;
+                }
+                outcome = SendCopyData(*call.copyIn, call.deadline, stop);
+                call.copyIn = nullptr;  // a second COPY in the text gets none
+                if (outcome == WaitOutcome::Ready) continue;
+            } else if (status == PGRES_COPY_OUT) {
                 outcome = DropCopyData(call.deadline, stop);
                 if (outcome == WaitOutcome::Ready && !call.kept) {
                     FailQuery("COPY to the client is not supported");
@@ -290,11 +380,10 @@ PgEngine::Reading PgEngine::Read(PgCall &call, const std::function<bool(PgResult
     }
 }
 
-PgResultPtr PgEngine::Settle(PgCall &call) {
-    PGconn *conn = conn_.get();
+PgResultPtr PgEngine::Settle(PgCall &call, const std::string &text) {
     PgResultPtr kept = std::move(call.kept);
     if (!kept) {
-        if (PQstatus(conn) == CONNECTION_BAD) {
+        if (PQstatus(conn_.get()) == CONNECTION_BAD) {
             FailLost();
             return nullptr;
         }
@@ -311,16 +400,36 @@ PgResultPtr PgEngine::Settle(PgCall &call) {
         case PGRES_COPY_OUT:
             return nullptr;  // failed above
         default:
-            FailFromResult(kept.get());
+            FailFromResult(kept.get(), text);
             return nullptr;
     }
 }
 
-PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char *> &values) {
-    PgCall call;
-    if (!Start(text, values, false, call)) return nullptr;
-    if (Read(call, [](PgResultPtr &) { return true; }) != Reading::kDone) return nullptr;
-    return Settle(call);
+WaitOutcome PgEngine::SendCopyData(const std::string &data, Deadline deadline,
+                                   const std::atomic<bool> *stop) {
+    PGconn *conn = conn_.get();
+    // In pieces, so that libpq's buffer stays small; 0 from libpq means
+    // its buffer is full until some of it is sent.
+    constexpr std::size_t kPiece = 1 << 16;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t piece = std::min(kPiece, data.size() - from);
+        int sent = piece > 0 ? PQputCopyData(conn, data.data() + from, static_cast<int>(piece))
+                             : PQputCopyEnd(conn, nullptr);
+        if (sent < 0) return WaitOutcome::Broken;
+        if (sent > 0) {
+            if (piece == 0) return WaitOutcome::Ready;
+            from += piece;
+            continue;
+        }
+        WaitOutcome outcome = WaitToSend(conn, deadline, stop);
+        if (outcome == WaitOutcome::Interrupted) {
+            // The server fails the COPY, which leaves nothing behind.
+            PQputCopyEnd(conn, "interrupted");
+            return WaitOutcome::Ready;
+        }
+        if (outcome != WaitOutcome::Ready) return outcome;
+    }
 }
 
 WaitOutcome PgEngine::DropCopyData(Deadline deadline, const std::atomic<bool> *stop) {
@@ -424,16 +533,17 @@ long long PgEngine::Query(std::string_view query, std::span<const BindValue> val
 
     std::vector<std::string> owned;
     std::vector<const char *> pointers;
+    // Every text is scanned, with values or without: ?? is a literal ? (as
+    // in jsonb's operators) in either.
+    Placemarkers marks = FindPlacemarkers(text, Quoting::kPostgres);
+    if (!values.empty() && !marks.firstNamed.empty())
+        return FailQuery("Named placemarker " + std::string(marks.firstNamed) +
+                         " cannot be bound: use ?");
+    if (marks.offsets.size() != values.size())
+        return FailQuery("Placemarkers in the statement: " + std::to_string(marks.offsets.size()) +
+                         ", values given: " + std::to_string(values.size()));
+    if (!marks.offsets.empty() || !marks.literal.empty()) text = RewritePlacemarkers(text, marks);
     if (!values.empty()) {
-        Placemarkers marks = FindPlacemarkers(text);
-        if (!marks.firstNamed.empty())
-            return FailQuery("Named placemarker " + std::string(marks.firstNamed) +
-                             " cannot be bound: use ?");
-        if (marks.offsets.size() != values.size())
-            return FailQuery(
-                "Placemarkers in the statement: " + std::to_string(marks.offsets.size()) +
-                ", values given: " + std::to_string(values.size()));
-        text = NumberedPlacemarkers(text, marks.offsets);
         owned.reserve(values.size());
         for (const BindValue &value : values) {
             // Values travel in PostgreSQL's text form, which ends at a NUL.
@@ -449,14 +559,25 @@ long long PgEngine::Query(std::string_view query, std::span<const BindValue> val
     if (pooled_)
         if (const char *why = SessionOnly(text)) return FailQuery(why, kNotSupported);
     bool wasFailed = PQtransactionStatus(conn_.get()) == PQTRANS_INERROR;
+    const std::string *name = &text;  // not a name: the text runs unnamed
+    if (!pointers.empty() && !pooled_ && Nameable(text))
+        if (!(name = NameFor(text))) return -1;
     auto feed = std::make_unique<PgRows>(*this);
     PgCall &call = feed->call_;
     feed->inTransaction_ = PQtransactionStatus(conn_.get()) == PQTRANS_INTRANS;
-    if (!Start(text, pointers, true, call)) return -1;
-    feed->running_ = true;  // from here on a feed let go cancels the query
+    bool sent = Start(
+        [&](PGconn *conn) {
+            if (name == &text || name->empty())
+                return PQsendQueryParams(conn, text.c_str(), static_cast<int>(pointers.size()),
+                                         nullptr, pointers.data(), nullptr, nullptr, 0);
+            return PQsendQueryPrepared(conn, name->c_str(), static_cast<int>(pointers.size()),
+                                       pointers.data(), nullptr, nullptr, 0);
+        },
+        true, call);
+    feed->running_ = sent;  // from here on a feed let go cancels the query
     ResultBuilder builder;
-    Reading reading;
-    if (rows) {
+    Reading reading = Reading::kFailed;
+    if (sent && rows) {
         // The first row tells a query from a statement without rows; the
         // rest stays with the server until it is fetched.
         reading = Read(call, [&](PgResultPtr &row) {
@@ -464,39 +585,86 @@ long long PgEngine::Query(std::string_view query, std::span<const BindValue> val
             return false;
         });
         if (reading == Reading::kPaused) {
+            feed->text_ = text;
             following_ = feed.get();
             *rows = std::move(feed);
             return 0;
         }
-    } else {
+    } else if (sent) {
         reading = Read(call, [&](PgResultPtr &row) {
             feed->Take(row.get(), builder);
             return true;
         });
     }
     feed->running_ = false;
-    if (reading != Reading::kDone) return -1;
-    PgResultPtr answer = Settle(call);
+    PgResultPtr answer = reading == Reading::kDone ? Settle(call, text) : nullptr;
+    // The session's named statements go with these (and a DEALLOCATE of
+    // one of the script's own is taken for them all).
+    if (std::string word = FirstWord(text); word == "DISCARD" || word == "DEALLOCATE")
+        ForgetNamed();
+    // Dropped some other way (a function running DEALLOCATE): made again
+    // at the next run, and this one, which did not start, runs unnamed
+    // unless the failure ended a transaction.
+    if (!answer && name != &text && !name->empty() && LastSqlState() == kUnknownStatement) {
+        ForgetNamed();
+        if (conn_ && PQtransactionStatus(conn_.get()) == PQTRANS_IDLE) answer = Run(text, pointers);
+    }
     if (!answer) return -1;
-    if (PQresultStatus(answer.get()) != PGRES_TUPLES_OK)
-        return Changed(answer.get(), text, wasFailed);
-    // The closing result describes the columns when no row did.
+    if (PQresultStatus(answer.get()) == PGRES_COMMAND_OK) {
+        // COMMIT of a transaction in which a statement failed rolls it
+        // back and still succeeds; the script must not take it for saved.
+        std::string word = FirstWord(text);
+        if (wasFailed && std::string_view(PQcmdStatus(answer.get())) == "ROLLBACK" &&
+            (word == "COMMIT" || word == "END"))
+            return FailQuery("The transaction was rolled back: a statement in it had failed",
+                             kFailedTransaction);
+        return ChangedRows(answer.get());
+    }
+    // The closing result describes the columns when no row did, and holds
+    // the rows of a run that was not row by row.
     feed->Take(answer.get(), builder);
-    result.reset(builder.Finish(feed->Fields()));
+    result.reset(builder.Finish(feed->columns_.Fields({}, NotNullFlags(answer.get()))));
     if (!result) return FailQuery("out of memory");
     std::size_t count = result->rowCount;
     return count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(count);
 }
 
-long long PgEngine::Changed(const PGresult *answer, const std::string &text, bool wasFailed) {
-    // COMMIT of a transaction in which a statement failed rolls it back and
-    // still succeeds; the script must not take it for saved.
-    std::string word = FirstWord(text);
-    if (wasFailed && std::string_view(PQcmdStatus(const_cast<PGresult *>(answer))) == "ROLLBACK" &&
-        (word == "COMMIT" || word == "END"))
-        return FailQuery("The transaction was rolled back: a statement in it had failed",
-                         kFailedTransaction);
-    return ChangedRows(answer);
+std::vector<int> PgEngine::NotNullFlags(const PGresult *answer) {
+    // One question for the whole result: which of its fields' table columns
+    // are declared NOT NULL. A field that is no table's column (an
+    // expression) may be NULL.
+    PgColumnOrigins origins = ColumnOrigins(answer);
+    std::vector<int> flags(origins.pairOf.size(), 0);
+    if (origins.tables.empty()) return flags;
+    std::string tables = "{", columns = "{";
+    for (std::size_t i = 0; i < origins.tables.size(); ++i) {
+        if (i > 0) tables += ',', columns += ',';
+        tables += std::to_string(origins.tables[i]);
+        columns += std::to_string(origins.columns[i]);
+    }
+    tables += '}', columns += '}';
+    std::string failedWith = error_, failedState = sqlState_;
+    PgResultPtr required = Run(
+        "select w.n - 1 from unnest($1::pg_catalog.oid[], $2::pg_catalog.int2[]) with ordinality "
+        "as w(r, c, n) join pg_catalog.pg_attribute a on a.attrelid = w.r and a.attnum = w.c "
+        "where a.attnotnull",
+        {tables.c_str(), columns.c_str()});
+    // Without an answer nothing is known: every field may be NULL. The
+    // statement itself succeeded, so its outcome stands.
+    error_ = std::move(failedWith);
+    sqlState_ = std::move(failedState);
+    if (!required || PQresultStatus(required.get()) != PGRES_TUPLES_OK) return flags;
+    std::vector<bool> pairRequired(origins.tables.size(), false);
+    for (int row = 0; row < PQntuples(required.get()); ++row) {
+        long pair = std::atol(PQgetvalue(required.get(), row, 0));
+        if (pair >= 0 && static_cast<std::size_t>(pair) < pairRequired.size())
+            pairRequired[static_cast<std::size_t>(pair)] = true;
+    }
+    for (std::size_t field = 0; field < flags.size(); ++field) {
+        int pair = origins.pairOf[field];
+        if (pair >= 0 && pairRequired[static_cast<std::size_t>(pair)]) flags[field] = NOT_NULL_FLAG;
+    }
+    return flags;
 }
 
 bool PgEngine::EndTransaction(bool commit) {

@@ -25,8 +25,9 @@ class PgRows;
 // One statement's results being read.
 struct PgCall {
     Deadline deadline{};
-    bool cancelled = false;  // the server was asked to cancel it
-    PgResultPtr kept;        // the first failure, else the last result
+    bool cancelled = false;               // the server was asked to cancel it
+    PgResultPtr kept;                     // the first failure, else the last result
+    const std::string *copyIn = nullptr;  // the data of a COPY ... FROM STDIN, if any
 };
 
 class PgEngine final : public Engine {
@@ -46,6 +47,9 @@ public:
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
+    long long InsertRows(std::string_view table, std::span<const std::string> columns,
+                         std::size_t width, std::span<const BindValue> values,
+                         long long &failedRow) override;
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
@@ -68,13 +72,17 @@ private:
     // Runs one statement with `values` (NUL-terminated texts, null for
     // NULL) and waits for its result, within the call's time. Null on
     // failure, with the error set and a broken connection closed.
-    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {});
-    // Execute, or with `rows` Stream.
-    long long Query(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
-                    std::unique_ptr<RowFeed> *rows);
-    // Sends a statement; with `rowByRow` its rows come one a result.
-    bool Start(const std::string &text, const std::vector<const char *> &values, bool rowByRow,
-               PgCall &call);
+    // A COPY ... FROM STDIN gets `copyIn` as its data (none: it fails).
+    PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {},
+                    const std::string *copyIn = nullptr);
+    // Run for what `send` sends on the connection (a PQsend... call, true
+    // when it went out) to run `text`, which a failure's message quotes.
+    template <typename Send>
+    PgResultPtr Await(const std::string &text, Send send, const std::string *copyIn = nullptr);
+    // The parts of Await: sending (with `rowByRow`, each row of a query
+    // comes as a result of its own), reading the results, and the outcome.
+    template <typename Send>
+    bool Start(Send send, bool rowByRow, PgCall &call);
     enum class Reading {
         kPaused,  // `take` asked to stop: the statement's answer goes on
         kDone,    // the answer is read to its end (`call.kept` is its last result)
@@ -85,18 +93,33 @@ private:
     // call's deadline, and an interrupt cancels the statement.
     Reading Read(PgCall &call, const std::function<bool(PgResultPtr &)> &take);
     // The outcome of a call read to its end: its result, or null with the
-    // error set.
-    PgResultPtr Settle(PgCall &call);
-    // The outcome of a statement without rows: the rows it changed, or -1.
-    long long Changed(const PGresult *answer, const std::string &text, bool wasFailed);
+    // error set (quoting `text`).
+    PgResultPtr Settle(PgCall &call, const std::string &text);
+    // Execute, or with `rows` Stream.
+    long long Query(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                    std::unique_ptr<RowFeed> *rows);
     // The engine no longer waits on `rows`, whose query is cancelled and
-    // read away when it still runs.
+    // read away when it still runs (see single_row_feed.h).
     void EndRows(PgRows &rows);
+    // Sends `data` and the end of a COPY's data; Ready when all went.
+    WaitOutcome SendCopyData(const std::string &data, Deadline deadline,
+                             const std::atomic<bool> *stop);
+    // The server's name of the statement `text` (placemarkers numbered) run
+    // now with bound values: "" to run it unnamed; null having failed to
+    // prepare it, with the error set.
+    const std::string *NameFor(const std::string &text);
+    // Every named statement forgotten (the session that held them is gone
+    // or was told to drop them).
+    void ForgetNamed() { named_.clear(); }
     // True when the connection goes through a pooler rather than to the
     // server's own session.
     bool BehindPooler();
     // The error a failed result carries, as the engine's error; false.
-    bool FailFromResult(const PGresult *result);
+    // The failure `result` reports for the statement `sent`.
+    bool FailFromResult(const PGresult *result, std::string_view sent);
+    // NOT_NULL_FLAG for each field of `answer` that is a column declared
+    // NOT NULL, else 0; asked of the catalogue once for the result.
+    std::vector<int> NotNullFlags(const PGresult *answer);
     // Reads the rows of a COPY ... TO STDOUT to their end and drops them.
     WaitOutcome DropCopyData(Deadline deadline, const std::atomic<bool> *stop);
     // Asks the server to cancel the statement running on the connection.
@@ -124,6 +147,17 @@ private:
     // Both names of a copy or a move quoted; false on failure.
     bool QuoteBoth(std::string_view from, std::string_view to, std::string &source,
                    std::string &target);
+
+    // A text run with bound values again and again (SQLEXECUTE of one
+    // prepared statement) is prepared on the server under a name of its own
+    // at its second run, so that each later run sends only the values.
+    struct Named {
+        std::string text;
+        std::string name;  // "" until prepared
+    };
+    static constexpr std::size_t kMostNamed = 64;
+    std::vector<Named> named_;  // the texts seen, the one used last at the end
+    unsigned long long namings_ = 0;
 
     PgConnectOptions options_;
     Connection conn_;

@@ -29,7 +29,9 @@ public:
     void Describe(const PGresult *source);
     // Appends the rows of `source` to `builder`; false when out of memory.
     bool Append(const PGresult *source, ResultBuilder &builder);
-    std::vector<FieldSpec> Fields(const std::string &table = {}) const;
+    // With `flags[i]` (when there is one) as field i's flags.
+    std::vector<FieldSpec> Fields(const std::string &table = {},
+                                  const std::vector<int> &flags = {}) const;
 
 private:
     std::vector<std::string> names_;
@@ -37,9 +39,20 @@ private:
     bool described_ = false;
 };
 
-// The result set of `source`'s rows, with `table` as every field's table;
-// null when out of memory.
-m_result *StorePgRows(const PGresult *source, const std::string &table = {});
+// The result set of `source`'s rows, with `table` as every field's table
+// and `flags[i]` (when there is one) as field i's flags; null when out of
+// memory.
+m_result *StorePgRows(const PGresult *source, const std::string &table = {},
+                      const std::vector<int> &flags = {});
+
+// The pairs (table, column number) of `source`'s fields that are columns of
+// a table, and for every field the index of its pair or -1 (an expression).
+struct PgColumnOrigins {
+    std::vector<Oid> tables;
+    std::vector<int> columns;
+    std::vector<int> pairOf;
+};
+PgColumnOrigins ColumnOrigins(const PGresult *source);
 
 }  // namespace msql
 

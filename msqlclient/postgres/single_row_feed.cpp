@@ -38,7 +38,7 @@ RowFeed::Status PgRows::Fill(ResultBuilder &builder) {
     PgEngine &engine = *engine_;
     engine.EndRows(*this);
     engine_ = nullptr;
-    if (reading == PgEngine::Reading::kFailed || !engine.Settle(call_))
+    if (reading == PgEngine::Reading::kFailed || !engine.Settle(call_, text_))
         return Failed(engine.LastError(), engine.LastSqlState());
     return builder.Rows() > before ? kRows : kEnd;
 }

@@ -37,6 +37,7 @@ private:
 
     PgEngine *engine_;
     PgCall call_;
+    std::string text_;   // the statement, which a failure's message quotes
     PgResultPtr first_;  // the row read when the query was opened
     PgColumns columns_;
     bool running_ = false;        // the query's answer is still being read

@@ -42,11 +42,15 @@ WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool
     return PQconsumeInput(conn) ? WaitOutcome::Ready : WaitOutcome::Broken;
 }
 
-WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop) {
+namespace {
+
+// Flushes until nothing is left to send and, with `untilIdle`, the next
+// result can be taken without blocking.
+WaitOutcome Drain(PGconn *conn, bool untilIdle, Deadline deadline, const std::atomic<bool> *stop) {
     for (;;) {
         int unsent = PQflush(conn);
         if (unsent < 0) return WaitOutcome::Broken;
-        if (unsent == 0 && !PQisBusy(conn)) return WaitOutcome::Ready;
+        if (unsent == 0 && (!untilIdle || !PQisBusy(conn))) return WaitOutcome::Ready;
         // While a statement is still being sent, the server's answers are
         // read too, so neither side waits on a full buffer of the other.
         WaitOutcome outcome =
@@ -54,6 +58,16 @@ WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<boo
         if (outcome != WaitOutcome::Ready) return outcome;
         if (!PQconsumeInput(conn)) return WaitOutcome::Broken;
     }
+}
+
+}  // namespace
+
+WaitOutcome WaitForResult(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop) {
+    return Drain(conn, true, deadline, stop);
+}
+
+WaitOutcome WaitToSend(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop) {
+    return Drain(conn, false, deadline, stop);
 }
 
 }  // namespace msql

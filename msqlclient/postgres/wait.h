@@ -29,6 +29,10 @@ WaitOutcome WaitForSocket(PGconn *conn, short events, Deadline deadline,
                           const std::atomic<bool> *stop = nullptr,
                           const unsigned *interruptsAt = nullptr);
 
+// Sends what libpq holds for the server, reading the server's answers
+// meanwhile, until nothing is left to send (a COPY's data included).
+WaitOutcome WaitToSend(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
+
 // Waits until the server sent more input, and reads it.
 WaitOutcome WaitForInput(PGconn *conn, Deadline deadline, const std::atomic<bool> *stop = nullptr);
 

@@ -22,8 +22,13 @@ namespace {
 
 std::string Text(const char *text) { return text ? std::string(text) : std::string(); }
 
-// The columns of `table` in `schema` that are part of a unique index (which
-// includes UNIQUE constraints and a primary key that is not the rowid).
+// Room a value of each kind may need: an int64, the shortest double (at most
+// 24 characters), a double with two fixed decimals (up to 309 digits).
+constexpr std::size_t kIntegerRoom = 24;
+constexpr std::size_t kRealRoom = 32;
+constexpr std::size_t kMoneyRoom = 330;
+
+// The columns of `table` in `schema` that are part of a unique index.
 // Failures only lose the flag, so they are not reported.
 std::set<std::string> UniqueColumns(sqlite3 *db, const std::string &schema,
                                     const std::string &table) {
@@ -45,26 +50,72 @@ std::set<std::string> UniqueColumns(sqlite3 *db, const std::string &schema,
     return columns;
 }
 
-// Room a value of each kind may need: an int64, the shortest double (at most
-// 24 characters), a double with two fixed decimals (up to 309 digits).
-constexpr std::size_t kIntegerRoom = 24;
-constexpr std::size_t kRealRoom = 32;
-constexpr std::size_t kMoneyRoom = 330;
-
 }  // namespace
 
-ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(statement) {
+void ColumnFacts::Begin(long long schemaVersion) {
+    if (schemaVersion < 0 || schemaVersion != version_) {
+        tables_.clear();
+    } else {
+        std::erase_if(tables_, [](const auto &entry) { return entry.first.first != "main"; });
+    }
+    version_ = schemaVersion;
+}
+
+int ColumnFacts::Flags(sqlite3 *db, const char *schema, const char *table, const char *column) {
+    auto key = std::make_pair(std::string(schema), std::string(table));
+    auto found = tables_.find(key);
+    if (found == tables_.end())
+        found = tables_.emplace(key, Table{UniqueColumns(db, key.first, key.second), {}}).first;
+    Table &facts = found->second;
+    auto known = facts.flags.find(std::string_view(column));
+    if (known != facts.flags.end()) return known->second;
+    int flags = facts.unique.count(column) ? UNIQUE_FLAG : 0;
+    int notNull = 0, primaryKey = 0;
+    if (sqlite3_table_column_metadata(db, schema, table, column, nullptr, nullptr, &notNull,
+                                      &primaryKey, nullptr) == SQLITE_OK) {
+        if (notNull) flags |= NOT_NULL_FLAG;
+        if (primaryKey) flags |= UNIQUE_FLAG;
+    }
+    facts.flags.emplace(column, flags);
+    return flags;
+}
+
+const ColumnFacts::Declared &ColumnFacts::Of(const char *declared) {
+    auto read = [](const char *text) {
+        return Declared{MapDeclaredType(text), lang::StoredFormType(text),
+                        lang::IsDecimalsColumn(text)};
+    };
+    if (!declared) {
+        if (!undeclaredRead_) undeclared_ = read(nullptr), undeclaredRead_ = true;
+        return undeclared_;
+    }
+    auto found = declared_.find(std::string_view(declared));
+    if (found == declared_.end()) {
+        if (declared_.size() == kMostDeclared) declared_.clear();
+        found = declared_.emplace(declared, read(declared)).first;
+    }
+    return found->second;
+}
+
+void ColumnFacts::Clear() {
+    tables_.clear();
+    version_ = -1;
+}
+
+ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &facts,
+                           const std::vector<lang::ResultColumn> &reported)
+    : statement_(statement) {
     int count = sqlite3_column_count(statement);
     columns_.resize(static_cast<std::size_t>(count));
-    std::map<std::pair<std::string, std::string>, std::set<std::string>> uniqueByTable;
     for (int i = 0; i < count; ++i) {
         Column &column = columns_[static_cast<std::size_t>(i)];
         column.field.name = Text(sqlite3_column_name(statement, i));
-        column.declared = MapDeclaredType(sqlite3_column_decltype(statement, i));
+        const ColumnFacts::Declared &declared = facts.Of(sqlite3_column_decltype(statement, i));
+        column.declared = declared.type;
         column.money = !column.declared.fromValues && column.declared.type == MONEY_TYPE;
-        column.form = lang::StoredFormType(sqlite3_column_decltype(statement, i));
-        const lang::ResultColumn *mine = lang::ResultColumnOf(db, sqlite3_sql(statement), count, i);
-        bool decimals = lang::IsDecimalsColumn(sqlite3_column_decltype(statement, i));
+        column.form = declared.form;
+        const lang::ResultColumn *mine = lang::ResultColumnOf(reported, count, i);
+        bool decimals = declared.decimals;
         column.hidden = (mine && mine->hidden) || decimals;
         if (decimals && !mine && i > 0) {
             // Right after its REAL, as a `*` of SQL beyond mSQL's gives it.
@@ -96,17 +147,7 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement) : statement_(st
         column.field.table = mine && !mine->table.empty() ? std::string(mine->table)
                                                           : std::string(lang::ShownName(table));
 
-        int notNull = 0, primaryKey = 0;
-        if (sqlite3_table_column_metadata(db, schema, table, origin, nullptr, nullptr, &notNull,
-                                          &primaryKey, nullptr) == SQLITE_OK) {
-            if (notNull) column.field.flags |= NOT_NULL_FLAG;
-            if (primaryKey) column.field.flags |= UNIQUE_FLAG;
-        }
-        auto key = std::make_pair(std::string(schema), std::string(table));
-        auto found = uniqueByTable.find(key);
-        if (found == uniqueByTable.end())
-            found = uniqueByTable.emplace(key, UniqueColumns(db, key.first, key.second)).first;
-        if (found->second.count(origin)) column.field.flags |= UNIQUE_FLAG;
+        column.field.flags |= facts.Flags(db, schema, table, origin);
     }
 }
 

@@ -57,7 +57,9 @@ SqliteEngine::SqliteEngine() {
     identity_.transactions = true;
     identity_.placemarkers = true;
     identity_.forcedDrop = true;
-    identity_.types = DatatypeCodes(false);  // the server-only types are not stored
+    // Every type its CREATE TABLE makes, which SQLDESCRIBE reports; no
+    // column of the embedded engine reads as BYTE.
+    identity_.types = DatatypeCodes(true, [](int code) { return code != BYTE_TYPE; });
 }
 
 long long SqliteEngine::FailQuery(std::string message) {
@@ -261,6 +263,7 @@ void SqliteEngine::CloseDatabase() {
     WaitForInterrupts();
     while (!feeds_.empty()) feeds_.back()->Abandon();
     statements_.Clear();
+    columnFacts_.Clear();
     numberedAfter_ = 0;
     versionHeld_ = -1;
     beginPending_ = false;
@@ -304,17 +307,21 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // read before it holds.
     long long version = transactionOpen_ && versionHeld_ >= 0 ? versionHeld_ : SchemaVersion();
     versionHeld_ = -1;
-    if (version >= 0)
-        if (SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
-            // It changes rows; the version read before the transaction began
-            // may be another's by the time it has.
-            if (beginPending_) {
-                if (!OpenPendingTransaction(true)) return -1;
-            } else if (transactionOpen_ && kept->translated) {
-                versionHeld_ = version;
-            }
-            return RunKept(*kept, values);
+    // A streamed query gets a statement of its own: one kept is reset by
+    // its next run, which may come while the stream still reads it.
+    SqliteStatementCache::Kept *kept = version >= 0 ? statements_.Find(query, version) : nullptr;
+    if (kept && rows && sqlite3_column_count(kept->statement.get()) > 0) kept = nullptr;
+    if (kept) {
+        // A kept statement that may write takes the write lock at a
+        // pending BEGIN; the version read before the transaction began
+        // may be another's by the time it has.
+        if (beginPending_) {
+            if (!OpenPendingTransaction(!sqlite3_stmt_readonly(kept->statement.get()))) return -1;
+        } else if (transactionOpen_ && kept->translated) {
+            versionHeld_ = version;
         }
+        return RunKept(*kept, values, version, result);
+    }
     numberedAfter_ = 0;
 
     const std::string owned(query);  // the parser wants a terminated text
@@ -352,26 +359,44 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
         if (std::string refused; !lang::NoteDeletes(db, table, refused))
             return FailQuery(EngineText(std::move(refused)));
 
-    if (sqlite3_column_count(statement.get()) > 0) {
+    bool reads = sqlite3_column_count(statement.get()) > 0;
+    if (reads && rows) {
         if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
-        auto feed = std::make_unique<SqliteRows>(*this, db, std::move(statement));
-        if (rows) {
-            *rows = std::move(feed);
-            return 0;
-        }
-        if (StoreAll(*feed, result) == RowFeed::kFailed) return FailQuery(feed->Error());
-        std::size_t count = result->rowCount;
-        return count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(count);
+        columnFacts_.Begin(version);
+        *rows = std::make_unique<SqliteRows>(*this, db, std::move(statement), columnFacts_,
+                                             mine.columns);
+        return 0;
     }
-    long long count = RunChanges(statement.get(), values, translated, mine.bound);
-    // Kept only when it ran, and only a text that changes rows: a query's
-    // columns are described afresh for every run.
-    // Nor one whose deletes are noted first (a kept statement runs alone).
+    long long count = reads ? RunQuery(statement.get(), values, translated, mine.bound,
+                                       mine.columns, version, result)
+                            : RunChanges(statement.get(), values, translated, mine.bound);
+    // Kept only when it ran, and only a text that changes rows or one that
+    // only reads them (whose columns are described afresh for every run),
+    // the latter when it runs again. Nor one whose deletes are noted first
+    // (a kept statement runs alone).
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
-        !sqlite3_stmt_readonly(statement.get()) && authorizer_.deleting.empty())
-        statements_.Keep(version, {std::string(query), std::move(statement), translated,
-                                   std::move(mine.bound), std::move(mine.numbered)});
+        reads == static_cast<bool>(sqlite3_stmt_readonly(statement.get())) &&
+        (!reads || statements_.SeenBefore(query)) && authorizer_.deleting.empty())
+        statements_.Keep(version, {std::string(query),
+                                   std::move(statement),
+                                   translated,
+                                   std::move(mine.bound),
+                                   std::move(mine.numbered),
+                                   {},
+                                   std::move(mine.columns)});
     return count;
+}
+
+long long SqliteEngine::RunQuery(sqlite3_stmt *statement, std::span<const BindValue> values,
+                                 bool translated, std::span<const lang::BoundField> bound,
+                                 const std::vector<lang::ResultColumn> &reported,
+                                 long long schemaVersion, ResultPtr &result, bool namesChecked) {
+    long long rows = Bind(statement, values, translated, bound, namesChecked);
+    if (rows == 0) rows = StoreRows(statement, reported, schemaVersion, result);
+    // Ready to run again, and holding no pointer into the caller's values.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rows;
 }
 
 long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
@@ -400,9 +425,15 @@ long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const Bind
 // transaction, numbered a row past every row its table ever had: nothing
 // has run since, and no other process writes while the transaction holds
 // the lock, so the highest number is still that row's.
-long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept,
-                                std::span<const BindValue> values) {
+long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept, std::span<const BindValue> values,
+                                long long schemaVersion, ResultPtr &result) {
     sqlite3_stmt *statement = kept.statement.get();
+    // Its placemarkers' names passed Bind's check when it was kept.
+    if (sqlite3_column_count(statement) > 0) {
+        numberedAfter_ = 0;
+        return RunQuery(statement, values, kept.translated, kept.bound, kept.columns, schemaVersion,
+                        result, true);
+    }
     if (transactionOpen_ && numberedAfter_ == kept.serial) {
         if (!kept.numberedStatement) {
             sqlite3_stmt *raw = nullptr;
@@ -458,6 +489,22 @@ bool SqliteEngine::EndTransaction(bool commit) {
     if (code == SQLITE_OK) return true;
     FailFromEngine(code);
     return false;
+}
+
+long long SqliteEngine::StoreRows(sqlite3_stmt *statement,
+                                  const std::vector<lang::ResultColumn> &reported,
+                                  long long schemaVersion, ResultPtr &result) {
+    columnFacts_.Begin(schemaVersion);
+    ColumnReader columns(db_.get(), statement, columnFacts_, reported);
+    ResultBuilder builder;
+    int code = StepWaiting(statement);  // DELETE ... RETURNING, say, may wait for the lock
+    for (; code == SQLITE_ROW; code = sqlite3_step(statement))
+        if (!columns.StoreRow(builder)) return FailQuery("out of memory");
+    if (code != SQLITE_DONE) return FailFromEngine(code);
+    result.reset(builder.Finish(columns.Fields()));
+    if (!result) return FailQuery("out of memory");
+    std::size_t rows = result->rowCount;
+    return rows > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(rows);
 }
 
 bool SqliteEngine::SequenceInfo(std::string_view table, int &step, int &value) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "msqlclient/engine.h"
+#include "msqlclient/sqlite/columns.h"
 #include "msqlclient/sqlite/connection_setup.h"
 #include "msqlclient/sqlite/data_dir.h"
 #include "msqlclient/sqlite/handles.h"
@@ -66,6 +67,17 @@ private:
     long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     static std::string EngineText(std::string message);
+    // The rows of the query `statement` into `result`, the schema at
+    // `schemaVersion` (-1 when unknown): the row count, or -1 having failed.
+    long long StoreRows(sqlite3_stmt *statement, const std::vector<lang::ResultColumn> &reported,
+                        long long schemaVersion, ResultPtr &result);
+    // Binds the values (as RunChanges does) and stores the rows of a query
+    // (as StoreRows does, `reported` its translation's columns), leaving it
+    // reset: the row count, or -1 having failed.
+    long long RunQuery(sqlite3_stmt *statement, std::span<const BindValue> values, bool translated,
+                       std::span<const lang::BoundField> bound,
+                       const std::vector<lang::ResultColumn> &reported, long long schemaVersion,
+                       ResultPtr &result, bool namesChecked = false);
     // The selected database, or null having failed with "No database selected".
     sqlite3 *Selected();
     // Fails with the engine's message for `code`; false.
@@ -88,8 +100,10 @@ private:
     long long RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
                          bool translated, std::span<const lang::BoundField> bound,
                          bool namesChecked = false);
-    // Runs a statement kept, as RunChanges does, or its twin (RunKept).
-    long long RunKept(SqliteStatementCache::Kept &kept, std::span<const BindValue> values);
+    // Runs a statement kept, as RunChanges or RunQuery does, or its twin
+    // (RunKept), the schema at `schemaVersion`.
+    long long RunKept(SqliteStatementCache::Kept &kept, std::span<const BindValue> values,
+                      long long schemaVersion, ResultPtr &result);
     // The schema's version now, or -1 when it cannot be read.
     long long SchemaVersion();
     // Longer texts are compiled afresh each time: a long text is rarely run twice.
@@ -143,6 +157,7 @@ private:
     EngineIdentity identity_;
     SqliteStatementCache statements_;  // closed before db_, by CloseDatabase
     SqliteStatement schemaVersion_;
+    ColumnFacts columnFacts_;
     // The kept statement that last numbered a row past its table's highest
     // in the open write transaction (its serial, see RunKept); 0 for none.
     unsigned long long numberedAfter_ = 0;

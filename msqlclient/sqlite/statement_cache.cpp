@@ -2,6 +2,7 @@
 #include "msqlclient/sqlite/statement_cache.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace msql {
@@ -21,6 +22,15 @@ SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view text,
     // Moved to the end, as the one used last.
     std::rotate(found.base() - 1, found.base(), entries_.end());
     return &entries_.back();
+}
+
+bool SqliteStatementCache::SeenBefore(std::string_view text) {
+    // A collision of hashes only keeps a query one run early.
+    std::size_t hash = std::hash<std::string_view>{}(text);
+    if (std::find(seen_.begin(), seen_.end(), hash) != seen_.end()) return true;
+    seen_[nextSeen_] = hash;
+    nextSeen_ = (nextSeen_ + 1) % seen_.size();
+    return false;
 }
 
 void SqliteStatementCache::Keep(long long schemaVersion, Kept kept) {

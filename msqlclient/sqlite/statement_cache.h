@@ -1,15 +1,18 @@
 // statement_cache.h - compiled statements kept by their text.
 //
 // A batch job runs one INSERT or UPDATE text again and again with other
-// bound values. Translating it and compiling it (with the triggers of its
-// table) costs several times what running it does, so the embedded engine
-// keeps the last few compiled statements that change rows and runs them
-// again while the schema stays as it was when they were compiled.
+// bound values, a script one query again and again (SQLOPEN of one
+// prepared statement, a count read in a loop). Translating it and compiling
+// it (with the triggers of its table) costs several times what running it
+// does, so the embedded engine keeps the last few compiled statements that
+// change rows or read them and runs them again while the schema stays as it
+// was when they were compiled.
 #ifndef MSQLCLIENT_SQLITE_STATEMENT_CACHE_H
 #define MSQLCLIENT_SQLITE_STATEMENT_CACHE_H
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,10 +31,11 @@ public:
         std::string text;
         SqliteStatement statement;
         bool translated = false;  // compiled from the front end's translation of the text
-        std::vector<lang::BoundField> bound = {};  // the translation's (Prepared::bound)
-        std::string numbered = {};                 // its twin's text (Prepared::numbered)
-        SqliteStatement numberedStatement = {};    // compiled when first run
-        unsigned long long serial = 0;             // no two kept have the same
+        std::vector<lang::BoundField> bound = {};      // the translation's (Prepared::bound)
+        std::string numbered = {};                     // its twin's text (Prepared::numbered)
+        SqliteStatement numberedStatement = {};        // compiled when first run
+        std::vector<lang::ResultColumn> columns = {};  // a query's (Prepared::columns)
+        unsigned long long serial = 0;                 // no two kept have the same
     };
 
     // What is kept for `text`, the statement reset and without bindings,
@@ -44,13 +48,20 @@ public:
     // `schemaVersion`, in place of the one used least recently when full.
     void Keep(long long schemaVersion, Kept kept);
 
+    // Whether `text` was asked about here among the last kCapacity texts
+    // asked about, which it then is: a query is kept from its second run
+    // on, so that the many run once do not push out what runs again.
+    bool SeenBefore(std::string_view text);
+
     // Drops every statement: before the database closes, and after a
     // definition that the schema's version does not show (a sequence).
     void Clear() { entries_.clear(); }
 
 private:
     void Forget(long long schemaVersion);
-    std::vector<Kept> entries_;  // the most recently used last
+    std::vector<Kept> entries_;                  // the most recently used last
+    std::array<std::size_t, kCapacity> seen_{};  // hashes of the texts SeenBefore was asked about
+    std::size_t nextSeen_ = 0;
     long long version_ = -1;
     unsigned long long serials_ = 0;
 };

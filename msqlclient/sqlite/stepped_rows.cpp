@@ -7,8 +7,11 @@
 
 namespace msql {
 
-SqliteRows::SqliteRows(SqliteEngine &engine, sqlite3 *db, SqliteStatement statement)
-    : engine_(&engine), statement_(std::move(statement)), columns_(db, statement_.get()) {
+SqliteRows::SqliteRows(SqliteEngine &engine, sqlite3 *db, SqliteStatement statement,
+                       ColumnFacts &facts, const std::vector<lang::ResultColumn> &reported)
+    : engine_(&engine),
+      statement_(std::move(statement)),
+      columns_(db, statement_.get(), facts, reported) {
     engine_->Follow(this);
 }
 

@@ -19,9 +19,12 @@ class SqliteEngine;
 
 class SqliteRows final : public RowFeed {
 public:
-    // `statement` is prepared and bound, not yet stepped. The engine knows
-    // the feed from here until it ends (or the engine ends it: Abandon).
-    SqliteRows(SqliteEngine &engine, sqlite3 *db, SqliteStatement statement);
+    // `statement` is prepared and bound, not yet stepped; its columns are
+    // described through `facts`, begun for it, and `reported` (as
+    // ColumnReader has them). The engine knows the feed from here until it
+    // ends (or the engine ends it: Abandon).
+    SqliteRows(SqliteEngine &engine, sqlite3 *db, SqliteStatement statement, ColumnFacts &facts,
+               const std::vector<lang::ResultColumn> &reported);
     ~SqliteRows() override;
     SqliteRows(const SqliteRows &) = delete;
     SqliteRows &operator=(const SqliteRows &) = delete;

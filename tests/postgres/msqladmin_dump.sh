@@ -26,11 +26,14 @@ create table kept (i int not null, i16 int16, i64 int64, r real, c char(12), d d
   ip ipv4, net cidr4, dt datetime)\g
 create unique index kept_i on kept (i)\g
 create index kept_c on kept (c, d)\g
+create sequence on kept step 2 value 7\g
 insert into kept values (1, -32767, -9000000000, 3.25, 'it\'s \\ a
 line', '1-Jan-1997', '13:45:07', '192.168.1.20', '10.0.0.0/8', '24-Dec-2024 10:11:12')\g
 insert into kept values (2, NULL, NULL, -1.5e-300, '', '31-Dec-9999', '00:00:01', '0.0.0.0',
   '0.0.0.0/0', '1-Jan-1970 00:00:00')\g
 insert into kept values (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)\g
+insert into kept values (4, 0, 0, 0, 'tab	cr
+\\n', NULL, NULL, NULL, NULL, NULL)\g
 create table mapped (m money, u uint, t text(8), i8 int8, u64 uint64)\g
 insert into mapped values (12.34, 4000000000, 'longer than eight', -127, 18000000000000000000)\g
 insert into mapped values (-0.01, 0, '', 0, 0)\g
@@ -53,8 +56,19 @@ body "$work/back-kept.msql" >"$work/b" && body "$work/from-kept.msql" | diff -u 
   fail "the types PostgreSQL keeps came back otherwise"
 rows "$work/back.msql" >"$work/b" && rows "$work/from.msql" | diff -u - "$work/b" ||
   fail "the rows came back otherwise"
-grep -qx '  m REAL,' "$work/pg.msql" && grep -qx '  u INT64,' "$work/pg.msql" ||
-  fail "the mapped types are not as the manual says: $(sed -n '/mapped/,/\\g/p' "$work/pg.msql")"
+# The columns the load made give their mSQL types back, and the sequence
+# its step and next value: the same statements.
+body "$work/pg.msql" >"$work/p" && body "$work/from.msql" | diff -u - "$work/p" ||
+  fail "the dump of PostgreSQL differs from the dump loaded"
+# A type mSQL has no counterpart for is TEXT, with a comment naming it.
+printf '%s\n' "SELECT '{\"a\": 1}'::jsonb AS j, 2 AS k INTO own\\g" | "$admin" -q -h "$host" load "$db" ||
+  fail "a table of PostgreSQL's own types"
+"$admin" -q -h "$host" dump "$db" own >"$work/own.msql" || fail "dump of PostgreSQL's own types"
+grep -qx "# Field 'j' has the PostgreSQL type jsonb, dumped as TEXT" "$work/own.msql" &&
+  grep -qx '  j TEXT,' "$work/own.msql" && grep -qx '  k INT' "$work/own.msql" &&
+  grep -qxF "INSERT INTO own  VALUES ('{\"a\": 1}',2)\\g" "$work/own.msql" ||
+  fail "PostgreSQL's own types: $(cat "$work/own.msql")"
+printf '%s\n' 'DROP TABLE own\g' | "$admin" -q -h "$host" load "$db" || fail "drop own"
 
 # The account in the host reaches neither the dump nor a message.
 account=$(printf '%s' "$host" | sed 's|^postgresql://|postgresql://dorvak@|')
@@ -76,10 +90,19 @@ for bad in "create table more (x int)\\\\g\ninsert into more values ('open\n" \
 mapped" ] || fail "a failed load left tables: $("$admin" -h "$host" tables "$db")"
 done
 # The mapped types keep mSQL's ranges: a UINT below 0 is refused, with
-# the line of the first row of its batch.
+# the line of its row, though the rows go to the server together.
 printf "insert into mapped values (1, 1, '', 0, 0)\\g\ninsert into mapped values (1, -1, '', 0, 0)\\g\n" |
   "$admin" -q -h "$host" load "$db" 2>"$work/err" && fail "a UINT below 0 was loaded"
-grep -q 'failed at line 1: .*check constraint.*; nothing was loaded' "$work/err" ||
+grep -q 'failed at line 2: .*check constraint.*; nothing was loaded' "$work/err" ||
   fail "the message: $(cat "$work/err")"
 [ "$("$admin" -h "$host" export "$db" mapped | wc -l)" = 3 ] || fail "the refused rows were loaded"
+# A row that breaks a unique index already there is told by its line; the
+# indexes of a table the load makes are built after its rows, and a row
+# that breaks one is told at the index's line.
+printf "insert into kept values (9, 0, 0, 0, '', NULL, NULL, NULL, NULL, NULL)\\g\ninsert into kept values (1, 0, 0, 0, '', NULL, NULL, NULL, NULL, NULL)\\g\n" |
+  "$admin" -q -h "$host" load "$db" 2>"$work/err" && fail "a duplicate key was loaded"
+grep -q 'failed at line 2: .*; nothing was loaded' "$work/err" || fail "the message: $(cat "$work/err")"
+printf "create table dup (k int)\\g\ncreate unique index dup_k on dup (k)\\g\ninsert into dup values (1)\\g\ninsert into dup values (1)\\g\n" |
+  "$admin" -q -h "$host" load "$db" 2>"$work/err" && fail "a duplicate key in a new table was loaded"
+grep -q 'failed at line 2: .*dup_k.*; nothing was loaded' "$work/err" || fail "the message: $(cat "$work/err")"
 echo "msqladmin dump and load with PostgreSQL: all cases passed"

@@ -43,7 +43,7 @@ items_pkey  Y       id" admin fields "$db" items
 expect "2 rows imported into \"items\"." import_csv "$db" 'id,name\n1,apple\n2,"a ""b"""\n'
 import_csv "$db" 'id,name\n3,pear\n1,dup\n' 2>"$DORVAK_PG_DIR/$db.err" &&
   fail "an import with a duplicate key passed"
-grep -q 'failed at line 3: duplicate key value violates unique constraint "items_pkey"; nothing was imported' \
+grep -q 'failed at line 3: duplicate key value violates unique constraint "items_pkey". Key (id)=(1) already exists. Nothing was imported' \
   "$DORVAK_PG_DIR/$db.err" || fail "import message: $(cat "$DORVAK_PG_DIR/$db.err")"
 rm -f "$DORVAK_PG_DIR/$db.err"
 expect 'id,name

@@ -87,12 +87,55 @@ TEST_F(PgQuery, ValuesAreBoundToPlacemarkers) {
     EXPECT_STREQ(msqlGetErrState(), "22P02");
 }
 
+// A text run with values again and again runs as a statement prepared on
+// the server under a name: the script's own DEALLOCATE and DISCARD, one in
+// a function, a table changed under it and a failed transaction leave it
+// working as the unnamed statement would.
+TEST_F(PgQuery, BoundStatementsRunAgainAndAgain) {
+    Run("create table t (id int, name text)");
+    const std::string insert = "insert into t (id, name) values (?, ?)";
+    int id = 0;
+    auto insertThrice = [&] {
+        for (int run = 0; run < 3; ++run) {
+            std::string next = std::to_string(++id);
+            EXPECT_EQ(Bind(insert, {next.c_str(), "x"}), 1) << Error();
+        }
+    };
+    const char *const changes[] = {
+        nullptr,
+        "deallocate all",
+        "discard all",
+        "do $$ begin execute 'deallocate all'; end $$",
+        "alter table t add column x int",
+        "alter table t drop column x",
+    };
+    for (const char *change : changes) {
+        SCOPED_TRACE(change ? change : "the first runs");
+        if (change) Run(change);
+        insertThrice();
+    }
+    EXPECT_EQ(Rows("select count(*) from pg_catalog.pg_prepared_statements where not from_sql"),
+              Lines{"1"});
+    Run("begin");
+    insertThrice();
+    Refused("select 1/0", "22012");
+    EXPECT_EQ(Bind(insert, {"0", "x"}), -1);
+    EXPECT_STREQ(msqlGetErrState(), "25P02");
+    Run("rollback");
+    id -= 3;
+    insertThrice();
+    EXPECT_EQ(Rows("select count(*), count(distinct id), max(id) from t"),
+              (Lines{std::to_string(id) + "|" + std::to_string(id) + "|" + std::to_string(id)}));
+}
+
 TEST_F(PgQuery, ErrorsCarryTheServersSqlState) {
     Run("create table t (id int primary key)");
     Run("insert into t values (1)");
     EXPECT_EQ(Refused("insert into t values (1)", "23505"),
-              "duplicate key value violates unique constraint \"t_pkey\"");
-    EXPECT_EQ(Refused("select * from missing", "42P01"), "relation \"missing\" does not exist");
+              "duplicate key value violates unique constraint \"t_pkey\". Key (id)=(1) already "
+              "exists.");
+    EXPECT_EQ(Refused("select * from missing", "42P01"),
+              "relation \"missing\" does not exist near 'missing'");
     Refused("selec 1", "42601");
     Refused("select 1/0", "22012");
     // One statement per query, as on the other engines.
@@ -296,6 +339,55 @@ TEST_F(PgQuery, ABigResultArrivesWhole) {
     while (m_row row = msqlFetchRow(result)) total += std::atoll(row[0]);
     EXPECT_EQ(total, 100000LL * 100001 / 2);
     msqlFreeResult(result);
+}
+
+// msqlInsertRows: the rows in one COPY, every byte as it was; a refused
+// row told by its number, and none of the rows left, in a transaction of
+// the caller's or outside one.
+TEST_F(PgQuery, InsertRowsGoInAllOrNone) {
+    Run("create table r (id int not null unique, name text, n int check (n >= 0))");
+    auto insert = [&](std::vector<const char *> values, int *failedRow) {
+        std::vector<size_t> lengths;
+        for (const char *value : values) lengths.push_back(value ? std::strlen(value) : 0);
+        return msqlInsertRows(sock, "r", 3, nullptr, static_cast<int>(values.size() / 3),
+                              values.data(), lengths.data(), failedRow);
+    };
+    int failedRow = -1;
+    EXPECT_EQ(insert({"1", "tab\there\\ and\nline\r", "0", "2", nullptr, "5", "3", "", nullptr},
+                     &failedRow),
+              3)
+        << Error();
+    EXPECT_EQ(failedRow, 0);
+    EXPECT_EQ(Rows("select id, name = E'tab\\there\\\\ and\\nline\\r', n from r order by id"),
+              (Lines{"1|t|0", "2|NULL|5", "3|f|NULL"}));
+    struct Case {
+        bool inTransaction;
+        std::vector<const char *> values;
+        int failedRow;
+    };
+    const Case cases[] = {
+        {false, {"4", "a", "0", "1", "again", "0"}, 2},  // id 1 is there
+        {true, {"4", "a", "0", "5", "b", "-1"}, 2},      // the check
+        {true, {"x", "a", "0"}, 1},
+        {false, {"4", "a", "0", "4", "b", "0"}, 2},  // among themselves
+    };
+    for (const Case &c : cases) {
+        if (c.inTransaction) Run("BEGIN");
+        EXPECT_EQ(insert(c.values, &failedRow), -1) << c.values[0];
+        EXPECT_EQ(failedRow, c.failedRow) << c.values[0] << ": " << Error();
+        // The open transaction is still usable: the rows are gone, not it.
+        if (c.inTransaction) {
+            EXPECT_EQ(Rows("select count(*) from r"), (Lines{"3"})) << Error();
+            EXPECT_EQ(msqlCommit(sock), 0) << Error();
+        }
+    }
+    EXPECT_EQ(CountElsewhere("r"), "3");
+    const char *nul[] = {"6", "a", "0", "7", "a\0b", "0"};
+    const size_t lengths[] = {1, 1, 1, 1, 3, 1};
+    EXPECT_EQ(msqlInsertRows(sock, "r", 3, nullptr, 2, nul, lengths, &failedRow), -1);
+    EXPECT_EQ(failedRow, 2);
+    EXPECT_STREQ(msqlGetErrState(), "22021");
+    EXPECT_EQ(CountElsewhere("r"), "3");
 }
 
 }  // namespace

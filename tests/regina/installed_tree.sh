@@ -50,7 +50,7 @@ grep -q "LD_LIBRARY_PATH=$work/prefix/lib" "$work/prefix.log" ||
   fail "the install did not say how regina finds a library outside the linker's path"
 
 # The programs run from the staging tree: their run path is relative.
-"$work/stage/usr/local/bin/dorvak" -h 2>"$work/usage" && grep -q 'Usage:   dorvak' "$work/usage" ||
+"$work/stage/usr/local/bin/dorvak" -h >"$work/usage" && grep -q 'Usage:   dorvak' "$work/usage" ||
   fail "the staged dorvak does not run"
 for flavour in dorvak tessik; do
   LAUNCHER_DIR="$work/stage/usr/local/bin" LIBDIR="$work/stage/usr/local/lib" REGINA="$REGINA" \

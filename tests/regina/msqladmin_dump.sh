@@ -92,7 +92,8 @@ cmp -s "$work/out" "$work/one.msql" || fail "a dump loaded into a fresh database
 # The hand-written forms: statements over several lines, blank lines and
 # comments, \g after a tab or on a line of its own, a newline and a line
 # starting with # inside a quoted value, \' and \\, the last statement
-# without \g; sequences and indexes in the dump's layout.
+# without \g; sequences and indexes in the dump's layout; the type names
+# people write besides the server's (CIDR, IPADDR, any case).
 cat >"$work/hand.msql" <<'EOF'
 # a comment
 
@@ -115,6 +116,7 @@ insert into items values (2,
   '',
   NULL)     \g   \g
 insert into items (id, name) values (3, 'by field list')\g
+create table nets (n cidr, a ipaddr, v IPv6, w Cidr6)\g
 insert into items values (4, 'last', 'no end mark after it')
 EOF
 fresh hand
@@ -139,6 +141,13 @@ INSERT INTO items  VALUES (1,'it\'s \\ fine','a
 INSERT INTO items  VALUES (2,'',NULL)\g
 INSERT INTO items  VALUES (3,'by field list',NULL)\g
 INSERT INTO items  VALUES (4,'last','no end mark after it')\g
+# Table structure for table 'nets'
+CREATE TABLE nets (
+  n CIDR4,
+  a IPv4,
+  v IPV6,
+  w CIDR6
+) \g
 EOF
 sed -n '/^CREATE TABLE/,$p' "$work/out" | sed '/^#  *$/d;/^# Dumping/d;/^#$/d;/^$/d' |
   diff -u "$work/want" - || fail "the hand-written forms"

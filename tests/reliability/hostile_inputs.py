@@ -124,7 +124,7 @@ call Show 'a setting of 1 MB', rc
         "insert: " + OK,
         "command 0 1",
         "prepare 0 open 0 fetch 1 1",
-        "a setting of 1 MB: " + int_error(6, "identifier is too long; max length is 30"),
+        "a setting of 1 MB: " + int_error(6, "value is too long; max length is 32768 (LONGLIMIT)"),
     ]),
     ("column names that are not REXX symbols", r"""
 call SQLCOMMAND 'S', "INSERT INTO t VALUES (1, 'one'), (2, 'two')"

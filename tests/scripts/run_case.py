@@ -29,9 +29,19 @@ def read_text(path):
         return f.read().decode("utf-8", errors="surrogateescape")
 
 
+# The engine a case of the engines suite runs on (--engine), "" for others.
+ENGINE = ""
+
+
 def sidecar(case, suffix):
-    """The path of the case's sidecar file with SUFFIX, or None."""
-    path = case[: -len(".rexx")] + suffix
+    """The path of the case's sidecar file with SUFFIX, or None. On an
+    engine, a file for it (CASE.ENGINE.out) comes before the common one."""
+    stem = case[: -len(".rexx")]
+    if ENGINE:
+        path = stem + "." + ENGINE + suffix
+        if os.path.exists(path):
+            return path
+    path = stem + suffix
     return path if os.path.exists(path) else None
 
 
@@ -219,7 +229,8 @@ def postgres_environment(case, env):
         env["DORVAK_PG_HOST"] = f.read().strip()
     with open(os.path.join(directory, "tcp_uri")) as f:
         env["DORVAK_PG_TCP"] = f.read().strip()
-    database = "c_" + os.path.splitext(os.path.basename(case))[0].lower()
+    prefix = "e_" if ENGINE else "c_"  # the engines suite's names may be the postgres suite's
+    database = prefix + os.path.splitext(os.path.basename(case))[0].lower()
     subprocess.run([sys.executable, PG_SERVER, "database", directory, database], check=True,
                    stdout=subprocess.DEVNULL, timeout=120)
     env["DORVAK_PG_DB"] = database
@@ -231,8 +242,11 @@ def build_environment(case, work, data):
     env = dict(os.environ)
     env.pop("DORVAK_DEBUG", None)
     env["MSQL_DATA_DIR"] = data
-    if os.path.basename(os.path.dirname(os.path.abspath(case))) == "postgres":
+    if os.path.basename(os.path.dirname(os.path.abspath(case))) == "postgres" or \
+            ENGINE == "postgres":
         postgres_environment(case, env)
+    if ENGINE:
+        env["DORVAK_ENGINE"] = ENGINE
     env["DORVAK_REPLAY"] = shlex.quote(sys.executable) + " " + shlex.quote(REPLAY_SERVER)
     launcher = "dorvak"
     path = sidecar(case, ".env")
@@ -342,8 +356,12 @@ def main():
                         help="seconds a case may run (default 60)")
     parser.add_argument("--keep", action="store_true",
                         help="keep the work directory and print its name")
+    parser.add_argument("--engine", choices=["embedded", "postgres", "replay"], default="",
+                        help="the engine a case of the engines suite runs on")
     parser.add_argument("case", help="the case's .rexx file")
     args = parser.parse_args()
+    global ENGINE
+    ENGINE = args.engine
 
     case = os.path.abspath(args.case)
     if not case.endswith(".rexx") or not os.path.isfile(case):

@@ -83,13 +83,16 @@ TEST(DatatypeCodes, TheBaseTypesComeFirstInTableOrder) {
                                   "MILLITIME", "DATETIME", "MILLIDATETIME", "IPV6"}));
 }
 
-TEST(DatatypeCodes, TheEmbeddedEngineListsTheBaseTypes) {
+// Every type the embedded engine's CREATE TABLE makes, as SQLDESCRIBE
+// reports them; none of its columns reads as BYTE.
+TEST(DatatypeCodes, TheEmbeddedEngineListsTheTypesItMakes) {
     int sock = msqlConnect(nullptr);
     ASSERT_GE(sock, 0) << msqlGetErrMsg(nullptr);
     m_engine_info info{};
     ASSERT_EQ(msqlGetEngineInfo(sock, &info), 0);
-    EXPECT_EQ(Names(std::vector<int>(info.types, info.types + info.typeCount)),
-              Names(DatatypeCodes(false)));
+    std::vector<int> expected = DatatypeCodes(true);
+    std::erase(expected, BYTE_TYPE);
+    EXPECT_EQ(Names(std::vector<int>(info.types, info.types + info.typeCount)), Names(expected));
     EXPECT_EQ(info.forcedDrop, 1);
     msqlClose(sock);
 }

@@ -34,6 +34,8 @@ enum : int {
     kIpv6 = 24,
 };
 
+// The names as the mSQL server's catalogue gives them (IPv4 as its
+// messages write it); the first of a code is the one written.
 struct TypeName {
     const char *name;  // as written; read in any case
     int code;
@@ -64,6 +66,9 @@ constexpr TypeName kTypes[] = {
     {"IPV6", kIpv6, false, true},
     {"CIDR4", kCidr4, false, true},
     {"CIDR6", kCidr6, false, true},
+    // Read only: names people write for the types above.
+    {"CIDR", kCidr4, false, true},
+    {"IPADDR", kIpv4, false, true},
 };
 
 const TypeName *FindCode(int code) {
@@ -72,12 +77,18 @@ const TypeName *FindCode(int code) {
     return nullptr;
 }
 
+// The character classes of the format, in ASCII whatever the locale (and
+// without the cost of the C library's calls, which a load makes per byte).
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsAlnum(char c) { return IsAlpha(c) || IsDigit(c); }
+constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (Lower(a[i]) != Lower(b[i])) return false;
     return true;
 }
 
@@ -87,7 +98,7 @@ bool LooksNumeric(std::string_view text) {
     std::size_t i = 0, digits = 0;
     auto run = [&] {
         std::size_t from = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
         return i - from;
     };
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
@@ -107,7 +118,7 @@ bool LooksNumeric(std::string_view text) {
 
 bool Digits(std::string_view text) {
     for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (!IsDigit(c)) return false;
     return true;
 }
 
@@ -152,23 +163,20 @@ public:
     Lexer(std::string_view text, long line) : text_(text), line_(line) {}
 
     Token Next() {
-        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
-            Advance();
+        while (pos_ < text_.size() && IsSpace(text_[pos_])) Advance();
         Token token;
         token.line = line_;
         if (pos_ >= text_.size()) return token;
         char c = text_[pos_];
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        if (IsAlpha(c) || c == '_') {
             token.kind = Token::kWord;
-            while (pos_ < text_.size() &&
-                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_'))
+            while (pos_ < text_.size() && (IsAlnum(text_[pos_]) || text_[pos_] == '_'))
                 token.text += Advance();
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' ||
-                   c == '.') {
+        } else if (IsDigit(c) || c == '-' || c == '+' || c == '.') {
             token.kind = Token::kNumber;
             token.text += Advance();
             while (pos_ < text_.size() &&
-                   (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.' ||
+                   (IsAlnum(text_[pos_]) || text_[pos_] == '.' ||
                     ((text_[pos_] == '-' || text_[pos_] == '+') &&
                      (token.text.back() == 'e' || token.text.back() == 'E'))))
                 token.text += Advance();
@@ -206,7 +214,7 @@ std::string Shown(const Token &token) {
         case Token::kQuoted:
             return "a quoted value";
         default:
-            return std::string("\"").append(token.text.substr(0, 40)).append("\"");
+            return std::string("\"").append(token.text, 0, 40).append("\"");
     }
 }
 
@@ -370,7 +378,7 @@ std::string TypeText(int type, int length) {
     const TypeName *found = FindCode(type);
     std::string text = found ? found->name : "TEXT";
     if ((!found || found->sized) && length > 0)
-        text.append("(").append(std::to_string(length)).append(")");
+        text.append("(").append(std::to_string(length)) += ')';
     return text;
 }
 
@@ -381,7 +389,12 @@ int TypeCode(std::string_view name) {
 }
 
 void AppendCreateTable(std::string &out, std::string_view table, std::span<const Field> fields) {
-    out += "CREATE TABLE ";
+    out += CreateTableText(table, fields);
+    out += " \\g\n";
+}
+
+std::string CreateTableText(std::string_view table, std::span<const Field> fields) {
+    std::string out = "CREATE TABLE ";
     out += table;
     out += " (\n";
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -392,7 +405,8 @@ void AppendCreateTable(std::string &out, std::string_view table, std::span<const
         if (fields[i].notNull) out += " NOT NULL";
         out += i + 1 < fields.size() ? ",\n" : "\n";
     }
-    out += ") \\g\n";
+    out += ')';
+    return out;
 }
 
 void AppendSequence(std::string &out, std::string_view table, long long step, long long value) {
@@ -473,11 +487,10 @@ Reader::Status Reader::Next(Statement &statement, std::string &error) {
             }
         } else if (c == '\\' && in_.sgetc() == 'g') {
             in_.sbumpc();
-            while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-                text.pop_back();
+            while (!text.empty() && IsSpace(text.back())) text.pop_back();
             if (text.empty()) continue;  // an empty statement
             return Classify(statement, error) ? kStatement : kBad;
-        } else if (!text.empty() || !std::isspace(static_cast<unsigned char>(c))) {
+        } else if (!text.empty() || !IsSpace(c)) {
             if (text.empty()) statement.line = line_;
             if (c == '\'') {
                 inQuote = true;
@@ -497,7 +510,7 @@ Reader::Status Reader::Next(Statement &statement, std::string &error) {
                 std::to_string(quoteLine) + "; expected its closing '";
         return kBad;
     }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    while (!text.empty() && IsSpace(text.back())) text.pop_back();
     if (text.empty()) return kEnd;
     return Classify(statement, error) ? kStatement : kBad;
 }

@@ -36,6 +36,10 @@ std::string TypeText(int type, int length);
 // 0 for a name the format does not know.
 int TypeCode(std::string_view name);
 
+// CREATE TABLE as the dump writes it, without its \g: the type names as
+// TypeText gives them, whichever way the statement read spelled them.
+std::string CreateTableText(std::string_view table, std::span<const Field> fields);
+
 // Appenders of the statements, each with its \g and line end.
 void AppendCreateTable(std::string &out, std::string_view table, std::span<const Field> fields);
 void AppendSequence(std::string &out, std::string_view table, long long step, long long value);

@@ -3,8 +3,8 @@
 // takes them all or none; an mSQL server takes them one by one, and the
 // first failure stops the load and is told with the count applied.
 // PostgreSQL gets the schema in its own types (PgCreateTable).
-#include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,165 +12,209 @@
 #include "msqlclient/msql.h"
 #include "tools/msqladmin/commands.h"
 #include "tools/msqladmin/dump_format.h"
+#include "tools/msqladmin/pg_mapping.h"
 #include "tools/msqladmin/progress.h"
+#include "tools/msqladmin/worker.h"
 
 namespace admin {
 namespace {
 
-// The PostgreSQL column type that keeps an mSQL type's values and checks.
-std::string PgType(const dump::Field &field) {
-    const std::string &name = field.name;
-    auto range = [&](const char *type, const char *low, const char *high) {
-        return std::string(type) + " CHECK (" + name + " >= " + low + " AND " + name +
-               " <= " + high + ")";
-    };
-    switch (field.type) {
-        case INT_TYPE:
-            return "integer";
-        case UINT_TYPE:
-            return range("bigint", "0", "4294967295");
-        case INT8_TYPE:
-            return range("smallint", "-128", "127");
-        case INT16_TYPE:
-            return "smallint";
-        case INT64_TYPE:
-            return "bigint";
-        case UINT8_TYPE:
-            return range("smallint", "0", "255");
-        case UINT16_TYPE:
-            return range("integer", "0", "65535");
-        case UINT64_TYPE:
-            return range("numeric(20,0)", "0", "18446744073709551615");
-        case REAL_TYPE:
-            return "double precision";
-        case MONEY_TYPE:
-            return "numeric(12,2)";
-        case DATE_TYPE:
-            return "date";
-        case TIME_TYPE:
-            return "time(0)";
-        case MILLITIME_TYPE:
-            return "time(3)";
-        case DATETIME_TYPE:
-            return "timestamp(0)";
-        case MILLIDATETIME_TYPE:
-            return "timestamp(3)";
-        case IPV4_TYPE:
-        case IPV6_TYPE:
-            return "inet";
-        case CIDR4_TYPE:
-        case CIDR6_TYPE:
-            return "cidr";
-        case CHAR_TYPE:
-            return field.length > 0 ? "varchar(" + std::to_string(field.length) + ")" : "varchar";
-        case BYTE_TYPE:
-            return "bytea";
-        default:
-            return "text";
+// Rows handed to the engine at once (msqlInsertRows), which a server
+// takes in one round trip: memory for a batch against round trips.
+constexpr std::size_t kBatchRows = 8192;
+
+// The rows of one INSERT batch and what became of them.
+struct Batch {
+    std::string table;
+    std::vector<std::optional<std::string>> values;
+    std::vector<long> lines;  // of the rows
+    std::vector<const char *> texts;
+    std::vector<std::size_t> lengths;
+    bool failed = false;
+    long failedLine = 0;
+    std::string reason;
+
+    // Hands the rows to the engine; false with failedLine and reason set.
+    bool Send(int sock) {
+        const std::size_t rows = lines.size();
+        texts.resize(values.size());
+        lengths.resize(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            texts[i] = values[i] ? values[i]->data() : nullptr;
+            lengths[i] = values[i] ? values[i]->size() : 0;
+        }
+        int refused = 0;
+        failed =
+            msqlInsertRows(sock, table.c_str(), static_cast<int>(values.size() / rows), nullptr,
+                           static_cast<int>(rows), texts.data(), lengths.data(), &refused) < 0;
+        if (failed) {
+            const bool named = refused > 0 && static_cast<std::size_t>(refused) <= rows;
+            failedLine = lines[named ? static_cast<std::size_t>(refused) - 1 : 0];
+            reason = msqlConnErrMsg(sock);
+        }
+        return !failed;
     }
-}
+};
 
-std::string PgCreateTable(const dump::Statement &statement) {
-    std::string sql = "CREATE TABLE " + statement.table + " (";
-    for (std::size_t i = 0; i < statement.fields.size(); ++i) {
-        const dump::Field &field = statement.fields[i];
-        if (i > 0) sql += ", ";
-        sql += field.name + ' ' + PgType(field);
-        if (field.notNull) sql += " NOT NULL";
+// Runs the batches on a thread of its own while the next one is read, on
+// an engine with transactions, where nothing of a load stays when a batch
+// fails. The connection is this thread's only while a batch is out.
+class Sender {
+public:
+    explicit Sender(int sock) : sock_(sock) {
+        worker_.Start([this] { Run(); });
     }
-    return sql + ')';
-}
 
-// mSQL's sequence of a table on PostgreSQL: a sequence named after the
-// table, whose next value is the mSQL sequence's value.
-std::string PgSequence(const dump::Statement &statement) {
-    return "CREATE SEQUENCE " + statement.table + "_seq INCREMENT BY " +
-           std::to_string(statement.step) + " START WITH " + std::to_string(statement.value);
-}
+    // Hands `batch` over, taking back in exchange the one sent before,
+    // whose outcome it then holds. When that one failed, `batch` is not
+    // sent, and no batch is out when Swap returns.
+    void Swap(Batch &batch) {
+        std::unique_lock held(worker_.lock);
+        worker_.changed.wait(held, [&] { return !busy_; });
+        std::swap(batch, out_);
+        // After a failure nothing more is sent: the load ends.
+        busy_ = !batch.failed && !out_.lines.empty();
+        worker_.changed.notify_all();
+    }
 
-// Rows sent in one INSERT to a server that binds values: each statement
-// costs a round trip. PostgreSQL takes at most 65535 values a statement.
-constexpr std::size_t kBatchRows = 256;
-constexpr std::size_t kMaxValues = 65535;
+private:
+    void Run() {
+        std::unique_lock held(worker_.lock);
+        for (;;) {
+            worker_.changed.wait(held, [&] { return worker_.stop || busy_; });
+            if (!busy_) return;
+            held.unlock();
+            out_.Send(sock_);
+            held.lock();
+            busy_ = false;
+            worker_.changed.notify_all();
+        }
+    }
+
+    int sock_;
+    Batch out_;  // the batch being sent, or the last one sent
+    bool busy_ = false;
+    Worker worker_;  // last: it goes, and its thread ends, first
+};
 
 class Loader {
 public:
     Loader(const Session &session, const m_engine_info &engine)
         : session_(session),
-          postgres_(std::strcmp(engine.name, "PostgreSQL") == 0),
+          postgres_(pg::IsPostgres(engine)),
           binds_(engine.placemarkers != 0),
-          batch_(binds_ && engine.transactions && engine.protoInfo > 0 ? kBatchRows : 1) {}
+          deferIndexes_(engine.transactions && engine.protoInfo > 0) {
+        if (binds_ && engine.transactions) sender_ = std::make_unique<Sender>(session.Sock());
+    }
 
-    // Runs one statement, or adds an INSERT's row to the batch; false with
-    // the engine's reason in msqlGetErrMsg and the line in FailedLine.
-    bool Apply(const dump::Statement &statement) {
-        if (statement.kind == dump::Statement::kInsert && binds_) return Add(statement);
+    // Waits for the batch out, so that the connection is free for a
+    // rollback.
+    void Abandon() { Flush(); }
+
+    // Runs one statement, or takes an INSERT's row into the batch; false
+    // with the line and the engine's reason in FailedLine and Reason.
+    bool Apply(dump::Statement &statement) {
+        const bool insert = statement.kind == dump::Statement::kInsert;
+        if (!deferred_.empty() && (!insert || statement.table != deferred_.front().table) &&
+            statement.kind != dump::Statement::kIndex && !RunDeferred())
+            return false;
+        if (insert && binds_) return Add(statement);
+        if (deferIndexes_ && statement.kind == dump::Statement::kIndex) {
+            deferred_.push_back(std::move(statement));
+            return true;
+        }
         if (!Flush()) return false;
-        std::string text = statement.text;
-        if (postgres_ && statement.kind == dump::Statement::kCreateTable)
-            text = PgCreateTable(statement);
-        else if (postgres_ && statement.kind == dump::Statement::kSequence)
-            text = PgSequence(statement);
-        failedLine_ = statement.line;
-        // With its length: a NUL byte in the text is refused, not cut at.
-        return msqlQueryParams(session_.Sock(), text.data(), text.size(), 0, nullptr, nullptr) >= 0;
+        return Run(statement);
     }
 
-    // Sends the rows still in the batch.
-    bool Flush() {
-        if (rows_ == 0) return true;
-        const std::size_t width = values_.size() / rows_;
-        std::string insert = "INSERT INTO " + table_ + " VALUES ";
-        for (std::size_t row = 0; row < rows_; ++row) {
-            insert += row ? ",(" : "(";
-            for (std::size_t i = 0; i < width; ++i) insert += i ? ",?" : "?";
-            insert += ')';
-        }
-        texts_.resize(values_.size());
-        lengths_.resize(values_.size());
-        for (std::size_t i = 0; i < values_.size(); ++i) {
-            texts_[i] = values_[i] ? values_[i]->data() : nullptr;
-            lengths_[i] = values_[i] ? values_[i]->size() : 0;
-        }
-        failedLine_ = firstLine_;
-        bool done =
-            msqlQueryParams(session_.Sock(), insert.data(), insert.size(),
-                            static_cast<int>(values_.size()), texts_.data(), lengths_.data()) >= 0;
-        values_.clear();
-        rows_ = 0;
-        return done;
-    }
+    // Sends the rows still in the batch and waits for them; runs the
+    // indexes kept back.
+    bool Finish() { return Flush() && RunDeferred(); }
 
-    // The line of the statement that failed: the first of a failed batch.
     long FailedLine() const { return failedLine_; }
+    const std::string &Reason() const { return reason_; }
 
 private:
-    // The values are bound to placemarkers: the engine converts each for
-    // its field.
-    bool Add(const dump::Statement &statement) {
-        const std::size_t width = statement.values.size();
-        if (rows_ > 0 && (statement.table != table_ || width != values_.size() / rows_) && !Flush())
-            return false;
-        if (rows_ == 0) {
-            table_ = statement.table;
-            firstLine_ = statement.line;
+    bool Run(const dump::Statement &statement) {
+        std::vector<std::string> texts{statement.text};
+        if (postgres_ && statement.kind == dump::Statement::kCreateTable) {
+            texts = pg::TypeComments(statement);
+            texts.insert(texts.begin(), pg::CreateTable(statement));
+        } else if (statement.kind == dump::Statement::kCreateTable) {
+            // In the names the engines know (CIDR4 for CIDR, ...).
+            texts[0] = dump::CreateTableText(statement.table, statement.fields);
+        } else if (postgres_ && statement.kind == dump::Statement::kSequence) {
+            texts[0] = pg::CreateSequence(statement);
         }
-        values_.insert(values_.end(), statement.values.begin(), statement.values.end());
-        ++rows_;
-        if (rows_ >= batch_ || (rows_ + 1) * width > kMaxValues) return Flush();
+        for (const std::string &text : texts) {
+            // With its length: a NUL byte in the text is refused, not cut at.
+            if (msqlQueryParams(session_.Sock(), text.data(), text.size(), 0, nullptr, nullptr) <
+                0) {
+                failedLine_ = statement.line;
+                reason_ = msqlConnErrMsg(session_.Sock());
+                return false;
+            }
+        }
         return true;
+    }
+
+    bool RunDeferred() {
+        if (!Flush()) return false;
+        for (const dump::Statement &index : deferred_)
+            if (!Run(index)) return false;
+        deferred_.clear();
+        return true;
+    }
+
+    // Sends the rows still in the batch, and waits for them.
+    bool Flush() { return Send() && (!sender_ || Send()); }
+
+    // The values go to the engine as bound values: it converts each for
+    // its field.
+    bool Add(dump::Statement &statement) {
+        const std::size_t width = statement.values.size();
+        if (!batch_.lines.empty() &&
+            (statement.table != batch_.table ||
+             width != batch_.values.size() / batch_.lines.size()) &&
+            !Send())
+            return false;
+        if (batch_.lines.empty()) batch_.table = statement.table;
+        batch_.values.insert(batch_.values.end(), std::make_move_iterator(statement.values.begin()),
+                             std::make_move_iterator(statement.values.end()));
+        batch_.lines.push_back(statement.line);
+        return batch_.lines.size() < kBatchRows || Send();
+    }
+
+    // Sends the batch (with a sender, hands it over and takes back the
+    // outcome of the one before); false when the batch (the one before)
+    // failed.
+    bool Send() {
+        if (sender_) {
+            sender_->Swap(batch_);
+        } else if (!batch_.lines.empty()) {
+            batch_.Send(session_.Sock());
+        }
+        const bool failed = batch_.failed;
+        failedLine_ = batch_.failedLine;
+        reason_ = batch_.reason;
+        batch_.values.clear();
+        batch_.lines.clear();
+        batch_.failed = false;
+        return !failed;
     }
 
     const Session &session_;
     bool postgres_;
     bool binds_;
-    std::size_t batch_;
-    std::string table_;
-    std::vector<std::optional<std::string>> values_;
-    std::size_t rows_ = 0;
-    long firstLine_ = 0, failedLine_ = 0;
-    std::vector<const char *> texts_;
-    std::vector<std::size_t> lengths_;
+    // A server with transactions builds a table's indexes once its rows
+    // are in, which costs less than keeping them up row by row; a row
+    // that breaks a unique index is then told at the index's line.
+    bool deferIndexes_;
+    std::vector<dump::Statement> deferred_;  // of one table
+    Batch batch_;                            // being filled
+    long failedLine_ = 0;
+    std::string reason_;
+    std::unique_ptr<Sender> sender_;
 };
 
 std::string Statements(long long count) {
@@ -189,21 +233,22 @@ int Load(const Options &options, const std::vector<std::string> &args) {
     const bool atomic = engine.transactions != 0;
     const std::string failed = "load into \"" + name + "\" failed at ";
     if (atomic && msqlQuery(session.Sock(), "BEGIN") < 0) return session.FailFromClient();
+    Progress progress(options.quiet);
+    Loader loader(session, engine);
     // What is left after a failure: nothing, or the statements applied.
     long long applied = 0;
     auto fail = [&](const std::string &reason) {
         if (atomic) {
+            loader.Abandon();
             msqlRollback(session.Sock());
             return Fail(failed + reason + "; nothing was loaded");
         }
         return Fail(failed + reason + "; " + Statements(applied) + " applied before it");
     };
-    auto refused = [&](long line) {
-        return fail("line " + std::to_string(line) + ": " + msqlGetErrMsg(nullptr));
+    auto refused = [&] {
+        return fail("line " + std::to_string(loader.FailedLine()) + ": " + loader.Reason());
     };
 
-    Progress progress(options.quiet);
-    Loader loader(session, engine);
     dump::Reader reader(std::cin);
     dump::Statement statement;
     std::string problem;
@@ -211,12 +256,12 @@ int Load(const Options &options, const std::vector<std::string> &args) {
         dump::Reader::Status status = reader.Next(statement, problem);
         if (status == dump::Reader::kEnd) break;
         if (status == dump::Reader::kBad) return fail(problem);
-        if (!loader.Apply(statement)) return refused(loader.FailedLine());
+        if (!loader.Apply(statement)) return refused();
         ++applied;
         if (statement.kind == dump::Statement::kCreateTable) progress.AddTable();
         if (statement.kind == dump::Statement::kInsert) progress.AddRow();
     }
-    if (!loader.Flush()) return refused(loader.FailedLine());
+    if (!loader.Finish()) return refused();
     if (atomic && msqlCommit(session.Sock()) < 0)
         return fail("the end: " + std::string(msqlGetErrMsg(nullptr)));
     progress.Summary("Loaded");

@@ -1,6 +1,9 @@
 // session.cpp - msqladmin's connection to an engine, through msql.h only:
 // with -h HOST the same commands reach a server's databases.
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "msqlclient/msql.h"
 #include "tools/msqladmin/commands.h"
@@ -48,8 +51,12 @@ int Session::FailFromClient() const { return Fail(msqlGetErrMsg(nullptr)); }
 
 int PrintNames(const Session &session, Result names) {
     if (!names) return session.FailFromClient();
+    // Sorted by their bytes here: an mSQL server lists them in its own order.
+    std::vector<std::string> sorted;
     while (m_row row = msqlFetchRow(names.get()))
-        if (row[0]) std::cout << row[0] << '\n';
+        if (row[0]) sorted.emplace_back(row[0]);
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string &name : sorted) std::cout << name << '\n';
     return kDone;
 }
 

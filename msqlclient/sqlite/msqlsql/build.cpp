@@ -43,14 +43,36 @@ void Parser::CreateTable(std::vector<std::string> &steps) {
     std::string sql = FieldDefinitions(names);
     if (failed_) return;
     ExpectSymbol(")");
+    std::size_t at = steps.size();
+    std::string stored = NewTable(name, steps);
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(at),
+                 "CREATE TABLE " + SqlIdentifier(stored) + " (" + sql + ")");
+}
+
+// SQLite's name for the new table `name`, whose row times, and no sequence
+// or row numbers left from a table of that name dropped by plain SQL,
+// `steps` get: the steps that follow the table's CREATE.
+std::string Parser::NewTable(const std::string &name, std::vector<std::string> &steps) {
     if (catalog_.Table(name)) Fail("Table \"" + name + "\" exists");
     // SQLite would take the name for one differing in case only.
     std::string stored = catalog_.HasTableInOtherCase(name) ? CaseStoredName(name) : name;
-    steps.push_back("CREATE TABLE " + SqlIdentifier(stored) + " (" + sql + ")");
     AddStamps(stored, steps);
-    // A sequence left from a table of that name dropped by plain SQL.
     if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
     ForgetRowids(catalog_, name, steps);
+    return stored;
+}
+
+// SQLite's name for the field `field` of a new table, whose fields before
+// it are `names`, which gets it; refused when one has its name.
+std::string Parser::NewFieldName(std::vector<std::string> &names, const std::string &field) {
+    // SQLite would take the name for one differing in case only.
+    bool otherCase = false;
+    for (const std::string &name : names) {
+        if (name == field) Fail("Duplicate field name '" + field + "'");
+        otherCase = otherCase || SameWord(name, field);
+    }
+    names.push_back(field);
+    return otherCase ? CaseStoredName(field) : field;
 }
 
 // The field list of CREATE TABLE as SQLite declares it; `names` gets the
@@ -84,14 +106,7 @@ std::string Parser::FieldDefinitions(std::vector<std::string> &names) {
             Refuse("Primary keys are obsolete.  Use CREATE INDEX", Translation::SyntaxError);
             return sql;
         }
-        // SQLite would take the name for one differing in case only.
-        bool otherCase = false;
-        for (const std::string &name : names) {
-            if (name == field) Fail("Duplicate field name '" + field + "'");
-            otherCase = otherCase || SameWord(name, field);
-        }
-        names.push_back(field);
-        std::string stored = otherCase ? CaseStoredName(field) : field;
+        std::string stored = NewFieldName(names, field);
         if (names.size() > 1) sql += ", ";
         sql += SqlIdentifier(stored) + " " + DeclaredText(*type) + (notNull ? " NOT NULL" : "");
         if (type->code == REAL_TYPE)
@@ -123,7 +138,7 @@ void Parser::CreateIndex(std::vector<std::string> &steps) {
     do {
         std::string field = Name();
         const FieldInfo *known = info.Field(field);
-        if (!known) Unknown("Unknown field \"" + table + "." + field + "\"");
+        if (!known) Fail("Unknown field '" + field + "'");
         fields += (fields.empty() ? "" : ", ") + SqlIdentifier(known ? known->Stored() : field);
     } while (AcceptSymbol(","));
     ExpectSymbol(")");
@@ -135,6 +150,9 @@ void Parser::CreateIndex(std::vector<std::string> &steps) {
 
 void Parser::DropIndex(std::vector<std::string> &steps) {
     std::string index = Name();
+    // SQLite's DROP INDEX has no table; mSQL's needs one, and SQLite would
+    // not find the index by mSQL's name of it.
+    if (Peek().kind == Token::End || Peek().Is(";")) Refuse(SyntaxMessage(), Translation::Failed);
     Expect("from");
     std::string table = TableName();
     const std::string &stored = KnownTable(table).Stored();

@@ -63,8 +63,10 @@ std::vector<const FieldInfo *> Parser::InsertedFields(const TableInfo &info,
             const FieldInfo *field = info.Field(name);
             if (field)
                 fields.push_back(field);
+            else if (SameWord(name, "rowid") || SameWord(name, "oid") || SameWord(name, "_rowid_"))
+                Unknown("Unknown field \"" + table + "." + name + "\"");  // SQLite's own
             else
-                Unknown("Unknown field \"" + table + "." + name + "\"");
+                Fail("Unknown field \"" + table + "." + name + "\"");
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
     } else {

@@ -22,6 +22,22 @@ Operand Combined(Operand left, std::string_view op, const Operand &right) {
     return combined;
 }
 
+bool IsCidr(const Operand &operand) {
+    return operand.type.code == CIDR4_TYPE || operand.type.code == CIDR6_TYPE;
+}
+
+// mSQL compares networks by what they hold: `a <= b` is true when a holds
+// b (or is b), `a < b` when it holds b and is not b, `a >= b` and `a > b`
+// the other way round.
+std::string NetworkComparison(const std::string &left, std::string_view op,
+                              const std::string &right) {
+    bool holds = op[0] == '<';
+    std::string sql =
+        "msql_cidr_holds(" + (holds ? left : right) + ", " + (holds ? right : left) + ")";
+    if (op.size() == 2) return sql;
+    return "(" + sql + " AND " + left + " <> " + right + ")";
+}
+
 int DoubledLength(int length) { return length > INT_MAX / 2 ? INT_MAX : 2 * length; }
 
 // The declared length of a text field, or of a text function's result (-1
@@ -32,6 +48,33 @@ int TextLength(const Operand &operand) {
     if (operand.function && operand.column.code == CHAR_TYPE) return operand.column.length;
     return -1;
 }
+
+// A function of mSQL's: its result column is named by the function, and
+// reported as a text, an INT64 or as SQLite describes it; `sql` names the
+// front end's function that computes it, when SQLite has none of that
+// meaning.
+struct OwnFunction {
+    std::string_view name;
+    enum Result { Text, Number, Sqlite } result;
+    std::string_view sql = {};
+};
+
+constexpr OwnFunction kOwnFunctions[] = {
+    {"upper", OwnFunction::Text},
+    {"lower", OwnFunction::Text},
+    {"substr", OwnFunction::Text},
+    {"replace", OwnFunction::Text},
+    {"chop", OwnFunction::Text, "msql_chop"},
+    {"translate", OwnFunction::Text, "msql_translate"},
+    {"length", OwnFunction::Number},
+    {"soundex", OwnFunction::Number, "msql_soundex_code"},
+    {"abs", OwnFunction::Sqlite},
+    {"ceil", OwnFunction::Sqlite},
+    {"floor", OwnFunction::Sqlite},
+    {"mod", OwnFunction::Sqlite},
+    {"sign", OwnFunction::Sqlite},
+    {"power", OwnFunction::Sqlite},
+};
 
 }  // namespace
 
@@ -94,6 +137,11 @@ void Parser::ConvertForField(const Operand &field, Operand &other) {
         return;
     }
     if (!other.literal) return;
+    // A decimal is stored into an integer field cut, but not compared so.
+    if (other.kind == ValueKind::Real && IsIntegerType(field.type.code)) {
+        Fail("Bad type for comparison of '" + field.fieldName + "'");
+        return;
+    }
     Stored stored;
     std::string error;
     if (!ToStored(field.type, other.kind, other.value, field.fieldName, true, stored, error)) {
@@ -153,6 +201,10 @@ bool Parser::Comparison(Operand &left, Operand &result) {
             return true;
         }
         ConvertForEachOther(left, right);
+        if (!equal && !unequal && (IsCidr(left) || IsCidr(right))) {
+            result.sql = NetworkComparison(left.sql, op, right.sql);
+            return true;
+        }
         result.sql = left.sql + " " +
                      (equal     ? "="
                       : unequal ? "<>"
@@ -317,8 +369,9 @@ Operand Parser::Literal(const Token &token) {
     return operand;
 }
 
-// A function call, passed to SQLite as written; mSQL's own functions
-// report their result columns as mSQL does.
+// A function call, passed to SQLite as written but for mSQL's own
+// functions, which are named by themselves as result columns and report
+// them as mSQL does.
 Operand Parser::Call() {
     std::string name(Next().text);
     Next();  // "("
@@ -338,20 +391,30 @@ Operand Parser::Call() {
     ExpectSymbol(")");
     Operand operand;
     std::string lower = LowerWord(name);
+    for (std::string_view aggregate :
+         {"count", "sum", "avg", "min", "max", "total", "group_concat"})
+        if (lower == aggregate) aggregate_ = true;
+    const OwnFunction *own = nullptr;
+    for (const OwnFunction &function : kOwnFunctions)
+        if (lower == function.name) own = &function;
+    if (own) {
+        operand.function = true;
+        operand.name = lower;
+        // A text result has room for twice its argument's declared length.
+        if (own->result == OwnFunction::Text)
+            operand.column =
+                ReportedColumn(CHAR_TYPE, textLength < 0 ? -1 : DoubledLength(textLength));
+        else if (own->result == OwnFunction::Number)
+            operand.column = ReportedColumn(INT64_TYPE, 8);
+        if (!own->sql.empty()) name = own->sql;
+    }
     // mSQL counts substr's start from 0.
     if (lower == "substr" && arguments.size() >= 2) arguments[1] = "(" + arguments[1] + ") + 1";
-    static constexpr std::string_view kOwn[] = {"upper", "lower", "length", "substr"};
-    for (std::string_view own : kOwn)
-        if (lower == own) {
-            operand.function = true;
-            operand.name = lower;
-            // mSQL's numeric function results are INT64s; a text result has
-            // room for twice its argument's declared length.
-            operand.column = lower == "length" ? ReportedColumn(INT64_TYPE, 8)
-                             : textLength < 0
-                                 ? ReportedColumn(CHAR_TYPE, -1)
-                                 : ReportedColumn(CHAR_TYPE, DoubledLength(textLength));
-        }
+    // mSQL's mod of integers is an integer, SQLite's a real.
+    if (lower == "mod" && arguments.size() == 2 && prefix.empty()) {
+        operand.sql = "((" + arguments[0] + ") % (" + arguments[1] + "))";
+        return operand;
+    }
     operand.sql = name + "(" + prefix;
     for (std::size_t i = 0; i < arguments.size(); ++i)
         operand.sql += (i ? ", " : "") + arguments[i];

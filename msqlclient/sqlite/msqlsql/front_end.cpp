@@ -8,6 +8,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/catalog.h"
 #include "msqlclient/sqlite/msqlsql/functions.h"
+#include "msqlclient/sqlite/msqlsql/pass_through.h"
 #include "msqlclient/sqlite/msqlsql/sqlite_catalog.h"
 #include "msqlclient/sqlite/msqlsql/system_fields.h"
 #include "msqlclient/sqlite/msqlsql/tokens.h"
@@ -103,18 +104,25 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
     SqliteCatalog catalog(db, *cache, schemaVersion);
     catalog.StopOn(stop);
     Translation translation = Translate(text, catalog);
-    cache->resultSql.clear();
-    cache->resultColumns.clear();
     switch (translation.outcome) {
         case Translation::PassOn:
         case Translation::SyntaxError:
         case Translation::UnknownName:
             // What mSQL does not read but SQLite gives a meaning keeps it,
-            // unless SQLite would read another table or field than named.
-            if (!NamesStoredApart(text, catalog) &&
-                SqliteReads(db, text, translation.outcome == Translation::UnknownName)) {
-                prepared.repeatable = true;
-                return true;
+            // unless SQLite would read another table or field than named;
+            // its literals mean what they mean in mSQL's own statements.
+            if (!NamesStoredApart(text, catalog)) {
+                PassThrough literals = TranslatePassThrough(text, catalog);
+                std::string_view read = literals.sql.empty() ? text : literals.sql;
+                if (SqliteReads(db, read, translation.outcome == Translation::UnknownName)) {
+                    if (literals.refused) {
+                        error = std::move(literals.error);
+                        return false;
+                    }
+                    prepared.sql = std::move(literals.sql);
+                    prepared.repeatable = true;
+                    return true;
+                }
             }
             error = translation.error;
             return false;
@@ -124,10 +132,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
                     error = EngineMessage(sqlite3_errmsg(db));
                     return false;
                 }
-            if (!translation.columns.empty()) {
-                cache->resultSql = translation.sql;
-                cache->resultColumns = std::move(translation.columns);
-            }
+            prepared.columns = std::move(translation.columns);
             prepared.sql = std::move(translation.sql);
             prepared.bound = std::move(translation.bound);
             prepared.numbered = std::move(translation.numbered);
@@ -203,6 +208,12 @@ std::string EngineMessage(std::string message) {
         return "Unknown table \"" + After(message, "no such table: ") + "\"";
     if (StartsWith(message, "no such column: "))
         return "Unknown field \"" + After(message, "no such column: ") + "\"";
+    if (StartsWith(message, "table ")) {
+        std::size_t named = message.find(" has no column named ");
+        if (named != std::string::npos && named > 6)
+            return "Unknown field \"" + std::string(ShownName(message.substr(6, named - 6))) + "." +
+                   std::string(ShownName(message.substr(named + 21))) + "\"";
+    }
     if (StartsWith(message, "no such function: "))
         return "Unknown function '" + After(message, "no such function: ") + "'";
     if (StartsWith(message, "UNIQUE constraint failed") ||
@@ -233,12 +244,9 @@ bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out) 
     return TextForm(code, stored, out);
 }
 
-const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index) {
-    CatalogCache *cache = RegisterFunctions(db);
-    if (!cache || !sql || cache->resultSql != sql ||
-        cache->resultColumns.size() != static_cast<std::size_t>(count))
-        return nullptr;
-    const ResultColumn &column = cache->resultColumns[static_cast<std::size_t>(index)];
+const ResultColumn *ResultColumnOf(const std::vector<ResultColumn> &columns, int count, int index) {
+    if (columns.size() != static_cast<std::size_t>(count)) return nullptr;
+    const ResultColumn &column = columns[static_cast<std::size_t>(index)];
     return column.code || !column.table.empty() || column.decimalsAt >= 0 || column.hidden
                ? &column
                : nullptr;

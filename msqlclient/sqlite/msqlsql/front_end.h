@@ -34,6 +34,10 @@ struct Prepared {
     // The twin of an INSERT `sql` that leaves its rows' numbers to SQLite
     // (Translation::numbered), or "".
     std::string numbered;
+    // How mSQL reports the result columns of a query `sql`, one per column
+    // of its result (hidden ones included), where SQLite cannot tell;
+    // empty when SQLite's own description holds for every column.
+    std::vector<ResultColumn> columns;
 };
 
 // Prepares the statement `text` for `db`. False, with mSQL's message in
@@ -67,11 +71,11 @@ std::string EngineMessage(std::string message);
 // (NULL, or a type stored as shown).
 bool ColumnText(sqlite3_stmt *statement, int index, int code, std::string &out);
 
-// How mSQL reports column `index` of the `count` result columns of the
-// statement `sql` where SQLite cannot tell (a system variable, a function's
-// result, a field read through a table's alias): null when SQLite's own
-// description holds.
-const ResultColumn *ResultColumnOf(sqlite3 *db, const char *sql, int count, int index);
+// How mSQL reports column `index` of the `count` result columns of a
+// query whose translation gave `columns` (Prepared::columns) where SQLite
+// cannot tell (a system variable, a function's result, a field read through
+// a table's alias): null when SQLite's own description holds.
+const ResultColumn *ResultColumnOf(const std::vector<ResultColumn> &columns, int count, int index);
 
 // The mSQL type code of a column declared as `declared` when its values are
 // stored in another form than they are shown (0 otherwise).

@@ -154,6 +154,40 @@ void SoundexOf(sqlite3_context *context, int, sqlite3_value **argv) {
     ResultText(context, Soundex(TextOf(argv[0])));
 }
 
+// msql_soundex_code(text): mSQL's numeric soundex.
+void NumericSoundexOf(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    sqlite3_result_int64(context, NumericSoundex(TextOf(argv[0])));
+}
+
+// msql_chop(text)
+void ChopOf(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(context);
+    std::string_view chopped = Chopped(TextOf(argv[0]));
+    sqlite3_result_text64(context, chopped.data(), chopped.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// msql_translate(text, from, to)
+void TranslateOf(sqlite3_context *context, int, sqlite3_value **argv) {
+    for (int i = 0; i < 3; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(context);
+    // TextOf's views stay valid: each argument is read as text once.
+    std::string_view text = TextOf(argv[0]), from = TextOf(argv[1]), to = TextOf(argv[2]);
+    ResultText(context, Translated(text, from, to));
+}
+
+// msql_cidr_holds(outer, inner): whether the network `outer` holds
+// `inner` (NULL when either is NULL or no CIDR).
+void CidrHoldsOf(sqlite3_context *context, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    std::string_view outer = TextOf(argv[0]), inner = TextOf(argv[1]);
+    bool read = false;
+    bool holds = CidrHolds(outer, inner, read);
+    if (!read) return sqlite3_result_null(context);
+    sqlite3_result_int(context, holds);
+}
+
 // msql_next_sequence(table): the sequence's value, which the read advances
 // by its step.
 void NextSequence(sqlite3_context *context, int, sqlite3_value **argv) {
@@ -227,6 +261,67 @@ std::string Soundex(std::string_view text) {
     return code;
 }
 
+std::uint32_t NumericSoundex(std::string_view text) {
+    // The digit for each letter A..Z.
+    static constexpr char kCodes[] = "01230120022455012623010202";
+    std::uint32_t code = 0;
+    int last = -1;  // no letter yet
+    for (char c : text) {
+        if (!IsAsciiLetter(c)) continue;
+        int letter = ToAsciiUpper(c) - 'A';
+        int digit = kCodes[letter] - '0';
+        if (last < 0) {
+            code = static_cast<std::uint32_t>(letter) * 8 + static_cast<std::uint32_t>(digit);
+            last = digit;
+        } else if (digit != 0 && digit != last) {
+            code = code * 8 + static_cast<std::uint32_t>(digit);
+            last = digit;
+        }
+    }
+    return code;
+}
+
+std::string_view Chopped(std::string_view text) {
+    return text.empty() ? text : text.substr(0, text.size() - 1);
+}
+
+namespace {
+
+// A list of translate(), its ranges written out.
+std::string ExpandedRanges(std::string_view list) {
+    std::string bytes;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto low = static_cast<unsigned char>(list[i]);
+        if (i + 2 < list.size() && list[i + 1] == '-' &&
+            static_cast<unsigned char>(list[i + 2]) >= low) {
+            for (unsigned c = low; c <= static_cast<unsigned char>(list[i + 2]); ++c)
+                bytes += static_cast<char>(c);
+            i += 2;
+        } else {
+            bytes += list[i];
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string Translated(std::string_view text, std::string_view from, std::string_view to) {
+    std::string source = ExpandedRanges(from), target = ExpandedRanges(to);
+    int map[256];
+    for (int &byte : map) byte = -1;
+    for (std::size_t i = 0; i < source.size() && i < target.size(); ++i) {
+        int &byte = map[static_cast<unsigned char>(source[i])];
+        if (byte < 0) byte = static_cast<unsigned char>(target[i]);
+    }
+    std::string result(text);
+    for (char &c : result) {
+        int byte = map[static_cast<unsigned char>(c)];
+        if (byte >= 0) c = static_cast<char>(byte);
+    }
+    return result;
+}
+
 CatalogCache *RegisterFunctions(sqlite3 *db) {
     {
         std::lock_guard<std::mutex> guard(registeredLock);
@@ -239,10 +334,18 @@ CatalogCache *RegisterFunctions(sqlite3 *db) {
         bool pure;
     };
     static constexpr Function kFunctions[] = {
-        {"msql_store", 5, Store, true},       {"msql_text", 2, TextFormOf, true},
-        {"msql_like", 2, Like, true},         {"msql_rlike", 2, Rlike, true},
-        {"msql_soundex", 1, SoundexOf, true}, {"msql_next_sequence", 1, NextSequence, false},
-        {"msql_user", 0, User, false},        {"msql_decimals", 1, DecimalsOf, true},
+        {"msql_store", 5, Store, true},
+        {"msql_text", 2, TextFormOf, true},
+        {"msql_like", 2, Like, true},
+        {"msql_rlike", 2, Rlike, true},
+        {"msql_soundex", 1, SoundexOf, true},
+        {"msql_next_sequence", 1, NextSequence, false},
+        {"msql_user", 0, User, false},
+        {"msql_decimals", 1, DecimalsOf, true},
+        {"msql_soundex_code", 1, NumericSoundexOf, true},
+        {"msql_chop", 1, ChopOf, true},
+        {"msql_translate", 3, TranslateOf, true},
+        {"msql_cidr_holds", 2, CidrHoldsOf, true},
     };
     for (const Function &function : kFunctions) {
         int flags = SQLITE_UTF8 | (function.pure ? SQLITE_DETERMINISTIC : 0);

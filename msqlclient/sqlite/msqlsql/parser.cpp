@@ -6,6 +6,7 @@
 #include <array>
 
 #include "msqlclient/msql.h"
+#include "support/ascii.h"
 
 namespace msql::lang::parse {
 namespace {
@@ -21,9 +22,10 @@ const TableInfo kNoTable;
 const ScopeTable kNoScope{&kNoTable, ""};
 
 bool Reserved(const Token &token) {
-    if (token.kind != Token::Name) return false;
+    if (token.kind != Token::Name || token.text.empty()) return false;
+    char first = ToAsciiLower(token.text.front());
     for (std::string_view word : kReserved)
-        if (SameWord(token.text, word)) return true;
+        if (word.front() == first && SameWord(token.text, word)) return true;
     return false;
 }
 
@@ -49,6 +51,12 @@ Translation Parser::Statement() {
     const Token &first = Peek();
     if (first.IsWord("select")) {
         translation.sql = Select();
+        if (!into_.empty()) {  // SELECT ... INTO makes a table
+            SelectInto(translation.sql, translation.steps);
+            translation.sql.clear();
+            translation.outcome = Translation::Define;
+            return Finished(std::move(translation));
+        }
         translation.columns = std::move(columns_);
     } else if (first.IsWord("insert")) {
         translation.sql = Insert();

@@ -144,6 +144,8 @@ private:
     bool Definition(std::vector<std::string> &steps);
     bool StartsCreateIndex() const;
     void CreateTable(std::vector<std::string> &steps);
+    std::string NewTable(const std::string &name, std::vector<std::string> &steps);
+    std::string NewFieldName(std::vector<std::string> &names, const std::string &field);
     std::string FieldDefinitions(std::vector<std::string> &names);
     void DropTable(std::vector<std::string> &steps);
     void CreateIndex(std::vector<std::string> &steps);
@@ -164,6 +166,9 @@ private:
 
     // ---- SELECT (select.cpp)
     std::string Select();
+    std::size_t IntoClauseAt(std::size_t fromAt) const;
+    void InStoredOrder(bool &distinct, std::string &group, std::string &order);
+    void SelectInto(const std::string &select, std::vector<std::string> &steps);
     std::size_t FromClauseAt() const;
     std::string From();
     std::string GroupBy();
@@ -179,6 +184,7 @@ private:
     std::string EachField(const ScopeTable &table, bool qualified);
     void KeepDecimals(const std::string &field, const std::string &decimals);
     void AllFields(const ScopeTable &table);
+    void Selected(const Operand &value, const std::string &alias);
     const ScopeTable &ScopeOf(std::string_view reference);
 
     // ---- expressions (expr.cpp)
@@ -228,9 +234,13 @@ private:
     std::vector<std::string> before_;    // made before the statement
     std::vector<std::size_t> placemarkers_;  // per token: the placemarkers up to it
     bool distinct_ = false;                  // a SELECT DISTINCT
-    std::vector<BoundField> bound_;          // of an INSERT, checked as they are bound
-    int decimalsBound_ = 0;                  // placemarkers of theirs after those written
-    std::string numbered_;                   // Translation::numbered
+    bool aggregate_ = false;                 // a call of one of SQLite's aggregates
+    std::string into_;                       // the table a SELECT ... INTO makes, or ""
+    // Of a SELECT ... INTO: per result column, its name and type.
+    std::vector<std::pair<std::string, ColumnType>> selected_;
+    std::vector<BoundField> bound_;  // of an INSERT, checked as they are bound
+    int decimalsBound_ = 0;          // placemarkers of theirs after those written
+    std::string numbered_;           // Translation::numbered
     // The result column of each REAL field selected with its decimals kept,
     // and the SQL of those decimals.
     std::vector<std::pair<std::size_t, std::string>> decimals_;

@@ -3,6 +3,7 @@
 // columns mSQL reports, the order and the limit.
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/parser.h"
+#include "msqlclient/sqlite/msqlsql/system_fields.h"
 
 namespace msql::lang::parse {
 namespace {
@@ -23,6 +24,12 @@ std::string Parser::Select() {
     distinct_ = distinct;
     std::size_t itemsAt = pos_;
     std::size_t fromAt = FromClauseAt();
+    std::size_t itemsEnd = IntoClauseAt(fromAt);
+    if (itemsEnd != fromAt) {
+        pos_ = itemsEnd + 1;
+        into_ = TableName();
+        if (pos_ != fromAt) Syntax();
+    }
     pos_ = fromAt;
     std::string from = From();
     std::string where = Where();
@@ -34,14 +41,43 @@ std::string Parser::Select() {
     std::size_t endAt = pos_;
 
     pos_ = itemsAt;
-    std::string items = SelectList(fromAt);
+    std::string items = SelectList(itemsEnd);
     if (sequenceOnly_) return "SELECT " + items;
 
     pos_ = orderAt;
     std::string order = OrderBy();
     pos_ = endAt;
+    if (group.empty() && !aggregate_) InStoredOrder(distinct, group, order);
     return std::string("SELECT ") + (distinct ? "DISTINCT " : "") + items + from + where + group +
            order + limit;
+}
+
+// mSQL returns rows in the order they are stored, and sorts them stably:
+// rows without an ORDER BY, and rows that tie on it, come in the order of
+// their row numbers (of the first table, then of the next), not in the
+// order of an index SQLite reads. DISTINCT keeps each row's first place,
+// as GROUP BY of every column with the least row numbers (but for REAL
+// fields with kept decimals, whose DISTINCT stays SQLite's). Only for
+// tables made by CREATE TABLE, whose rows are numbered so.
+void Parser::InStoredOrder(bool &distinct, std::string &group, std::string &order) {
+    std::string numbers;
+    for (const ScopeTable &table : scope_) {
+        if (table.info->keyed || !catalog_.Table(StampTable(table.info->Stored()))) return;
+        std::string rowid = RowidName(*table.info);
+        if (rowid.empty()) return;
+        std::string number = SqlIdentifier(table.SqlReference()) + "." + rowid;
+        if (distinct) number = "min(" + number + ")";
+        numbers += (numbers.empty() ? "" : ", ") + number;
+    }
+    if (numbers.empty()) return;
+    if (distinct) {
+        if (!decimals_.empty()) return;
+        distinct = false;
+        group = " GROUP BY ";
+        for (std::size_t i = 1; i <= columns_.size(); ++i)
+            group += (i > 1 ? ", " : "") + std::to_string(i);
+    }
+    order += (order.empty() ? " ORDER BY " : ", ") + numbers;
 }
 
 // Where the FROM of this SELECT is (the End token when it has none): the
@@ -57,7 +93,50 @@ std::size_t Parser::FromClauseAt() const {
     return fromAt;
 }
 
-// The tables read, each with its alias, into the scope.
+// Where the INTO of a SELECT ... INTO is, before `fromAt` (`fromAt` when it
+// has none).
+std::size_t Parser::IntoClauseAt(std::size_t fromAt) const {
+    for (std::size_t at = pos_, depth = 0; at < fromAt; ++at) {
+        const Token &token = Peek(at - pos_);
+        if (token.Is("(")) ++depth;
+        if (token.Is(")") && depth) --depth;
+        if (depth == 0 && token.IsWord("into")) return at;
+    }
+    return fromAt;
+}
+
+// SELECT ... INTO: the steps that make the table into_ with the fields
+// selected, of their types (a REAL with its decimals), and fill it with the
+// rows of `select`, the SELECT without its INTO.
+void Parser::SelectInto(const std::string &select, std::vector<std::string> &steps) {
+    std::vector<std::string> names, stored(selected_.size());
+    std::string fields, columns;
+    for (std::size_t i = 0; i < selected_.size(); ++i) {
+        const auto &[name, type] = selected_[i];
+        stored[i] = NewFieldName(names, name);
+        std::string declared = DeclaredText(type);
+        if (i) fields += ", ", columns += ", ";
+        fields += SqlIdentifier(stored[i]);
+        if (!declared.empty()) fields.append(" ").append(declared);
+        if (type.code == REAL_TYPE)
+            fields.append(", ")
+                .append(SqlIdentifier(DecimalsName(stored[i])))
+                .append(" ")
+                .append(kDecimalsDeclared);
+        columns += SqlIdentifier(stored[i]);
+    }
+    for (const auto &kept : decimals_)
+        columns.append(", ").append(SqlIdentifier(DecimalsName(stored[kept.first])));
+    std::string table = into_;
+    std::size_t at = steps.size();
+    std::string storedTable = NewTable(table, steps);
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(at),
+                 "CREATE TABLE " + SqlIdentifier(storedTable) + " (" + fields + ")");
+    steps.push_back("INSERT INTO " + SqlIdentifier(storedTable) + " (" + columns + ") " + select);
+}
+
+// The tables read, each with its alias ("t a", "t as a" or "t = a"), into
+// the scope.
 std::string Parser::From() {
     std::string from;
     if (!Accept("from")) return from;
@@ -65,7 +144,8 @@ std::string Parser::From() {
         std::string table = TableName();
         const TableInfo &info = KnownTable(table);
         std::string alias;
-        if (Accept("as"))
+        // mSQL's own form of an alias is "table = alias".
+        if (Accept("as") || AcceptSymbol("="))
             alias = Name();
         else if ((Peek().kind == Token::Name && !Reserved(Peek()) && !Peek().IsWord("join") &&
                   !Peek().IsWord("on")) ||
@@ -190,9 +270,11 @@ std::string Parser::SelectItem() {
     Operand value = Expression();
     std::string alias = ItemAlias(value, first);
     std::string sql = value.sql;
+    if (!into_.empty()) Selected(value, alias);
     // A system variable, or a value of a typed expression, leaves SQLite
-    // without a declared type: its text form is made here.
-    if (!value.field && StoredDiffers(value.type.code))
+    // without a declared type: its text form is made here (but for a table
+    // made of the rows, which stores it).
+    else if (!value.field && StoredDiffers(value.type.code))
         sql = "msql_text(" + sql + ", " + std::to_string(value.type.code) + ")";
     if (!alias.empty()) {
         aliases_.push_back(alias);
@@ -264,6 +346,7 @@ std::string Parser::EachField(const ScopeTable &table, bool qualified) {
         ResultColumn column;
         column.table = table.ReportedTable();
         columns_.push_back(column);
+        if (!into_.empty()) selected_.emplace_back(field.name, field.type);
         if (field.decimals)
             KeepDecimals(name, prefix + SqlIdentifier(DecimalsName(field.Stored())));
     }
@@ -284,6 +367,20 @@ void Parser::AllFields(const ScopeTable &table) {
     ResultColumn column;
     column.table = table.ReportedTable();
     columns_.resize(columns_.size() + table.info->fields.size(), column);
+    if (!into_.empty())
+        for (const FieldInfo &field : table.info->fields)
+            selected_.emplace_back(field.name, field.type);
+}
+
+// Notes the name and type of the column of `value`, selected as `alias`,
+// for the table SELECT ... INTO makes: a field's type, a system variable's
+// or function's as mSQL reports it (a text of no known length as a TEXT),
+// none of any other value.
+void Parser::Selected(const Operand &value, const std::string &alias) {
+    ColumnType type = value.type;
+    if (!type.code && value.column.code) type = {value.column.code, value.column.length};
+    if (type.code == CHAR_TYPE && type.length <= 0) type = {TEXT_TYPE, 100};
+    selected_.emplace_back(alias.empty() ? value.fieldName : alias, type);
 }
 
 const ScopeTable &Parser::ScopeOf(std::string_view reference) {

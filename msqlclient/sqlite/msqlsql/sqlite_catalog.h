@@ -23,9 +23,6 @@ struct CatalogCache {
     long long schemaVersion = -1;
     std::map<std::string, std::unique_ptr<TableInfo>, std::less<>> tables;  // null: none
     int plainTriggers = -1;  // whether the database has triggers of plain SQL; -1: not read
-    // The result columns of the SELECT translated last, as `resultSql`.
-    std::string resultSql;
-    std::vector<ResultColumn> resultColumns;
 };
 
 class SqliteCatalog final : public Catalog {

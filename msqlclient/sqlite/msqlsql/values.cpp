@@ -56,8 +56,9 @@ struct Date {
     int year, month, day;
 };
 
-// D-Mon-YYYY as mSQL reads it: only the month's first letter may be of
-// either case; a two-digit year is in the current century.
+// D-Mon-Y as mSQL reads it: only the month's first letter may be of either
+// case; the year has one to four digits, as written ("999" is 999, "0050"
+// is 50), but two digits are a year of the current century ("99" is 2099).
 bool ReadTypedDate(std::string_view text, std::size_t &at, Date &date) {
     if (!Digits(text, at, 2, date.day) || !Take(text, at, '-')) return false;
     if (text.size() - at < 3) return false;
@@ -71,10 +72,7 @@ bool ReadTypedDate(std::string_view text, std::size_t &at, Date &date) {
     std::size_t start = at;
     if (!Digits(text, at, 4, date.year)) return false;
     std::size_t width = at - start;
-    if (width == 2)
-        date.year += CurrentCentury();
-    else if (width != 4)
-        return false;
+    if (width == 2) date.year += CurrentCentury();
     return date.day >= 1 && date.day <= DaysIn(date.month, date.year);
 }
 
@@ -386,12 +384,73 @@ bool StoreText(ColumnType type, std::string_view value, std::string &error, Stor
     }
 }
 
-bool Numeric(int code) {
-    Range unused{};
-    return IntegerRange(code, unused) || code == REAL_TYPE || code == MONEY_TYPE;
+// The decimal number `value` (maybe with an exponent) truncated toward
+// zero, as an integer's text, as mSQL stores it into an integer field.
+bool TruncatedReal(std::string_view value, std::string &whole) {
+    std::size_t at = 0;
+    if (at < value.size() && (value[at] == '-' || value[at] == '+')) ++at;
+    std::size_t digits = at;
+    while (digits < value.size() && IsDigit(value[digits])) ++digits;
+    std::size_t point = digits;
+    if (point == value.size() && point > at) {  // a whole number already
+        whole.assign(value);
+        return true;
+    }
+    bool plain = point < value.size() && value[point] == '.';
+    if (plain) {
+        std::size_t end = point + 1;
+        while (end < value.size() && IsDigit(value[end])) ++end;
+        plain = end == value.size() && end > at + 1;
+    }
+    if (plain) {
+        whole.assign(value.substr(0, point));
+        if (point == at) whole += '0';
+        return true;
+    }
+    double number = 0;
+    if (!ReadReal(value, number) || !std::isfinite(number)) return false;
+    number = std::trunc(number);
+    if (std::fabs(number) >= 1e20) {  // beyond every integer field: out of range
+        whole = number < 0 ? "-99999999999999999999" : "99999999999999999999";
+        return true;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f", number);
+    whole = buffer;
+    return true;
 }
 
+// A CIDR4 or CIDR6 network: its address and prefix.
+struct Network {
+    bool ipv6 = false;
+    unsigned char bytes[16] = {};
+    int prefix = 0;
+};
+
+bool ReadNetwork(std::string_view text, Network &network) {
+    std::size_t slash = text.find('/');
+    if (slash == std::string_view::npos) return false;
+    std::size_t at = 0;
+    std::array<int, 4> parts{};
+    if (ReadIpv4(text, at, parts) && at == slash) {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            network.bytes[i] = static_cast<unsigned char>(parts[i]);
+        return ReadPrefix(text, at, 32, network.prefix);
+    }
+    network.ipv6 = true;
+    at = slash;
+    return ReadIpv6(text.substr(0, slash), network.bytes) &&
+           ReadPrefix(text, at, 128, network.prefix);
+}
+
+bool Numeric(int code) { return IsIntegerType(code) || code == REAL_TYPE || code == MONEY_TYPE; }
+
 }  // namespace
+
+bool IsIntegerType(int code) {
+    Range unused{};
+    return IntegerRange(code, unused);
+}
 
 bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
               bool loose, Stored &out, std::string &error, bool computed) {
@@ -419,11 +478,13 @@ bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::stri
     }
     Range range{};
     if (IntegerRange(type.code, range)) {
-        if (kind == ValueKind::Real) {
+        if (kind != ValueKind::Real) return StoreInteger(type, range, value, out, error, field);
+        std::string whole;
+        if (!TruncatedReal(value, whole)) {
             error = WrongType(field);
             return false;
         }
-        return StoreInteger(type, range, value, out, error, field);
+        return StoreInteger(type, range, whole, out, error, field);
     }
     if (type.code == REAL_TYPE) {
         double number = 0;
@@ -482,6 +543,18 @@ std::string SqlLiteral(const Stored &value) {
             break;
     }
     return SqlTextLiteral(value.text);
+}
+
+bool CidrHolds(std::string_view outer, std::string_view inner, bool &read) {
+    Network wide, narrow;
+    read = ReadNetwork(outer, wide) && ReadNetwork(inner, narrow);
+    if (!read || wide.ipv6 != narrow.ipv6 || wide.prefix > narrow.prefix) return false;
+    int whole = wide.prefix / 8, rest = wide.prefix % 8;
+    for (int i = 0; i < whole; ++i)
+        if (wide.bytes[i] != narrow.bytes[i]) return false;
+    if (rest == 0) return true;
+    auto mask = static_cast<unsigned char>(0xff << (8 - rest));
+    return (wide.bytes[whole] & mask) == (narrow.bytes[whole] & mask);
 }
 
 std::string MoneyText(double value) {

@@ -36,6 +36,10 @@ struct Stored {
 bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
               bool loose, Stored &out, std::string &error, bool computed = false);
 
+// Whether mSQL type `code` is one of the integer types. A decimal number
+// goes into such a field truncated toward zero (1.5 as 1, -2.7 as -2).
+bool IsIntegerType(int code);
+
 // The SQL literal for a stored value, and for the text `text`.
 std::string SqlLiteral(const Stored &value);
 std::string SqlTextLiteral(std::string_view text);
@@ -45,6 +49,12 @@ std::string SqlTextLiteral(std::string_view text);
 // front end holds (dates as typed, money with more decimals). False when
 // the value is in no form of the type: it is then shown as it is.
 bool TextForm(int code, std::string_view stored, std::string &out);
+
+// Whether the network `outer` holds the network `inner`, both CIDRs of one
+// family in the stored or the text form: `outer`'s prefix is no longer
+// than `inner`'s, and their addresses agree in its bits (a network holds
+// itself). False, with `read` false, when either is no CIDR.
+bool CidrHolds(std::string_view outer, std::string_view inner, bool &read);
 
 // MONEY's text form of `value`: two decimals, cut rather than rounded.
 std::string MoneyText(double value);

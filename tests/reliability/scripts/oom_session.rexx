@@ -37,7 +37,7 @@ if Step('wide describe', SQLDESCRIBE('P3'), 80) then
   call Check 'wide describe', p3.column.name.0 = 80
 call Step 'wide dispose', SQLDISPOSE('P3'), 0
 if Step('getinfo', SQLGETINFO(, 'DATATYPES', 'I.'), 0) then
-  call Check 'getinfo', i.0 = 10 & i.1 = 'CHAR'
+  call Check 'getinfo', i.0 = 23 & i.1 = 'CHAR' & i.23 = 'IPV6'
 if Step('default', SQLDEFAULT(), 'C1') then nop
 call Step 'database error', SQLCOMMAND('S', 'SELECT missing FROM t'), -1, 'Unknown field "t.missing"'
 call Step 'dispose', SQLDISPOSE('P2'), 0

@@ -115,6 +115,27 @@ replay:
   address system replay.command
   return
 
+/* engine_connect NAME, TRANSCRIPT: for a case of the engines suite,
+   connects NAME to the engine run_case.py runs it on (DORVAK_ENGINE): the
+   embedded database test, the case's PostgreSQL database, or the stand-in
+   mSQL server playing TRANSCRIPT (a file of tests/wire, the database wire).
+   Leaves the engine's name in ENGINE and SQLCONNECT's result in RES. */
+engine_connect:
+  parse arg ec.name, ec.transcript
+  engine = value('DORVAK_ENGINE', , 'ENVIRONMENT')
+  select
+    when engine = 'postgres' then
+      res = SQLCONNECT(ec.name, , , value('DORVAK_PG_DB', , 'ENVIRONMENT'),,
+        value('DORVAK_PG_HOST', , 'ENVIRONMENT'))
+    when engine = 'replay' then do
+      call replay ec.transcript
+      res = SQLCONNECT(ec.name, 'root', , 'wire', replay.host)
+    end
+    otherwise
+      res = SQLCONNECT(ec.name, , , 'test')
+  end
+  return
+
 /* ask TEXT, COLUMNS: runs TEXT with SQLCOMMAND into the stem Q. and prints
    TEXT, then its error text, its row count (no COLUMNS), or the values of
    the words of COLUMNS row by row. Sets TEXT, COLUMNS, ROWS, ROW, LINE and

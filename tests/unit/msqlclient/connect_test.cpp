@@ -271,10 +271,12 @@ namespace {
 TEST_F(ConnectTest, ADataDirectoryTooLongSaysSo) {
     std::string dir = DataDir();
     while (dir.size() < 4090 - 201) {
-        dir += "/" + std::string(200, 'd');
+        dir += '/';
+        dir.append(200, 'd');
         ASSERT_EQ(mkdir(dir.c_str(), 0700), 0) << dir;
     }
-    dir += "/" + std::string(4090 - dir.size() - 1, 'e');
+    dir += '/';
+    dir.append(4090 - dir.size(), 'e');
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     setenv("MSQL_DATA_DIR", dir.c_str(), 1);
     int sock = msqlConnect(nullptr);

@@ -192,6 +192,40 @@ TEST_F(FieldsTest, NotNullAndUniqueFlags) {
     }
 }
 
+// The flags follow the indexes as they are when the query runs: made or
+// dropped by this connection or by another, on a table or a temporary one
+// (whose schema has a version of its own).
+TEST_F(FieldsTest, UniqueFlagsFollowTheIndexes) {
+    int sock = Open();
+    int other = Open();
+    Exec(sock, "CREATE TABLE g (a INT, b INT)");
+    Exec(sock, "CREATE TEMP TABLE h (c INT)");
+    struct Step {
+        int sock;
+        const char *change;  // run before the queries, or null
+        int a, c;            // the flags of g.a and of h.c then
+    };
+    const Step steps[] = {
+        {sock, nullptr, 0, 0},
+        {sock, "CREATE UNIQUE INDEX g_a ON g (a)", UNIQUE_FLAG, 0},
+        {sock, "CREATE UNIQUE INDEX h_c ON h (c)", UNIQUE_FLAG, UNIQUE_FLAG},
+        {other, "DROP INDEX g_a FROM g", 0, UNIQUE_FLAG},
+        {other, "CREATE UNIQUE INDEX g_ab ON g (b, a)", UNIQUE_FLAG, UNIQUE_FLAG},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.change ? step.change : "before any index");
+        if (step.change) Exec(step.sock, step.change);
+        for (int run = 0; run < 2; ++run) {
+            std::vector<FieldInfo> fields = Fields(sock, "SELECT a FROM g");
+            ASSERT_EQ(fields.size(), 1u);
+            EXPECT_EQ(fields[0].flags, step.a);
+            fields = Fields(sock, "SELECT c FROM h");
+            ASSERT_EQ(fields.size(), 1u);
+            EXPECT_EQ(fields[0].flags, step.c);
+        }
+    }
+}
+
 TEST_F(FieldsTest, NamesAndTablesAsTheEngineReports) {
     int sock = Open();
     Exec(sock, "CREATE TABLE Items (MixedCase INT, plain TEXT)");

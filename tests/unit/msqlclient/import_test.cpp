@@ -1,6 +1,7 @@
 // import_test.cpp - imports all or nothing: the embedded engine's, and the
 // one every engine with transactions and placemarkers inherits, shown on an
 // engine that records what it is asked to run.
+#include <cstring>
 #include <stdexcept>
 
 #include "msqlclient/admin.h"
@@ -167,6 +168,53 @@ TEST(EngineImportTest, OneTransactionThroughExecute) {
     EXPECT_EQ(unable.LastError(),
               "Recorder cannot import all rows or none: it lacks transactions or placemarkers");
     EXPECT_TRUE(unable.log.empty());
+}
+
+}  // namespace
+}  // namespace msqltest
+
+namespace msqltest {
+namespace {
+
+// msqlInsertRows on the embedded engine: the rows in, in the table's field
+// order or the fields named, and a refused row told by its number.
+TEST_F(ImportTest, InsertRowsTellsTheRowRefused) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE r (id INT NOT NULL UNIQUE, name TEXT(10))");
+    const char *fields[] = {"name", "id"};
+    struct Case {
+        const char *const *fields;  // null: the table's order
+        std::vector<const char *> values;
+        int inserted;  // -1: refused
+        int failedRow;
+    };
+    const Case cases[] = {
+        {nullptr, {"1", "one", "2", nullptr}, 2, 0},
+        {fields, {"three", "3", "", "4"}, 2, 0},
+        {nullptr, {"5", "five", "1", "again", "6", "six"}, -1, 2},  // id 1 is there
+        {nullptr, {"x", "not a number"}, -1, 1},
+    };
+    for (const Case &c : cases) {
+        std::vector<size_t> lengths;
+        for (const char *value : c.values) lengths.push_back(value ? std::strlen(value) : 0);
+        int failedRow = -1;
+        Exec(sock, "BEGIN");
+        EXPECT_EQ(msqlInsertRows(sock, "r", 2, c.fields, static_cast<int>(c.values.size() / 2),
+                                 c.values.data(), lengths.data(), &failedRow),
+                  c.inserted)
+            << ErrorText();
+        EXPECT_EQ(failedRow, c.failedRow) << c.values[0];
+        if (c.inserted < 0)
+            msqlRollback(sock);
+        else
+            msqlCommit(sock);
+    }
+    EXPECT_EQ(Rows(sock, "SELECT id, name FROM r ORDER BY id"),
+              (std::vector<Row>{{"1", "one"}, {"2", std::nullopt}, {"3", "three"}, {"4", ""}}));
+    int failedRow = -1;
+    EXPECT_EQ(msqlInsertRows(sock, "r; DROP TABLE r", 1, nullptr, 0, nullptr, nullptr, &failedRow),
+              -1);
+    EXPECT_EQ(msqlInsertRows(sock, "r", 0, nullptr, 0, nullptr, nullptr, &failedRow), -1);
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ TEST_F(QueryTest, EngineMessagesAreTheErrorText) {
         // Statements the engine reads itself keep its messages, in mSQL's words.
         {"SELECT * FROM nope WHERE rowid IN (SELECT 1)", "Unknown table \"nope\""},
         {"COMMIT", "cannot commit - no transaction is active"},
+        {"INSERT INTO t (k, nope) SELECT 1, 2", "Unknown field \"t.nope\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,7 @@
 // repeated_statements_test.cpp - one statement text run again and again
-// with other bound values, as a batch job's INSERT is: each run binds its
-// own values, and a change of the schema between runs is seen.
+// with other bound values, as a batch job's INSERT is, or one query read
+// again and again: each run binds its own values and reads the rows as they
+// are, and a change of the schema between runs is seen.
 #include <string>
 #include <vector>
 
@@ -84,6 +85,64 @@ TEST_F(RepeatedStatementTest, OwnSchemaChangeInATransactionIsSeen) {
         EXPECT_EQ(Rows(sock, "SELECT d FROM t"), (std::vector<Row>{{"02-Feb-2001"}}));
         Exec(sock, "drop table t");
     }
+}
+
+// The names, tables and types of the fields of the result the last query
+// left, "name table type" each, and its rows.
+std::vector<std::string> Described(std::vector<Row> &rows) {
+    std::vector<std::string> fields;
+    rows.clear();
+    m_result *result = msqlStoreResult();
+    if (!result) return {"no result"};
+    while (m_field *field = msqlFetchField(result))
+        fields.push_back(std::string(field->name) + " " + (field->table ? field->table : "") + " " +
+                         std::to_string(field->type));
+    int count = msqlNumFields(result);
+    while (m_row row = msqlFetchRow(result)) {
+        Row values;
+        for (int i = 0; i < count; ++i) values.push_back(row[i] ? Value(row[i]) : std::nullopt);
+        rows.push_back(std::move(values));
+    }
+    msqlFreeResult(result);
+    return fields;
+}
+
+TEST_F(RepeatedStatementTest, AQueryReadAgainSeesTheRowsAndTheSchemaAsTheyAre) {
+    int sock = Open();
+    int other = Open();
+    Exec(sock, "CREATE TABLE q (k INT, price REAL)");
+    const std::string query = "SELECT x.k AS key, x.price, _rowid FROM q x WHERE k > ? ORDER BY k";
+    const std::vector<std::string> fields = {"key x " + std::to_string(INT_TYPE),
+                                             "price x " + std::to_string(REAL_TYPE),
+                                             "_rowid x " + std::to_string(INT_TYPE)};
+    std::vector<Row> rows;
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        Exec(k % 2 ? sock : other, "INSERT INTO q VALUES (" + std::to_string(k) + ", 0." +
+                                       std::string(static_cast<std::size_t>(k), '5') + ")");
+        ASSERT_EQ(RunWith(sock, query, {"1"}), k - 1);
+        EXPECT_EQ(Described(rows), fields);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(k - 1));
+        if (k == 1) continue;
+        // The decimals as written.
+        EXPECT_EQ(rows.back(),
+                  (Row{std::to_string(k), "0." + std::string(k, '5'), std::to_string(k - 1)}));
+    }
+    ASSERT_EQ(RunWith(sock, query, {"3"}), 1);
+    Described(rows);
+    EXPECT_EQ(rows, (std::vector<Row>{{"4", "0.5555", "3"}}));
+    // Made again by another connection, with a type of its own.
+    Exec(other, "DROP TABLE q");
+    Exec(other, "CREATE TABLE q (k CHAR(5), price MONEY)");
+    Exec(other, "INSERT INTO q VALUES ('7', 2.5)");
+    ASSERT_EQ(RunWith(sock, query, {"1"}), 1);
+    EXPECT_EQ(Described(rows),
+              (std::vector<std::string>{"key x " + std::to_string(CHAR_TYPE),
+                                        "price x " + std::to_string(MONEY_TYPE), fields[2]}));
+    EXPECT_EQ(rows, (std::vector<Row>{{"7", "2.50", "0"}}));
+    Exec(other, "DROP TABLE q");
+    EXPECT_EQ(RunWith(sock, query, {"1"}), -1);
+    EXPECT_EQ(ErrorText(), "Unknown table \"q\"");
 }
 
 TEST_F(RepeatedStatementTest, ManyTextsInTurn) {

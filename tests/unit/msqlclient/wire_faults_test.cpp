@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ReplyFaultTest,
     ::testing::Values(
         Fault{"close", "mSQL server has gone away"}, Fault{"half", "mSQL server has gone away"},
-        Fault{"stall", "mSQL server has gone away"}, Fault{"huge", "Packet too large"},
+        Fault{"stall", "mSQL server did not answer within 0.5 seconds (MSQL_READ_TIMEOUT)"},
+        Fault{"huge", "Packet too large"},
         Fault{"garbage",
               "Bad packet received from server: no length where a value's length stands"},
         Fault{"fewer",
@@ -166,7 +167,7 @@ TEST_F(WireFaultTest, ConnectingIsBoundedByTheConnectTimeout) {
     ASSERT_TRUE(replay.Start({"--fault", "stall", "--at", "1", "01-connect-greeting-unix"}));
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(msqlUserConnect(replay.Host().c_str(), "root"), -1);
-    EXPECT_EQ(Error(), "mSQL server has gone away");
+    EXPECT_EQ(Error(), "mSQL server did not answer within 0.5 seconds (MSQL_CONNECT_TIMEOUT)");
     EXPECT_LT(SecondsSince(start), 5.0);
     unsetenv("MSQL_CONNECT_TIMEOUT");
     replay.Finish();

@@ -20,6 +20,7 @@ public:
                                    {"name", {CHAR_TYPE, 5}, false, false},
                                    {"hired", {DATE_TYPE, 4}, false, false},
                                    {"ip", {IPV4_TYPE, 4}, false, false},
+                                   {"net", {CIDR4_TYPE, 5}, false, false},
                                    {"plain", {}, false, false}}};
         tables_["emp"] = emp;
         msql::lang::TableInfo meas{
@@ -63,6 +64,19 @@ TEST(Translate, StatementsForSqlite) {
         {"select * from emp", "SELECT * FROM \"emp\""},
         {"select name from emp where hired < '1-Feb-2000' # old ones",
          "SELECT \"name\" FROM \"emp\" WHERE \"hired\" < '2000-02-01'"},
+        {"select name from emp where hired > '1-Jan-999' and hired <= '31-Dec-0050'",
+         "SELECT \"name\" FROM \"emp\" WHERE \"hired\" > '0999-01-01' AND \"hired\" <= "
+         "'0050-12-31'"},
+        // Networks compare by what they hold.
+        {"select id from emp where net <= '10.1.2.3/32' or net > '10.0.0.0/8' or '1.0.0.0/8' < net "
+         "or net >= net",
+         "SELECT \"id\" FROM \"emp\" WHERE msql_cidr_holds(\"net\", '010.001.002.003/32') OR "
+         "(msql_cidr_holds('010.000.000.000/08', \"net\") AND \"net\" <> '010.000.000.000/08') OR "
+         "(msql_cidr_holds('001.000.000.000/08', \"net\") AND '001.000.000.000/08' <> \"net\") OR "
+         "msql_cidr_holds(\"net\", \"net\")"},
+        {"select id from emp where net = '10.0.0.0/8' and net <> ?",
+         "SELECT \"id\" FROM \"emp\" WHERE \"net\" = '010.000.000.000/08' AND \"net\" <> "
+         "msql_store(?1, 19, 5, 'net', 0)"},
         {"select id from emp where name like 'A%_*'",
          "SELECT \"id\" FROM \"emp\" WHERE \"name\" GLOB 'A*?[*]'"},
         {"select id from emp where name not clike 'a%'",
@@ -81,10 +95,22 @@ TEST(Translate, StatementsForSqlite) {
         {"select _rowid, substr(name, 1, 2), length(name) 'len' from emp",
          "SELECT (rowid - 1) AS \"_rowid\", substr(\"name\", (1) + 1, 2) AS \"substr\", "
          "length(\"name\") AS \"len\" FROM \"emp\""},
+        // mSQL's functions are named by themselves; those SQLite lacks are
+        // the front end's.
+        {"select replace(name, 'A', 'a'), abs(id), chop(name), translate(name, 'A-D', 'a-d'), "
+         "soundex(name), mod(id, 3) from emp",
+         "SELECT replace(\"name\", 'A', 'a') AS \"replace\", abs(\"id\") AS \"abs\", "
+         "msql_chop(\"name\") AS \"chop\", msql_translate(\"name\", 'A-D', 'a-d') AS "
+         "\"translate\", msql_soundex_code(\"name\") AS \"soundex\", ((\"id\") % (3)) AS \"mod\" "
+         "FROM \"emp\""},
         {"select _seq from emp", "SELECT msql_next_sequence('emp') AS \"_seq\""},
         {"select e.id from emp e, emp f where e.id = f.id",
          "SELECT \"e\".\"id\" FROM \"emp\" AS \"e\", \"emp\" AS \"f\" WHERE \"e\".\"id\" = "
          "\"f\".\"id\""},
+        // mSQL's own form of an alias, with or without blanks.
+        {"select e.id, f.name from emp = e, emp=f, meas = m where e.id = f.id and m.id = e.id",
+         "SELECT \"e\".\"id\", \"f\".\"name\" FROM \"emp\" AS \"e\", \"emp\" AS \"f\", \"meas\" AS "
+         "\"m\" WHERE \"e\".\"id\" = \"f\".\"id\" AND \"m\".\"id\" = \"e\".\"id\""},
         {"insert into emp (id, name) values (1, 'abcdefg'), (-2, 'O\\'N')",
          "INSERT INTO \"emp\" (\"id\", \"name\") VALUES (1, 'abcde'), (-2, 'O''N')"},
         {"update emp set hired = hired, id = id + 1 where hired < ? and id = ?",
@@ -207,6 +233,22 @@ TEST(Translate, DefinitionsAreSteps) {
           "INTO \"_msql_stamps_r\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
           "CREATE TRIGGER \"_msql_stamp_delete_r\" AFTER DELETE ON \"r\" BEGIN DELETE FROM "
           "\"_msql_stamps_r\" WHERE row = old.rowid; END"}},
+        {"select emp.id, name 'who', _rowid, upper(name), v into t from emp, meas where emp.id > 1",
+         {"CREATE TABLE \"t\" (\"id\" INT, \"who\" CHAR(5), \"_rowid\" INT, \"upper\" CHAR(10), "
+          "\"v\" REAL, \"v:decimals\" MSQL_DECIMALS)",
+          "DROP TABLE IF EXISTS \"_msql_stamps_t\"",
+          "CREATE TABLE \"_msql_stamps_t\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
+          "CREATE TRIGGER \"_msql_stamp_insert_t\" AFTER INSERT ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_update_t\" AFTER UPDATE ON \"t\" BEGIN INSERT OR REPLACE "
+          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
+          "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
+          "\"_msql_stamps_t\" WHERE row = old.rowid; END",
+          "INSERT INTO \"t\" (\"id\", \"who\", \"_rowid\", \"upper\", \"v\", \"v:decimals\") "
+          "SELECT "
+          "\"emp\".\"id\", \"emp\".\"name\" AS \"who\", (\"emp\".rowid - 1) AS \"_rowid\", "
+          "upper(\"emp\".\"name\") AS \"upper\", \"meas\".\"v\", \"meas\".\"v:decimals\" FROM "
+          "\"emp\", \"meas\" WHERE \"emp\".\"id\" > 1"}},
         {"create unique cpi index x on emp (id, name)",
          {"CREATE UNIQUE INDEX \"emp.x\" ON \"emp\" (\"id\", \"name\")"}},
         {"drop index i from emp", {"DROP INDEX \"emp.i\""}},
@@ -270,6 +312,13 @@ TEST(Translate, RefusalsInMsqlWords) {
         {"create index i on emp (id)", Translation::Failed, "Bad index name 'i'"},
         {"select id from emp a, emp b", Translation::Failed, "Reference to un-selected table \"\""},
         {"insert into emp values (1, 'x')", Translation::Failed, "Missing value for field 'hired'"},
+        {"create index j on emp (id, nosuch)", Translation::Failed, "Unknown field 'nosuch'"},
+        {"insert into emp (id, nosuch) values (1, 2)", Translation::Failed,
+         "Unknown field \"emp.nosuch\""},
+        {"insert into nosuch (id) values (1)", Translation::UnknownName,
+         "Unknown table \"nosuch\""},
+        {"drop index i", Translation::Failed, "syntax error. Line 2 near '*end of input*'"},
+        {"drop index i;", Translation::Failed, "syntax error. Line 1 near ';'"},
         {"insert into emp (id) values (1, 2)", Translation::Failed,
          "Too many values for table \"emp\""},
     };

@@ -2,6 +2,11 @@
 // text forms on the way out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/functions.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
@@ -54,10 +59,29 @@ TEST(Values, DatesAtMonthAndYearEdges) {
            {"0-Jan-2000", "error: Invalid date format", ""},
            {"1-jan-0999", "0999-01-01", "01-Jan-0999"},
            {"1-JAN-2000", "error: Invalid date format", ""},
-           {"1-Jan-200", "error: Invalid date format", ""},
+           {"1-Jan-200", "0200-01-01", "01-Jan-0200"},
            {"1 Jan 2000", "error: Invalid date format", ""},
            {"", "error: Invalid date format", ""}});
-    // A two-digit year is in the current century.
+    // Years of one to four digits are as written, and sort by date.
+    Check({DATE_TYPE, 4}, ValueKind::String,
+          {{"1-Jan-999", "0999-01-01", "01-Jan-0999"},
+           {"31-Dec-0050", "0050-12-31", "31-Dec-0050"},
+           {"31-Dec-050", "0050-12-31", "31-Dec-0050"},
+           {"2-Feb-5", "0005-02-02", "02-Feb-0005"},
+           {"29-Feb-0", "0000-02-29", "29-Feb-0000"},
+           {"29-Feb-0100", "error: Invalid date format", ""},
+           {"1-Jan-20000", "error: Invalid date format", ""},
+           {"1-Jan-", "error: Invalid date format", ""}});
+    Check({DATETIME_TYPE, 5}, ValueKind::String,
+          {{"1-Jan-999 10:11:12", "0999-01-01 10:11:12", "01-Jan-0999 10:11:12"}});
+    std::vector<std::string> order;
+    for (const char *date : {"05-Mar-1999", "1-Jan-999", "31-Dec-0050", "1-Jan-1000", "2-Feb-5"})
+        order.push_back(RoundTrip({DATE_TYPE, 4}, ValueKind::String, date).first);
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"0005-02-02", "0050-12-31", "0999-01-01",
+                                               "1000-01-01", "1999-03-05"}));
+    // A two-digit year is in the current century ('05-Mar-99' is 2099 in
+    // this one).
     auto [stored, shown] = RoundTrip({DATE_TYPE, 4}, ValueKind::String, "5-Jun-99");
     EXPECT_EQ(stored.substr(2), "99-06-05");
     EXPECT_EQ(shown.substr(0, 7), "05-Jun-");
@@ -66,6 +90,84 @@ TEST(Values, DatesAtMonthAndYearEdges) {
     EXPECT_TRUE(msql::lang::TextForm(DATE_TYPE, "3-Mar-2001", text));
     EXPECT_EQ(text, "03-Mar-2001");
     EXPECT_FALSE(msql::lang::TextForm(DATE_TYPE, "someday", text));
+}
+
+// A decimal number goes into an integer field truncated toward zero, and
+// is then checked against the field's range.
+TEST(Values, DecimalsIntoIntegersTruncated) {
+    Check({INT_TYPE, 4}, ValueKind::Real,
+          {{"1.5", "1", "1"},
+           {"2.7", "2", "2"},
+           {"-1.5", "-1", "-1"},
+           {"-2.7", "-2", "-2"},
+           {"-0.5", "0", "0"},
+           {".9", "0", "0"},
+           {"7.", "7", "7"},
+           {"1.5e3", "1500", "1500"},
+           {"-2.5e-1", "0", "0"},
+           {"2147483647.9", "2147483647", "2147483647"},
+           {"2147483648.5", "error: Numeric value outside field value range", ""},
+           {"1e300", "error: Numeric value outside field value range", ""}});
+    Check({UINT_TYPE, 4}, ValueKind::Real,
+          {{"2.5", "2", "2"}, {"-1.5", "error: Numeric value outside field value range", ""}});
+    Check({INT8_TYPE, 1}, ValueKind::Real, {{"127.9", "127", "127"}});
+    Check({UINT64_TYPE, 8}, ValueKind::Real,
+          {{"18446744073709551615.5", "18446744073709551615", "18446744073709551615"},
+           // A whole number computed as a real keeps its digits.
+           {"440730955106975516", "00440730955106975516", "440730955106975516"}});
+}
+
+// CIDRs are stored so that they sort by address and then by prefix: the
+// networks holding an address sort from the widest to the narrowest.
+TEST(Values, CidrOrderAndContainment) {
+    auto stored = [](int code, const char *text) {
+        return RoundTrip({code, 8}, ValueKind::String, text).first;
+    };
+    std::vector<std::string> order;
+    for (const char *cidr : {"10.1.2.0/24", "9.255.255.255/32", "10.0.0.0/8", "10.1.0.0/16",
+                             "10.0.0.0/16", "10.1.2.3/32", "0.0.0.0/0", "192.168.0.0/16"})
+        order.push_back(stored(CIDR4_TYPE, cidr));
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<std::string>{"000.000.000.000/00", "009.255.255.255/32",
+                                               "010.000.000.000/08", "010.000.000.000/16",
+                                               "010.001.000.000/16", "010.001.002.000/24",
+                                               "010.001.002.003/32", "192.168.000.000/16"}));
+    order.clear();
+    for (const char *cidr : {"2405:8800:1::/48", "2405:8800::/32", "::/0", "2405:8800:1:2::/64",
+                             "2405:8800:1::/56", "fe80::/10"})
+        order.push_back(stored(CIDR6_TYPE, cidr));
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> shown;
+    for (const std::string &text : order) {
+        std::string form;
+        EXPECT_TRUE(msql::lang::TextForm(CIDR6_TYPE, text, form));
+        shown.push_back(form);
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"::/0", "2405:8800::/32", "2405:8800:1::/48",
+                                        "2405:8800:1::/56", "2405:8800:1:2::/64", "fe80::/10"}));
+    struct Case {
+        const char *outer, *inner;
+        bool holds;
+    };
+    for (const Case &c :
+         {Case{"10.0.0.0/8", "10.1.2.3/32", true}, Case{"10.1.2.3/32", "10.0.0.0/8", false},
+          Case{"10.1.2.0/24", "10.1.2.0/24", true}, Case{"10.1.2.0/23", "10.1.3.255/32", true},
+          Case{"10.1.2.0/24", "10.1.3.0/32", false}, Case{"0.0.0.0/0", "255.255.255.255/32", true},
+          Case{"010.001.000.000/16", "010.001.002.003/32", true},
+          Case{"2405:8800::/32", "2405:8800:1::/48", true},
+          Case{"2405:8800:1::/48", "2405:8800::/32", false},
+          Case{"2405:8800:0001:0000:0000:0000:0000:0000/048", "2405:8800:1:ff::/64", true},
+          Case{"2405:8800::/33", "2405:8800:8000::/48", false},
+          Case{"::/0", "10.0.0.0/8", false}}) {
+        SCOPED_TRACE(std::string(c.outer) + " " + c.inner);
+        bool read = false;
+        EXPECT_EQ(msql::lang::CidrHolds(c.outer, c.inner, read), c.holds);
+        EXPECT_TRUE(read);
+    }
+    bool read = true;
+    EXPECT_FALSE(msql::lang::CidrHolds("10.0.0.0", "10.0.0.0/8", read));
+    EXPECT_FALSE(read);
 }
 
 TEST(Values, MoneySignsAndCents) {
@@ -208,6 +310,50 @@ TEST(Values, SoundexAndLikePatterns) {
     EXPECT_EQ(msql::lang::GlobFromLike("*?[x]"), "[*][?][[]x]");
     EXPECT_EQ(msql::lang::GlobFromLike("100\\%"), "100%");
     EXPECT_EQ(msql::lang::GlobFromLike("a\\_"), "a_");
+}
+
+// Every answer an mSQL 4.2 server was seen giving for soundex().
+TEST(Values, NumericSoundexAsTheServerGivesIt) {
+    struct Pair {
+        const char *text;
+        std::uint32_t code;
+    };
+    for (const Pair &p : {Pair{"David", 1739},   Pair{"Fred", 2675},     Pair{"Bill", 76},
+                          Pair{"Robert", 72819}, Pair{"Rupert", 72819},  Pair{"Ashcraft", 1419},
+                          Pair{"Tymczak", 9962}, Pair{"Pfister", 62110}, Pair{"Smith", 9387},
+                          Pair{"Smyth", 9387},   Pair{"Lee", 92},        Pair{"Mike", 810},
+                          Pair{"Tom", 1245},     Pair{"Bambi", 617},     Pair{"A", 0},
+                          Pair{"a", 0},          Pair{"B", 9},           Pair{"Z", 202},
+                          Pair{"AB", 1},         Pair{"BA", 9},          Pair{"", 0}}) {
+        SCOPED_TRACE(p.text);
+        EXPECT_EQ(msql::lang::NumericSoundex(p.text), p.code);
+    }
+    // Bytes that are no letters are passed; a long word wraps, as a 32-bit
+    // number does.
+    EXPECT_EQ(msql::lang::NumericSoundex("O'Neil"), msql::lang::NumericSoundex("ONeil"));
+    EXPECT_EQ(msql::lang::NumericSoundex("12 \xe9"), 0u);
+    EXPECT_EQ(msql::lang::NumericSoundex("Bcdlmrbcdlmrbcd"),
+              1900960851u);  // 40928644324435 wrapped
+}
+
+TEST(Values, ChopAndTranslateAsTheServerDoes) {
+    EXPECT_EQ(msql::lang::Chopped("David"), "Davi");
+    EXPECT_EQ(msql::lang::Chopped("Fred"), "Fre");
+    EXPECT_EQ(msql::lang::Chopped("A"), "");
+    EXPECT_EQ(msql::lang::Chopped("AB"), "A");
+    EXPECT_EQ(msql::lang::Chopped(""), "");
+    struct Case {
+        const char *text, *from, *to, *translated;
+    };
+    for (const Case &c :
+         {Case{"David", "A-D", "a-d", "david"}, Case{"Bill", "A-D", "a-d", "bill"},
+          Case{"Tymczak", "A-D", "a-d", "Tymczak"}, Case{"Ashcraft", "a-z", "A-Z", "ASHCRAFT"},
+          Case{"a-b", "-", "+", "a+b"}, Case{"a-b", "b-", "B_", "a_B"},
+          Case{"zyx", "z-a", "123", "1yx"}, Case{"abc", "a-c", "X", "Xbc"},
+          Case{"aa", "aa", "xy", "xx"}, Case{"", "a", "b", ""}}) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.from + " " + c.to);
+        EXPECT_EQ(msql::lang::Translated(c.text, c.from, c.to), c.translated);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 /* After a drop the package starts afresh: default settings, no connections. */
-say sqlvariable('LONGLIMIT', 1) sqlvariable('NULLSTRINGOUT', 'none') sqlvariable('ROWLIMIT', 3)
+say sqlvariable('NULLSTRINGOUT', 'none') sqlvariable('LONGLIMIT', 1) sqlvariable('ROWLIMIT', 3)
 say sqlconnect('c', , , 'test') sqlcommand('create table t (n int)')
 say sqldropfuncs()
 say 'LONGLIMIT' sqlvariable('LONGLIMIT') 'ROWLIMIT' sqlvariable('ROWLIMIT'),

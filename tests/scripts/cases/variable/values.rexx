@@ -32,14 +32,17 @@ call change 'AUTOCOMMIT', 'y'
 call change 'IGNORETRUNCATE', 'on'
 call change 'STANDARDPLACEMARKERS', '1'
 call change 'STANDARDPLACEMARKERS', 'maybe'
-say '-- strings'
+say '-- values, up to LONGLIMIT (9 here, then 40) characters'
 call change 'NULLSTRINGIN', 'abc'
-call change 'NULLSTRINGIN', copies('x', 30)
-call change 'NULLSTRINGIN', copies('y', 31)
+call change 'NULLSTRINGIN', copies('x', 9)
+call change 'NULLSTRINGIN', copies('y', 10)
 call change 'NULLSTRINGOUT', '<null>'
 call change 'NULLSTRINGOUT', ''
 call change 'NULLSTRINGOUT', ' with  blanks '
-call change 'NULLSTRINGOUT', copies('z', 31)
+call sqlvariable 'LONGLIMIT', 40
+call change 'NULLSTRINGOUT', ' with  blanks '
+call change 'NULLSTRINGOUT', copies('z', 40)
+call change 'NULLSTRINGOUT', copies('z', 41)
 say '-- read only'
 call change 'VERSION', 'mine'
 call change 'SUPPORTSDMLROWCOUNT', '0'

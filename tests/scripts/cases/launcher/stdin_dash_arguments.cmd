@@ -1,0 +1,6 @@
+-i
+-
+first
+-second
+
+last
