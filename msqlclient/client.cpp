@@ -37,7 +37,7 @@ constexpr std::size_t kServerInfoSize = 52;
 // failure), and the lock that keeps two threads from using it at once.
 struct Connection {
     explicit Connection(std::unique_ptr<msql::Engine> opened) : engine(std::move(opened)) {}
-    std::mutex use;
+    std::recursive_mutex use;  // a result's feed may end inside a call
     std::unique_ptr<msql::Engine> engine;
     msql::ResultPtr pending;  // of the last query, not stored yet
     std::string lastError;
@@ -205,6 +205,41 @@ m_result *ListWith(int sock, Work work) {
     });
 }
 
+// A streamed result's feed, reading on its connection: it holds the
+// connection's lock for each batch, as a call does, and lets an interrupt
+// stop the read. A connection closed in the meantime ends it.
+class ConnectionFeed final : public msql::RowFeed {
+public:
+    ConnectionFeed(const ConnectionPtr &connection, std::unique_ptr<msql::RowFeed> rows)
+        : connection_(connection), rows_(std::move(rows)) {}
+
+    ~ConnectionFeed() override {
+        // Ended under the connection's lock; a connection gone first ended
+        // its engine's feeds with it.
+        if (ConnectionPtr connection = connection_.lock()) {
+            std::lock_guard use(connection->use);
+            msql::RunningCall running(*connection->engine);  // ending may read on
+            rows_.reset();
+        }
+    }
+
+    std::vector<msql::FieldSpec> Fields() const override { return rows_->Fields(); }
+
+    Status Fill(msql::ResultBuilder &builder) override {
+        ConnectionPtr connection = connection_.lock();
+        if (!connection) return Failed("The connection of this result was closed");
+        std::lock_guard use(connection->use);
+        msql::RunningCall running(*connection->engine);
+        Status status = rows_->Fill(builder);
+        if (status == kFailed) return Failed(rows_->Error(), rows_->SqlState());
+        return status;
+    }
+
+private:
+    std::weak_ptr<Connection> connection_;
+    std::unique_ptr<msql::RowFeed> rows_;
+};
+
 const char *CutToServerInfo(const std::string &text) {
     char *buffer = Local().serverInfoText;
     std::size_t length = std::min(text.size(), kServerInfoSize - 1);
@@ -279,9 +314,13 @@ int msqlQuery(int sock, const char *query) {
     return msqlQueryParams(sock, query, std::strlen(query), 0, nullptr, nullptr);
 }
 
-int msqlQueryParams(int sock, const char *query, size_t length, int count,
-                    const char *const *values, const size_t *lengths) {
-    Local().queried = Lookup(sock);
+namespace {
+
+// msqlQueryParams, and with `streamed` msqlQueryStream.
+int RunQuery(int sock, const char *query, size_t length, int count, const char *const *values,
+             const size_t *lengths, bool streamed) {
+    ConnectionPtr shared = Lookup(sock);
+    Local().queried = shared;
     return WithHandle(sock, -1, [&](Connection &connection) {
         connection.pending.reset();
         msql::Engine &engine = *connection.engine;
@@ -299,14 +338,38 @@ int msqlQueryParams(int sock, const char *query, size_t length, int count,
         std::vector<msql::BindValue> binds =
             BindValues(values, lengths, static_cast<std::size_t>(count));
         msql::ResultPtr result;
-        long long rows = engine.Execute(text, binds, result);
+        std::unique_ptr<msql::RowFeed> feed;
+        long long rows = streamed ? engine.Stream(text, binds, result, feed)
+                                  : engine.Execute(text, binds, result);
         if (rows < 0) {
             SetEngineError(engine);
             return -1;
         }
+        if (feed) {
+            std::unique_ptr<msql::RowFeed> reading =
+                std::make_unique<ConnectionFeed>(shared, std::move(feed));
+            msql::RowFeed::Status status;
+            result.reset(msql::StartStream(reading, status));
+            if (!result) {
+                SetError(reading->Error(), reading->SqlState());
+                return -1;
+            }
+        }
         connection.pending = std::move(result);
         return ClampCount(rows);
     });
+}
+
+}  // namespace
+
+int msqlQueryParams(int sock, const char *query, size_t length, int count,
+                    const char *const *values, const size_t *lengths) {
+    return RunQuery(sock, query, length, count, values, lengths, false);
+}
+
+int msqlQueryStream(int sock, const char *query, size_t length, int count,
+                    const char *const *values, const size_t *lengths) {
+    return RunQuery(sock, query, length, count, values, lengths, true);
 }
 
 int msqlInsertRows(int sock, const char *table, int fieldCount, const char *const *fields,
@@ -387,7 +450,15 @@ int msqlReadOnly(int sock) {
         msql::WithEngine(sock, [](msql::Engine &engine) { return engine.ReadOnly(); }));
 }
 
-m_row msqlFetchRow(m_result *result) { return msql::FetchRow(result); }
+m_row msqlFetchRow(m_result *result) {
+    m_row row = msql::FetchRow(result);
+    if (!row)
+        if (const msql::StreamState *failure = msql::StreamFailure(result))
+            SetError(failure->error, failure->state);
+    return row;
+}
+
+int msqlFetchFailed(const m_result *result) { return msql::StreamFailure(result) ? 1 : 0; }
 
 const size_t *msqlFetchLengths(m_result *result) { return msql::FetchLengths(result); }
 
@@ -400,10 +471,8 @@ void msqlFieldSeek(m_result *result, int pos) { msql::SeekField(result, pos); }
 void msqlFreeResult(m_result *result) { msql::FreeResult(result); }
 
 int msqlNumRows(const m_result *result) {
-    if (!result) return 0;
-    return result->rowCount > static_cast<std::size_t>(INT_MAX)
-               ? INT_MAX
-               : static_cast<int>(result->rowCount);
+    std::size_t rows = msql::RowsRead(result);
+    return rows > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(rows);
 }
 
 int msqlNumFields(const m_result *result) { return result ? result->fieldCount : 0; }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "msqlclient/result_set.h"
+#include "msqlclient/row_feed.h"
 
 namespace msql {
 
@@ -76,6 +77,18 @@ public:
     // placemarkers fails when given values.
     virtual long long Execute(std::string_view text, std::span<const BindValue> values,
                               ResultPtr &result) = 0;
+
+    // Runs the statement as Execute does, but leaves a query's rows with
+    // the engine: `rows` then hands them out as they are read, and 0 is
+    // returned (the number of rows is not known yet). For a statement
+    // without result columns, as Execute. While `rows` lives, the engine
+    // refuses what it cannot run beside it, with a message saying so. By
+    // default the rows are stored (`result`), as by Execute.
+    virtual long long Stream(std::string_view text, std::span<const BindValue> values,
+                             ResultPtr &result, std::unique_ptr<RowFeed> &rows) {
+        rows.reset();
+        return Execute(text, values, result);
+    }
 
     // Asks the call running on this connection, if any, to stop as soon as
     // it can and fail, leaving nothing of an unfinished statement

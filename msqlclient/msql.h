@@ -153,6 +153,22 @@ m_result *msqlConnStoreResult(int sock);
 int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char **named,
                           size_t *namedLength);
 
+/* msqlQueryParams for a result read as it is fetched: for a query, 0 (its
+ * number of rows is not known yet), and msqlStoreResult() (or
+ * msqlConnStoreResult) hands out a streamed result, whose rows msqlFetchRow
+ * reads from the engine a bounded batch at a time, so that it holds one
+ * batch, never the whole result. Until it is read to its end or freed, a
+ * PostgreSQL connection keeps the statement running and refuses other
+ * statements; the embedded engine runs them beside it, and an mSQL
+ * server's reply is taken off the connection at once into an unlinked
+ * temporary file, leaving the connection free. msqlNumRows of a streamed
+ * result is the number of rows read from the engine so far, the batch
+ * being fetched included (all of them once the last is fetched), and
+ * msqlDataSeek only moves forwards. A statement without result columns
+ * runs as by msqlQueryParams. */
+int msqlQueryStream(int sock, const char *query, size_t length, int count,
+                    const char *const *values, const size_t *lengths);
+
 /* Stops every statement running now, on any connection and thread, as soon
  * as the engine can: its call fails ("interrupted") and nothing of the
  * statement is committed. Async-signal-safe (it touches atomics only), so a
@@ -175,6 +191,10 @@ int msqlReadOnly(int sock);
  * of the row msqlFetchRow returned last (0 for NULL), valid until the next
  * fetch; null before the first fetch. */
 m_row msqlFetchRow(m_result *result);
+/* 1 when msqlFetchRow returned null because a streamed result could not be
+ * read on (the server went away, an interrupt, a lock): msqlGetErrMsg()
+ * then tells why, and the result has no more rows. 0 otherwise. */
+int msqlFetchFailed(const m_result *result);
 const size_t *msqlFetchLengths(m_result *result);
 void msqlDataSeek(m_result *result, int pos);
 m_field *msqlFetchField(m_result *result);

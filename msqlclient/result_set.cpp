@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "msqlclient/row_feed.h"
 #include "support/memory.h"
 
 namespace msql {
@@ -90,6 +91,23 @@ bool ResultBuilder::AppendNull() {
     return true;
 }
 
+void ResultBuilder::Restart() {
+    if (nulls_) std::memset(nulls_, 0, nullsCapacity_);
+    size_ = 0;
+    cellCount_ = 0;
+    rowCount_ = 0;
+    textBytes_ = 0;
+}
+
+void ResultBuilder::LendTo(m_result &result) const {
+    result.values = values_;
+    result.valuesSize = size_;
+    result.nulls = nulls_;
+    result.rowCount = rowCount_;
+    result.textBytes = textBytes_;
+    result.storedBytes = capacity_ + nullsCapacity_;
+}
+
 m_result *ResultBuilder::Finish(const std::vector<FieldSpec> &fields) {
     std::size_t textSize = 0;
     for (const FieldSpec &field : fields) textSize += field.name.size() + field.table.size() + 2;
@@ -158,8 +176,12 @@ m_result *ResultBuilder::Finish(const std::vector<FieldSpec> &fields) {
 
 void FreeResult(m_result *result) {
     if (!result) return;
-    MemFree(result->values);
-    MemFree(result->nulls);
+    if (result->stream) {
+        EndStream(*result);  // its batch holds the values
+    } else {
+        MemFree(result->values);
+        MemFree(result->nulls);
+    }
     MemFree(result->fields);
     MemFree(result->fieldText);
     MemFree(result->row);
@@ -168,7 +190,9 @@ void FreeResult(m_result *result) {
 }
 
 m_row FetchRow(m_result *result) {
-    if (!result || result->nextRow >= result->rowCount) return nullptr;
+    if (!result) return nullptr;
+    if (result->nextRow >= result->rowCount && (!result->stream || !NextBatch(*result)))
+        return nullptr;
     const int fieldCount = result->fieldCount;
     const unsigned char *nulls = result->nulls;
     std::size_t cell = result->nextRow * static_cast<std::size_t>(fieldCount);
@@ -204,6 +228,13 @@ const std::size_t *FetchLengths(const m_result *result) {
 
 void SeekRow(m_result *result, int position) {
     if (!result) return;
+    if (result->stream) {
+        // The rows behind are gone: a streamed result only moves on.
+        std::size_t target = position < 0 ? 0 : static_cast<std::size_t>(position);
+        while (RowsFetched(result) < target && FetchRow(result)) {
+        }
+        return;
+    }
     // Rows are found by walking from the first, as no row index is kept.
     result->nextRow = 0;
     result->nextOffset = 0;

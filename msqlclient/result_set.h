@@ -11,6 +11,10 @@
 // next row starts, and msqlFetchRow fills one row array of char pointers and
 // one of lengths for the current row. The stored size stays close to the
 // size of the values' text, plus two bytes per short value.
+//
+// A streamed result (see row_feed.h) has the same layout for one batch of
+// rows at a time: when the batch is read, the fetch refills it from the
+// engine, so the result never holds more than one batch.
 #ifndef MSQLCLIENT_RESULT_SET_H
 #define MSQLCLIENT_RESULT_SET_H
 
@@ -21,6 +25,10 @@
 
 #include "msqlclient/msql.h"
 
+namespace msql {
+struct StreamState;
+}
+
 // Completes the declaration of msql.h. Every block is from MemAlloc.
 struct m_result {
     char *values;            // NUL-terminated values of all rows
@@ -28,15 +36,17 @@ struct m_result {
     unsigned char *nulls;    // one bit per cell, set for SQL NULL; null when there is none
     std::size_t rowCount;
     int fieldCount;
-    m_field *fields;          // fieldCount descriptions
-    char *fieldText;          // the names and tables the descriptions point into
-    char **row;               // the row array handed out by msqlFetchRow
-    std::size_t *lengths;     // the lengths of that row's values
-    std::size_t nextRow;      // index of the row the next fetch returns
-    std::size_t nextOffset;   // where that row starts in `values`
-    int fieldCursor;          // index of the field the next msqlFetchField returns
-    std::size_t textBytes;    // length of all values' text, terminators not counted
-    std::size_t storedBytes;  // bytes allocated for the whole result
+    m_field *fields;            // fieldCount descriptions
+    char *fieldText;            // the names and tables the descriptions point into
+    char **row;                 // the row array handed out by msqlFetchRow
+    std::size_t *lengths;       // the lengths of that row's values
+    std::size_t nextRow;        // index of the row the next fetch returns
+    std::size_t nextOffset;     // where that row starts in `values`
+    int fieldCursor;            // index of the field the next msqlFetchField returns
+    std::size_t textBytes;      // length of all values' text, terminators not counted
+    std::size_t storedBytes;    // bytes allocated for the whole result
+    msql::StreamState *stream;  // a streamed result's feed and batch, else null
+    std::size_t rowsBefore;     // rows of the batches before the one held
 };
 
 namespace msql {
@@ -76,6 +86,13 @@ public:
     bool AppendValue(const char *text, std::size_t length);
     bool AppendNull();
     void EndRow() { ++rowCount_; }
+
+    std::size_t Rows() const { return rowCount_; }
+    std::size_t Bytes() const { return size_; }
+    // Empties the builder for the next batch, keeping its memory.
+    void Restart();
+    // Lends the batch built to `result` (the builder keeps owning it).
+    void LendTo(m_result &result) const;
 
     // The finished result, or null when out of memory.
     m_result *Finish(const std::vector<FieldSpec> &fields);

@@ -8,6 +8,10 @@
 // as often as it is executed. A text with ? placemarkers waits for its
 // values: SQLPREPARE only checks it, and each SQLOPEN or SQLEXECUTE runs
 // it with the values given. SQLFETCH reads rows from the open result set.
+// With STREAMING on when the text runs, a query's rows stay with the engine
+// and each SQLFETCH reads them as it goes (msqlQueryStream): SQLCA.ROWCOUNT
+// is 0 after the open and, after each fetch, the rows read so far, a batch
+// at a time (so a result of one batch reads as without the setting).
 #include "msqldriver/cursor.h"
 
 #include "msqlclient/msql.h"
@@ -85,7 +89,8 @@ DORVAK_FUNCTION(Prepare) {
     if (int rc = CheckStatementTextOrReport(statement, 0, &placemarkers); rc != 0)
         return RxReturnNumber(result, rc);
     if (placemarkers > 0) return RxReturnNumber(result, 0);  // runs when its values come
-    int status = SendStatementOrReport(statement, nullptr, 0, NullStringIn(driver.globalSettings));
+    int status = SendStatementOrReport(statement, nullptr, 0, NullStringIn(driver.globalSettings),
+                                       Streaming(driver.globalSettings));
     if (status < 0) return RxReturnNumber(result, status);
     statement->pending = msqlConnStoreResult(statement->connection->clientHandle);
     statement->rowCount = status;
@@ -99,12 +104,12 @@ namespace {
 // is open at once. 0, or the negative code reported; on a refusal before
 // sending, the statement is as it was.
 int RunAgainOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
-                     const RXSTRING &nullStringIn) {
+                     const RXSTRING &nullStringIn, bool streamed) {
     if (int rc = CheckStatementTextOrReport(statement, count, nullptr); rc != 0) return rc;
     CloseResult(statement);
     DropPending(statement);
     statement->preparedRun = false;
-    int status = SendStatementOrReport(statement, values, count, nullStringIn);
+    int status = SendStatementOrReport(statement, values, count, nullStringIn, streamed);
     if (status < 0) return status;
     statement->result = msqlConnStoreResult(statement->connection->clientHandle);
     statement->rowCount = status;
@@ -130,7 +135,8 @@ APIRET OpenOrExecute(const DriverState &driver, ULONG argc, PRXSTRING argv, PRXS
         statement->preparedRun = false;
         CollectPendingResult(statement);
     } else if ((rc = RunAgainOrReport(statement, argv + 1, count,
-                                      NullStringIn(driver.globalSettings))) != 0) {
+                                      NullStringIn(driver.globalSettings),
+                                      Streaming(driver.globalSettings))) != 0) {
         return RxReturnNumber(result, rc);
     }
     if (mustBeQuery && statement->result == nullptr)
@@ -155,10 +161,12 @@ DORVAK_FUNCTION(Fetch) {
     if (multiRow && (rc = ParseSettingNumberOrReport(argv[1], &wanted, kErrBadRowCount)) != 0)
         return RxReturnNumber(result, rc);
     if ((rc = ReadColumnNamesOrReport(statement)) < 0) return RxReturnNumber(result, rc);
-    long total = msqlNumRows(statement->result);
 
+    // The result's row count, read after the fetch: a streamed result
+    // counts the rows read so far.
     if (!multiRow) {
         rc = StoreRowOrReport(statement, statementName, 0, NullStringOut(driver.globalSettings));
+        long total = msqlNumRows(statement->result);
         SetRowCount(total);
         return RxReturnNumber(result, rc == 0 ? total : rc == 1 ? 0 : rc);
     }
@@ -167,7 +175,7 @@ DORVAK_FUNCTION(Fetch) {
     if ((rc = StoreRowsOrReport(statement, statementName, wanted,
                                 NullStringOut(driver.globalSettings), &stored)) != 0)
         return RxReturnNumber(result, rc);
-    SetRowCount(total);
+    SetRowCount(msqlNumRows(statement->result));
     return RxReturnNumber(result, static_cast<long>(stored));
 }
 

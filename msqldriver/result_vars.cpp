@@ -58,7 +58,12 @@ int StoreRow(Statement *statement, const char *stem, std::uint32_t rowNumber,
     TraceInternalCall("FetchRow", "%lx,%lx,%u", TraceAddr(statement), TraceAddr(stem), rowNumber);
     if (statement->result == nullptr) return ReportNotOpened(statement);
     m_row row = msqlFetchRow(statement->result);
-    if (row == nullptr) return 1;
+    if (row == nullptr) {
+        // A streamed result that could not be read on ends with the reason.
+        if (msqlFetchFailed(statement->result) == 0) return 1;
+        ReportClientError(DV_HERE, statement);
+        return -1;
+    }
     const std::size_t *lengths = msqlFetchLengths(statement->result);
     StemWriter &writer = FillWriter();
     if (rowNumber == 0) {

@@ -42,6 +42,8 @@ constexpr SettingDefinition kSettings[] = {
     // 0 without one; SQLGETINFO asks a connection's own.
     {Section::Global, "SUPPORTSPLACEMARKERS", false, kKindBoolean, SettingSource::Stored, 0},
     {Section::Global, "VERSION", false, kKindString, SettingSource::Version},
+    // SQLOPEN and SQLEXECUTE read a query's rows as SQLFETCH asks for them.
+    {Section::Global, "STREAMING", true, kKindBoolean, SettingSource::Stored, 0},
 
     {Section::Connection, "SUPPORTSTRANSACTIONS", false, kKindBoolean,
      SettingSource::SupportsTransactions},
@@ -186,6 +188,8 @@ long LongLimit(const SQLVariables &global) { return NumberOf(global, "LONGLIMIT"
 RXSTRING NullStringIn(const SQLVariables &global) { return TextOf(global, "NULLSTRINGIN"); }
 
 RXSTRING NullStringOut(const SQLVariables &global) { return TextOf(global, "NULLSTRINGOUT"); }
+
+bool Streaming(const SQLVariables &global) { return NumberOf(global, "STREAMING") != 0; }
 
 bool TakesPlacemarkers(const Connection &connection) {
     return NumberOf(connection.settings, "SUPPORTSPLACEMARKERS") != 0;

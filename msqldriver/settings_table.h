@@ -49,6 +49,7 @@ std::uint32_t RowLimit(const SQLVariables &global);
 long LongLimit(const SQLVariables &global); /* the longest NULLSTRINGIN and NULLSTRINGOUT */
 RXSTRING NullStringIn(const SQLVariables &global);
 RXSTRING NullStringOut(const SQLVariables &global);
+bool Streaming(const SQLVariables &global); /* SQLOPEN and SQLEXECUTE read queries as fetched */
 
 /* Whether the connection's engine takes placemarkers: its own SUPPORTSPLACEMARKERS. */
 bool TakesPlacemarkers(const Connection &connection);

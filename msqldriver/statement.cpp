@@ -114,7 +114,7 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
 }
 
 int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
-                          const RXSTRING &nullIn) {
+                          const RXSTRING &nullIn, bool streamed) {
     std::vector<const char *> texts(count);
     std::vector<std::size_t> lengths(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -125,9 +125,9 @@ int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::siz
         texts[i] = isNull ? nullptr : value.strptr;
         lengths[i] = isNull ? 0 : value.strlength;
     }
-    int status =
-        msqlQueryParams(statement->connection->clientHandle, statement->text, statement->textLength,
-                        static_cast<int>(count), texts.data(), lengths.data());
+    auto *send = streamed ? msqlQueryStream : msqlQueryParams;
+    int status = send(statement->connection->clientHandle, statement->text, statement->textLength,
+                      static_cast<int>(count), texts.data(), lengths.data());
     if (status < 0) {
         ReportClientError(DV_HERE, statement);
         return -1;

@@ -100,10 +100,11 @@ int CheckStatementTextOrReport(const Statement *statement, std::size_t count,
  * connection with the values bound to its placemarkers: an omitted value,
  * or one equal to nullStringIn (NULLSTRINGIN) when that is not empty, binds NULL. Returns the
  * query's status (>= 0; a result set is pending in the client library), or
- * -1 after reporting a database error with the text.
+ * -1 after reporting a database error with the text. With `streamed`, a
+ * query's rows are read as they are fetched (msqlQueryStream), and its status is 0.
  */
 int SendStatementOrReport(Statement *statement, const RXSTRING *values, std::size_t count,
-                          const RXSTRING &nullStringIn);
+                          const RXSTRING &nullStringIn, bool streamed = false);
 
 /* Makes room for count column slots; 0, or -10 after reporting "out of memory". */
 int EnsureColumnSlotsOrReport(Statement *statement, int count);

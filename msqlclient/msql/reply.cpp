@@ -241,10 +241,11 @@ bool ParseFieldPacket(std::string_view payload, FieldSpec &field, std::string &e
     return true;
 }
 
-Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
-                       std::string &error) {
-    result.reset();
+Outcome ReadQueryReplyRows(FrameSource &source, long long &count, std::vector<FieldSpec> &fields,
+                           const std::function<bool(std::string_view, int)> &row,
+                           std::string &error) {
     count = 0;
+    fields.clear();
     std::string_view payload;
     Status status;
     if (Outcome got = NextPayload(source, payload, status, error); got != Outcome::kDone)
@@ -263,14 +264,30 @@ Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
         at >= status.rest.size() || status.rest[at] != ':')
         return Broken(error, "not a query's reply");
 
-    ResultBuilder builder;
-    if (Outcome got = ReadRows(source, static_cast<int>(fieldCount), builder, error);
+    if (Outcome got = EachUntilEnd(source, error,
+                                   [&](std::string_view rowPayload) {
+                                       return row(rowPayload, static_cast<int>(fieldCount));
+                                   });
         got != Outcome::kDone)
         return got;
-    std::vector<FieldSpec> fields;
     if (Outcome got = ReadFields(source, fields, error); got != Outcome::kDone) return got;
     if (fields.size() != fieldCount)
         return Broken(error, "a result whose field packets do not match its rows");
+    return Outcome::kDone;
+}
+
+Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
+                       std::string &error) {
+    result.reset();
+    ResultBuilder builder;
+    std::vector<FieldSpec> fields;
+    Outcome got = ReadQueryReplyRows(
+        source, count, fields,
+        [&](std::string_view payload, int fieldCount) {
+            return ParseRow(payload, fieldCount, builder, error);
+        },
+        error);
+    if (got != Outcome::kDone || fields.empty()) return got;
     Finished(builder, fields, result);
     count = static_cast<long long>(result->rowCount);
     return Outcome::kDone;

@@ -9,6 +9,7 @@
 #ifndef MSQLCLIENT_MSQL_REPLY_H
 #define MSQLCLIENT_MSQL_REPLY_H
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,14 @@ bool ParseFieldPacket(std::string_view payload, FieldSpec &field, std::string &e
 // and the whole result.
 Outcome ReadQueryReply(FrameSource &source, long long &count, ResultPtr &result,
                        std::string &error);
+
+// ReadQueryReply with each row's payload handed to `row` as it arrives,
+// with the number of fields the reply announced, instead of stored (a false from it breaks the
+// reply, `row` having set the error). For a SELECT, `fields` gets the field descriptions read after
+// the rows; for a statement without a result it stays empty.
+Outcome ReadQueryReplyRows(FrameSource &source, long long &count, std::vector<FieldSpec> &fields,
+                           const std::function<bool(std::string_view, int)> &row,
+                           std::string &error);
 
 // A list of names (DB_LIST, TABLE_LIST, INDEX_LIST) up to its end marker,
 // as a result of one CHAR field `fieldName` of table "mSQL Catalog".

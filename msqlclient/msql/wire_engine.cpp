@@ -11,6 +11,7 @@
 
 #include "msqlclient/datatypes.h"
 #include "msqlclient/msql/server_address.h"
+#include "msqlclient/msql/spool.h"
 #include "msqlclient/process_env.h"
 
 namespace msql {
@@ -156,14 +157,84 @@ bool WireEngine::SelectDatabase(std::string_view name) {
     return Settle([&] { return wire::ReadStatusReply(socket_, rest, error); }, error);
 }
 
+bool WireEngine::SendQuery(std::string_view text, std::span<const BindValue> values) {
+    if (!values.empty())
+        return Fail("An mSQL server takes no bind values: the values belong in the statement text");
+    return Request(kQuery, text);
+}
+
+namespace {
+
+// A streamed result's rows, decoded from its spool a batch at a time.
+class WireRows final : public RowFeed {
+public:
+    WireRows(std::unique_ptr<wire::FrameSpool> spool, std::vector<FieldSpec> fields)
+        : spool_(std::move(spool)), fields_(std::move(fields)) {}
+
+    std::vector<FieldSpec> Fields() const override { return fields_; }
+
+    Status Fill(ResultBuilder &builder) override {
+        if (!spool_) return error_.empty() ? kEnd : kFailed;
+        BatchLimit limit(builder);
+        const std::size_t before = builder.Rows();
+        std::string error;
+        while (!limit.Full()) {
+            std::string_view payload;
+            if (!spool_->Next(payload, error)) {
+                spool_.reset();  // the file goes at once
+                if (!error.empty()) return Failed(std::move(error));
+                break;
+            }
+            if (!wire::ParseRow(payload, static_cast<int>(fields_.size()), builder, error)) {
+                spool_.reset();
+                return Failed(std::move(error));
+            }
+        }
+        return builder.Rows() > before ? kRows : kEnd;
+    }
+
+private:
+    std::unique_ptr<wire::FrameSpool> spool_;
+    std::vector<FieldSpec> fields_;
+};
+
+}  // namespace
+
+long long WireEngine::Stream(std::string_view text, std::span<const BindValue> values,
+                             ResultPtr &result, std::unique_ptr<RowFeed> &rows) {
+    result.reset();
+    rows.reset();
+    auto spool = std::make_unique<wire::FrameSpool>();
+    std::string error;
+    if (!spool->Open(error)) {
+        Fail(std::move(error));
+        return -1;
+    }
+    if (!SendQuery(text, values)) return -1;
+    long long count = 0;
+    std::vector<FieldSpec> fields;
+    bool spooled = true;  // false once the spool failed: the reply is still read to its end
+    std::string spoolError;
+    auto keep = [&](std::string_view payload, int) {
+        if (spooled && !spool->Write(payload, spoolError)) spooled = false;
+        return true;
+    };
+    if (!Settle([&] { return wire::ReadQueryReplyRows(socket_, count, fields, keep, error); },
+                error))
+        return -1;
+    if (fields.empty()) return count;
+    if (!spooled || !spool->Rewind(spoolError)) {
+        Fail(std::move(spoolError));
+        return -1;
+    }
+    rows = std::make_unique<WireRows>(std::move(spool), std::move(fields));
+    return 0;
+}
+
 long long WireEngine::Execute(std::string_view text, std::span<const BindValue> values,
                               ResultPtr &result) {
     result.reset();
-    if (!values.empty()) {
-        Fail("An mSQL server takes no bind values: the values belong in the statement text");
-        return -1;
-    }
-    if (!Request(kQuery, text)) return -1;
+    if (!SendQuery(text, values)) return -1;
     long long count = 0;
     std::string error;
     if (!Settle([&] { return wire::ReadQueryReply(socket_, count, result, error); }, error))

@@ -40,6 +40,11 @@ public:
     void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
+    // The reply's rows go to a spool as they arrive (see wire_spool.h), and
+    // are decoded from it as they are fetched; the connection is free for
+    // the next statement as soon as the reply is read.
+    long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                     std::unique_ptr<RowFeed> &rows) override;
 
     bool ListDatabases(ResultPtr &result) override;
     bool ListTables(ResultPtr &result) override;
@@ -61,6 +66,8 @@ private:
     // with the error set (and, when the send failed, the socket closed).
     bool Request(int code, std::string_view args);
     bool CheckName(std::string_view name);
+    // The checks and the request that begin a QUERY; false with the error set.
+    bool SendQuery(std::string_view text, std::span<const BindValue> values);
     // Reads a reply with `read` and turns its outcome into the engine's
     // result: true for kDone, else the error recorded (and for kBroken, or
     // an exception from the read, the socket closed).

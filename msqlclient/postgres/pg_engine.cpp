@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 
 #include "msqlclient/datatypes.h"
 #include "msqlclient/placemarkers.h"
+#include "msqlclient/postgres/single_row_feed.h"
 #include "msqlclient/postgres/type_oids.h"
 #include "msqlclient/postgres/wait.h"
 #include "msqlclient/sql_filler.h"
@@ -33,6 +35,7 @@ constexpr const char *kFailedTransaction = "25P02";
 constexpr const char *kUnknownDatabase = "3D000";
 constexpr const char *kNotInRepertoire = "22021";
 constexpr const char *kNotSupported = "0A000";
+constexpr const char *kObjectInUse = "55006";
 constexpr const char *kUnknownStatement = "26000";
 
 // How long the server's answer to a cancel request is awaited.
@@ -184,6 +187,13 @@ bool PgEngine::FailLost() {
 }
 
 bool PgEngine::Usable() {
+    if (conn_ && following_) {
+        FailQuery(
+            "The connection is reading a streamed result: fetch it to its end or close it "
+            "before the next statement",
+            kObjectInUse);
+        return false;
+    }
     if (conn_) return true;
     FailQuery("The connection to the PostgreSQL server is broken: connect again", kNoConnection);
     return false;
@@ -281,48 +291,68 @@ const std::string *PgEngine::NameFor(const std::string &text) {
 
 template <typename Send>
 PgResultPtr PgEngine::Await(const std::string &text, Send send, const std::string *copyIn) {
-    if (!Usable()) return nullptr;
+    PgCall call;
+    if (!Start(send, false, call)) return nullptr;
+    call.copyIn = copyIn;
+    if (Read(call, [](PgResultPtr &) { return true; }) != Reading::kDone) return nullptr;
+    return Settle(call, text);
+}
+
+template <typename Send>
+bool PgEngine::Start(Send send, bool rowByRow, PgCall &call) {
+    if (!Usable()) return false;
     PGconn *conn = conn_.get();
-    Deadline deadline = CallDeadline();
+    call = PgCall{CallDeadline(), false, nullptr, nullptr};
     if (!send(conn)) {
         if (PQstatus(conn) == CONNECTION_BAD)
             FailLost();
         else
             FailQuery(OneLine(PQerrorMessage(conn)));
-        return nullptr;
+        return false;
     }
-    // An interrupt asks for this statement only.
+    // Each row its own result, handed on and freed as it comes, so no
+    // result is ever held whole by libpq as well as by the engine.
+    if (rowByRow) PQsetSingleRowMode(conn);
+    return true;
+}
+
+PgEngine::Reading PgEngine::Read(PgCall &call, const std::function<bool(PgResultPtr &)> &take) {
+    PGconn *conn = conn_.get();
+    // An interrupt asks for this call only.
     struct ClearInterrupt {
         std::atomic<bool> &flag;
         ~ClearInterrupt() { flag.store(false); }
     } clear{interrupted_};
-    const std::atomic<bool> *stop = &interrupted_;
-    PgResultPtr kept;  // the first failure, else the last result
     for (;;) {
-        WaitOutcome outcome = WaitForResult(conn, deadline, stop);
+        const std::atomic<bool> *stop = call.cancelled ? nullptr : &interrupted_;
+        WaitOutcome outcome = WaitForResult(conn, call.deadline, stop);
         if (outcome == WaitOutcome::Ready) {
             PgResultPtr next(PQgetResult(conn));
-            if (!next) break;
+            if (!next) return Reading::kDone;
             ExecStatusType status = PQresultStatus(next.get());
+            if (status == PGRES_SINGLE_TUPLE) {
+                if (!take(next)) return Reading::kPaused;
+                continue;
+            }
             if (status == PGRES_COPY_IN) {
-                if (!copyIn) {
+                if (!call.copyIn) {
                     PQputCopyEnd(conn, "COPY from the client is not supported");
                     continue;
                 }
-                outcome = SendCopyData(*copyIn, deadline, stop);
-                copyIn = nullptr;  // a second COPY in the text gets none
+                outcome = SendCopyData(*call.copyIn, call.deadline, stop);
+                call.copyIn = nullptr;  // a second COPY in the text gets none
                 if (outcome == WaitOutcome::Ready) continue;
             } else if (status == PGRES_COPY_OUT) {
-                outcome = DropCopyData(deadline, stop);
-                if (outcome == WaitOutcome::Ready && !kept) {
+                outcome = DropCopyData(call.deadline, stop);
+                if (outcome == WaitOutcome::Ready && !call.kept) {
                     FailQuery("COPY to the client is not supported");
-                    kept = std::move(next);
+                    call.kept = std::move(next);
                 }
             } else {
                 bool failed = status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE ||
                               status == PGRES_NONFATAL_ERROR;
-                if (!kept || (failed && PQresultStatus(kept.get()) != PGRES_FATAL_ERROR))
-                    kept = std::move(next);
+                if (!call.kept || (failed && PQresultStatus(call.kept.get()) != PGRES_FATAL_ERROR))
+                    call.kept = std::move(next);
             }
             if (outcome == WaitOutcome::Ready) continue;
         }
@@ -331,24 +361,29 @@ PgResultPtr PgEngine::Await(const std::string &text, Send send, const std::strin
             // (57014) and commits nothing, unless it was done already; its
             // answer is awaited a short while only.
             CancelRunning();
-            stop = nullptr;
-            deadline = std::min(deadline, std::chrono::steady_clock::now() + kCancelWait);
+            call.cancelled = true;
+            call.deadline = std::min(call.deadline, std::chrono::steady_clock::now() + kCancelWait);
             continue;
         }
         if (outcome == WaitOutcome::TimedOut) {
-            FailBroken(stop ? "No answer from the PostgreSQL server within " +
-                                  std::to_string(CallTimeoutSeconds()) +
-                                  " seconds (MSQL_CALL_TIMEOUT): the connection is closed, "
-                                  "and the statement may still complete on the server"
-                            : std::string("The statement was interrupted and the PostgreSQL "
-                                          "server did not confirm it: the connection is closed"));
+            FailBroken(!call.cancelled
+                           ? "No answer from the PostgreSQL server within " +
+                                 std::to_string(CallTimeoutSeconds()) +
+                                 " seconds (MSQL_CALL_TIMEOUT): the connection is closed, "
+                                 "and the statement may still complete on the server"
+                           : std::string("The statement was interrupted and the PostgreSQL "
+                                         "server did not confirm it: the connection is closed"));
         } else {
             FailLost();
         }
-        return nullptr;
+        return Reading::kFailed;
     }
+}
+
+PgResultPtr PgEngine::Settle(PgCall &call, const std::string &text) {
+    PgResultPtr kept = std::move(call.kept);
     if (!kept) {
-        if (PQstatus(conn) == CONNECTION_BAD) {
+        if (PQstatus(conn_.get()) == CONNECTION_BAD) {
             FailLost();
             return nullptr;
         }
@@ -415,6 +450,30 @@ WaitOutcome PgEngine::DropCopyData(Deadline deadline, const std::atomic<bool> *s
 
 void PgEngine::Interrupt() { interrupted_.store(true); }
 
+PgEngine::~PgEngine() {
+    if (following_) following_->Abandon();
+}
+
+void PgEngine::EndRows(PgRows &rows) {
+    if (following_ == &rows) following_ = nullptr;
+    if (!rows.running_ || !conn_) return;
+    rows.running_ = false;
+    PgCall &call = rows.call_;
+    if (rows.inTransaction_) {
+        // A cancelled statement would abort the script's transaction: the
+        // rest of the rows are read and dropped instead, within the call's
+        // time (an interrupt still cancels).
+        call.deadline = CallDeadline();
+    } else {
+        // The server stops sending, and what it sent already is read away,
+        // so the next statement finds the connection idle.
+        CancelRunning();
+        call.cancelled = true;
+        call.deadline = std::min(call.deadline, std::chrono::steady_clock::now() + kCancelWait);
+    }
+    Read(call, [](PgResultPtr &) { return true; });
+}
+
 void PgEngine::CancelRunning() {
     if (PGcancel *cancel = PQgetCancel(conn_.get())) {
         char error[256];
@@ -455,6 +514,17 @@ bool PgEngine::SelectDatabase(std::string_view name) {
 
 long long PgEngine::Execute(std::string_view query, std::span<const BindValue> values,
                             ResultPtr &result) {
+    return Query(query, values, result, nullptr);
+}
+
+long long PgEngine::Stream(std::string_view query, std::span<const BindValue> values,
+                           ResultPtr &result, std::unique_ptr<RowFeed> &rows) {
+    rows.reset();
+    return Query(query, values, result, &rows);
+}
+
+long long PgEngine::Query(std::string_view query, std::span<const BindValue> values,
+                          ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
     result.reset();
     if (!Usable()) return -1;
     if (database_.empty()) return FailQuery("No database selected");
@@ -492,11 +562,42 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
     const std::string *name = &text;  // not a name: the text runs unnamed
     if (!pointers.empty() && !pooled_ && Nameable(text))
         if (!(name = NameFor(text))) return -1;
-    PgResultPtr answer =
-        name == &text || name->empty() ? Run(text, pointers) : Await(text, [&](PGconn *conn) {
+    auto feed = std::make_unique<PgRows>(*this);
+    PgCall &call = feed->call_;
+    feed->inTransaction_ = PQtransactionStatus(conn_.get()) == PQTRANS_INTRANS;
+    bool sent = Start(
+        [&](PGconn *conn) {
+            if (name == &text || name->empty())
+                return PQsendQueryParams(conn, text.c_str(), static_cast<int>(pointers.size()),
+                                         nullptr, pointers.data(), nullptr, nullptr, 0);
             return PQsendQueryPrepared(conn, name->c_str(), static_cast<int>(pointers.size()),
                                        pointers.data(), nullptr, nullptr, 0);
+        },
+        true, call);
+    feed->running_ = sent;  // from here on a feed let go cancels the query
+    ResultBuilder builder;
+    Reading reading = Reading::kFailed;
+    if (sent && rows) {
+        // The first row tells a query from a statement without rows; the
+        // rest stays with the server until it is fetched.
+        reading = Read(call, [&](PgResultPtr &row) {
+            feed->first_ = std::move(row);
+            return false;
         });
+        if (reading == Reading::kPaused) {
+            feed->text_ = text;
+            following_ = feed.get();
+            *rows = std::move(feed);
+            return 0;
+        }
+    } else if (sent) {
+        reading = Read(call, [&](PgResultPtr &row) {
+            feed->Take(row.get(), builder);
+            return true;
+        });
+    }
+    feed->running_ = false;
+    PgResultPtr answer = reading == Reading::kDone ? Settle(call, text) : nullptr;
     // The session's named statements go with these (and a DEALLOCATE of
     // one of the script's own is taken for them all).
     if (std::string word = FirstWord(text); word == "DISCARD" || word == "DEALLOCATE")
@@ -519,9 +620,13 @@ long long PgEngine::Execute(std::string_view query, std::span<const BindValue> v
                              kFailedTransaction);
         return ChangedRows(answer.get());
     }
-    result.reset(StorePgRows(answer.get(), {}, NotNullFlags(answer.get())));
+    // The closing result describes the columns when no row did, and holds
+    // the rows of a run that was not row by row.
+    feed->Take(answer.get(), builder);
+    result.reset(builder.Finish(feed->columns_.Fields({}, NotNullFlags(answer.get()))));
     if (!result) return FailQuery("out of memory");
-    return PQntuples(answer.get());
+    std::size_t count = result->rowCount;
+    return count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(count);
 }
 
 std::vector<int> PgEngine::NotNullFlags(const PGresult *answer) {

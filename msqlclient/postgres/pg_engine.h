@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,16 @@
 
 namespace msql {
 
+class PgRows;
+
+// One statement's results being read.
+struct PgCall {
+    Deadline deadline{};
+    bool cancelled = false;               // the server was asked to cancel it
+    PgResultPtr kept;                     // the first failure, else the last result
+    const std::string *copyIn = nullptr;  // the data of a COPY ... FROM STDIN, if any
+};
+
 class PgEngine final : public Engine {
 public:
     // The engine connected as `params` says; null, with the reason in
@@ -28,8 +39,11 @@ public:
 
     const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
+    ~PgEngine() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
+    long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                     std::unique_ptr<RowFeed> &rows) override;
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
@@ -51,6 +65,7 @@ private:
     };
     using Connection = std::unique_ptr<PGconn, Closer>;
 
+    friend class PgRows;
     PgEngine() = default;
     bool Adopt(PGconn *conn, std::string &error);
 
@@ -64,6 +79,28 @@ private:
     // when it went out) to run `text`, which a failure's message quotes.
     template <typename Send>
     PgResultPtr Await(const std::string &text, Send send, const std::string *copyIn = nullptr);
+    // The parts of Await: sending (with `rowByRow`, each row of a query
+    // comes as a result of its own), reading the results, and the outcome.
+    template <typename Send>
+    bool Start(Send send, bool rowByRow, PgCall &call);
+    enum class Reading {
+        kPaused,  // `take` asked to stop: the statement's answer goes on
+        kDone,    // the answer is read to its end (`call.kept` is its last result)
+        kFailed,  // the connection is lost (the error set)
+    };
+    // Reads the statement's results, handing each row of single-row mode to
+    // `take`, which returns false to pause after it; waits within the
+    // call's deadline, and an interrupt cancels the statement.
+    Reading Read(PgCall &call, const std::function<bool(PgResultPtr &)> &take);
+    // The outcome of a call read to its end: its result, or null with the
+    // error set (quoting `text`).
+    PgResultPtr Settle(PgCall &call, const std::string &text);
+    // Execute, or with `rows` Stream.
+    long long Query(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                    std::unique_ptr<RowFeed> *rows);
+    // The engine no longer waits on `rows`, whose query is cancelled and
+    // read away when it still runs (see single_row_feed.h).
+    void EndRows(PgRows &rows);
     // Sends `data` and the end of a COPY's data; Ready when all went.
     WaitOutcome SendCopyData(const std::string &data, Deadline deadline,
                              const std::atomic<bool> *stop);
@@ -132,6 +169,7 @@ private:
     // when the call ends.
     std::atomic<bool> interrupted_{false};
     EngineIdentity identity_;
+    PgRows *following_ = nullptr;  // the streamed query that has the connection
 };
 
 }  // namespace msql

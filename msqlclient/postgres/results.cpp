@@ -1,13 +1,53 @@
-// results.cpp - copying a PGresult into a result set.
+// results.cpp - copying PGresults' rows into result sets.
 #include "msqlclient/postgres/results.h"
 
-#include <climits>
 #include <string_view>
-#include <vector>
-
-#include "msqlclient/postgres/type_oids.h"
 
 namespace msql {
+
+void PgColumns::Describe(const PGresult *source) {
+    int fields = PQnfields(source);
+    names_.clear();
+    columns_.clear();
+    for (int field = 0; field < fields; ++field) {
+        names_.emplace_back(PQfname(source, field));
+        columns_.push_back(MapPgType(PQftype(source, field), PQfmod(source, field)));
+    }
+    described_ = true;
+}
+
+bool PgColumns::Append(const PGresult *source, ResultBuilder &builder) {
+    int rows = PQntuples(source);
+    int fields = static_cast<int>(columns_.size());
+    for (int row = 0; row < rows; ++row) {
+        for (int field = 0; field < fields; ++field) {
+            // A NULL has no length, so only an empty value is asked about.
+            int length = PQgetlength(source, row, field);
+            if (length == 0 && PQgetisnull(source, row, field)) {
+                if (!builder.AppendNull()) return false;
+                continue;
+            }
+            const char *text = PQgetvalue(source, row, field);
+            if (!builder.AppendValue(text, static_cast<std::size_t>(length))) return false;
+            PgColumnType &column = columns_[static_cast<std::size_t>(field)];
+            if (column.lengthFromValues && length > column.length) column.length = length;
+            if (column.addressFamily) NoteAddress(column, std::string_view(text, length));
+        }
+        builder.EndRow();
+    }
+    return true;
+}
+
+std::vector<FieldSpec> PgColumns::Fields(const std::string &table,
+                                         const std::vector<int> &flags) const {
+    std::vector<FieldSpec> specs;
+    specs.reserve(columns_.size());
+    for (std::size_t field = 0; field < columns_.size(); ++field) {
+        int flag = field < flags.size() ? flags[field] : 0;
+        specs.push_back({names_[field], table, columns_[field].type, columns_[field].length, flag});
+    }
+    return specs;
+}
 
 PgColumnOrigins ColumnOrigins(const PGresult *source) {
     PgColumnOrigins origins;
@@ -33,41 +73,11 @@ PgColumnOrigins ColumnOrigins(const PGresult *source) {
 
 m_result *StorePgRows(const PGresult *source, const std::string &table,
                       const std::vector<int> &flags) {
-    int rows = PQntuples(source);
-    int fields = PQnfields(source);
-    std::vector<PgColumnType> columns;
-    columns.reserve(static_cast<std::size_t>(fields));
-    for (int field = 0; field < fields; ++field)
-        columns.push_back(MapPgType(PQftype(source, field), PQfmod(source, field)));
-
+    PgColumns columns;
+    columns.Describe(source);
     ResultBuilder builder;
-    for (int row = 0; row < rows; ++row) {
-        for (int field = 0; field < fields; ++field) {
-            // A NULL has no length, so only an empty value is asked about.
-            int length = PQgetlength(source, row, field);
-            if (length == 0 && PQgetisnull(source, row, field)) {
-                if (!builder.AppendNull()) return nullptr;
-                continue;
-            }
-            const char *text = PQgetvalue(source, row, field);
-            if (!builder.AppendValue(text, static_cast<std::size_t>(length))) return nullptr;
-            PgColumnType &column = columns[static_cast<std::size_t>(field)];
-            if (column.lengthFromValues && length > column.length) column.length = length;
-            if (column.addressFamily) NoteAddress(column, std::string_view(text, length));
-        }
-        builder.EndRow();
-    }
-
-    std::vector<FieldSpec> specs;
-    specs.reserve(columns.size());
-    for (int field = 0; field < fields; ++field) {
-        const PgColumnType &column = columns[static_cast<std::size_t>(field)];
-        int flag = static_cast<std::size_t>(field) < flags.size()
-                       ? flags[static_cast<std::size_t>(field)]
-                       : 0;
-        specs.push_back({PQfname(source, field), table, column.type, column.length, flag});
-    }
-    return builder.Finish(specs);
+    if (!columns.Append(source, builder)) return nullptr;
+    return builder.Finish(columns.Fields(table, flags));
 }
 
 }  // namespace msql

@@ -28,6 +28,7 @@
 #include "msqlclient/sqlite/columns.h"
 #include "msqlclient/sqlite/connection_setup.h"
 #include "msqlclient/sqlite/handles.h"
+#include "msqlclient/sqlite/stepped_rows.h"
 #include "msqlclient/sql_filler.h"
 
 namespace msql {
@@ -255,9 +256,12 @@ void SqliteEngine::Interrupt() {
     if (sqlite3 *db = open_.load()) sqlite3_interrupt(db);
 }
 
+void SqliteEngine::Unfollow(SqliteRows *rows) { std::erase(feeds_, rows); }
+
 void SqliteEngine::CloseDatabase() {
     open_.store(nullptr);
     WaitForInterrupts();
+    while (!feeds_.empty()) feeds_.back()->Abandon();
     statements_.Clear();
     columnFacts_.Clear();
     numberedAfter_ = 0;
@@ -274,6 +278,17 @@ SqliteEngine::~SqliteEngine() { CloseDatabase(); }
 
 long long SqliteEngine::Execute(std::string_view query, std::span<const BindValue> values,
                                 ResultPtr &result) {
+    return Run(query, values, result, nullptr);
+}
+
+long long SqliteEngine::Stream(std::string_view query, std::span<const BindValue> values,
+                               ResultPtr &result, std::unique_ptr<RowFeed> &rows) {
+    rows.reset();
+    return Run(query, values, result, &rows);
+}
+
+long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> values,
+                            ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
     result.reset();
     if (!db_) return FailQuery("No database selected");
     StartWaits();
@@ -292,19 +307,21 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
     // read before it holds.
     long long version = transactionOpen_ && versionHeld_ >= 0 ? versionHeld_ : SchemaVersion();
     versionHeld_ = -1;
-    if (version >= 0)
-        if (SqliteStatementCache::Kept *kept = statements_.Find(query, version)) {
-            // A kept statement that may write takes the write lock at a
-            // pending BEGIN; the version read before the transaction began
-            // may be another's by the time it has.
-            if (beginPending_) {
-                if (!OpenPendingTransaction(!sqlite3_stmt_readonly(kept->statement.get())))
-                    return -1;
-            } else if (transactionOpen_ && kept->translated) {
-                versionHeld_ = version;
-            }
-            return RunKept(*kept, values, version, result);
+    // A streamed query gets a statement of its own: one kept is reset by
+    // its next run, which may come while the stream still reads it.
+    SqliteStatementCache::Kept *kept = version >= 0 ? statements_.Find(query, version) : nullptr;
+    if (kept && rows && sqlite3_column_count(kept->statement.get()) > 0) kept = nullptr;
+    if (kept) {
+        // A kept statement that may write takes the write lock at a
+        // pending BEGIN; the version read before the transaction began
+        // may be another's by the time it has.
+        if (beginPending_) {
+            if (!OpenPendingTransaction(!sqlite3_stmt_readonly(kept->statement.get()))) return -1;
+        } else if (transactionOpen_ && kept->translated) {
+            versionHeld_ = version;
         }
+        return RunKept(*kept, values, version, result);
+    }
     numberedAfter_ = 0;
 
     const std::string owned(query);  // the parser wants a terminated text
@@ -343,6 +360,13 @@ long long SqliteEngine::Execute(std::string_view query, std::span<const BindValu
             return FailQuery(EngineText(std::move(refused)));
 
     bool reads = sqlite3_column_count(statement.get()) > 0;
+    if (reads && rows) {
+        if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
+        columnFacts_.Begin(version);
+        *rows = std::make_unique<SqliteRows>(*this, db, std::move(statement), columnFacts_,
+                                             mine.columns);
+        return 0;
+    }
     long long count = reads ? RunQuery(statement.get(), values, translated, mine.bound,
                                        mine.columns, version, result)
                             : RunChanges(statement.get(), values, translated, mine.bound);

@@ -22,6 +22,8 @@
 
 namespace msql {
 
+class SqliteRows;
+
 class SqliteEngine final : public Engine {
 public:
     SqliteEngine();
@@ -33,6 +35,10 @@ public:
     void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
+    // Other statements run beside a streamed query (SQLite keeps each
+    // statement's place of its own).
+    long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                     std::unique_ptr<RowFeed> &rows) override;
     bool EndTransaction(bool commit) override;
 
     // The catalogue (listings.cpp).
@@ -51,6 +57,13 @@ public:
                          RowSource &rows, long long &failedRow) override;
 
 private:
+    friend class SqliteRows;
+    // Execute, or with `rows` Stream.
+    long long Run(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
+                  std::unique_ptr<RowFeed> *rows);
+    // The feeds of queries still being read, ended before the database closes.
+    void Follow(SqliteRows *rows) { feeds_.push_back(rows); }
+    void Unfollow(SqliteRows *rows);
     long long FailQuery(std::string message);
     long long FailFromEngine(int code);
     static std::string EngineText(std::string message);
@@ -152,6 +165,7 @@ private:
     // stays as it was; -1 when unknown.
     long long versionHeld_ = -1;
     AuthorizerState authorizer_;
+    std::vector<SqliteRows *> feeds_;
 };
 
 }  // namespace msql

@@ -12,6 +12,7 @@ real launcher:
         within MSQL_CALL_TIMEOUT.
     deploy_test.py --bin BIN pooler
         PgBouncer in transaction mode: binds, transactions, a cursor,
+        streamed cursors (read through, closed early, in a transaction),
         describe, READONLY, msqladmin -h list, and 16 scripts at once over
         a pool of 4 server connections, each getting its own rows only.
 
@@ -239,6 +240,25 @@ say 'set local' SQLCOMMAND('set local search_path = elsewhere')
 call SQLCOMMAND 'q', 'select current_setting(''search_path'') as path'
 say 'in the transaction' q.path.1
 call SQLCOMMIT
+call SQLVARIABLE 'STREAMING', 1
+call SQLPREPARE 'g', 'select g from generate_series(1, 3000) g'
+call SQLOPEN 'g'
+n = 0
+do while SQLFETCH('g') > 0
+  n = n + 1
+end
+say 'streamed' n sqlca.rowcount
+call SQLPREPARE 'g', 'select a.g from generate_series(1, 3000) a(g), generate_series(1, 3000) b(g)'
+call SQLOPEN 'g'
+say 'streamed, closed early' SQLFETCH('g') SQLCLOSE('g')
+say 'after it' SQLCOMMAND('q', 'select 7 as seven') q.seven.1
+call SQLCOMMAND 'begin'
+call SQLCOMMAND 'insert into items values (6, ''in'')'
+call SQLPREPARE 'h', 'select g from generate_series(1, 30000) g'
+call SQLOPEN 'h'
+say 'streamed in a transaction, closed early' SQLFETCH('h', 2) h.g.2 SQLCLOSE('h') SQLCOMMIT()
+call SQLCOMMAND 'q', 'select name from items where id = 6'
+say 'its transaction committed' q.name.1
 call SQLDISCONNECT 'c'
 """
 
@@ -258,6 +278,11 @@ describe ID INT NAME CHAR 20
 set -1 0A000 Through a connection pooler a session setting does not last: use SET LOCAL inside a transaction
 set local 0
 in the transaction elsewhere
+streamed 3000 3000
+streamed, closed early 1024 0
+after it 0 7
+streamed in a transaction, closed early 2 2 0 0
+its transaction committed in
 """
 
 # One of many scripts at once: its rows in, each read back at once and

@@ -3,8 +3,9 @@
 
 A script commits a few rows, then starts a statement that would run for
 many seconds (an INSERT of 30,000,000 rows, a query over as many, a
-condition of 8,000,000 terms for the front end to translate), or a
-REXX loop that runs no statement; the test sends it a real signal. Each
+streamed cursor fetching them one by one, a condition of 8,000,000 terms
+for the front end to translate), or a REXX loop that runs no statement;
+the test sends it a real signal. Each
 run must end within seconds, as a halted REXX run ends (Regina's "Program
 interrupted"), with exit status 128 + the signal under the launcher; the
 interrupted statement must have committed nothing while the rows before it
@@ -50,6 +51,8 @@ TRANSLATION = "the translation of a condition of 8,000,000 terms"
 WORKS = [
     ("an INSERT", "rc = SQLCOMMAND('%s')" % BIG_INSERT),
     ("a query", "rc = SQLCOMMAND('Q', '%s')" % BIG_QUERY),
+    ("a streamed cursor's fetches", "call SQLVARIABLE 'STREAMING', 1; call SQLPREPARE 'S', "
+     "'%s'; call SQLOPEN 'S'; do until SQLFETCH('S') <= 0; end; rc = sqlca.rowcount" % BIG_QUERY),
     (TRANSLATION,
      "rc = SQLCOMMAND('Q', 'SELECT k FROM t WHERE k = 1' || copies(' AND k = 1', 8000000))"),
     ("REXX code between statements", "do i = 1 to %d; if i // 1000000 = 0 then "

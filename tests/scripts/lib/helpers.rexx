@@ -161,3 +161,46 @@ ask:
     say line
   end
   return
+
+/* stream_walk NAME, QUERY, COLUMN: with STREAMING 1, prepares NAME for
+   QUERY (at least 2,000 rows) and walks a streamed cursor over it with
+   tryrows, showing SQLCA.ROWCOUNT at each step: the open, two one-row
+   fetches and a fetch of 1,500 rows (across the batches the engine reads),
+   the rest fetched at once, a fetch past the end, a close and an open
+   again, a close after one row and an execute that opens it afresh. After
+   each fetch it prints the values of COLUMN that it set (the first and the
+   last of a stem). Sets STREAM.NAME, STREAM.QUERY, STREAM.COLUMN and
+   STREAM.STEM. */
+stream_walk:
+  parse upper arg stream.name, stream.query, stream.column
+  parse arg , stream.query
+  stream.stem = stream.name || '.' || stream.column
+  call try "SQLVARIABLE('STREAMING', 1)"
+  call tryrows "SQLPREPARE(stream.name, stream.query)"
+  call tryrows "SQLOPEN(stream.name)"
+  call stream_one
+  call stream_one
+  call stream_many 1500
+  call stream_many 0
+  call stream_one
+  call tryrows "SQLCLOSE(stream.name)"
+  call tryrows "SQLOPEN(stream.name)"
+  call stream_one
+  call tryrows "SQLCLOSE(stream.name)"
+  call tryrows "SQLEXECUTE(stream.name)"
+  call stream_one
+  call tryrows "SQLCLOSE(stream.name)"
+  return
+stream_one:
+  call tryrows "SQLFETCH(stream.name)"
+  if res > 0 then say '   ' stream.stem value(stream.stem)
+  return
+stream_many:
+  call tryrows "SQLFETCH(stream.name," arg(1) ")"
+  stream.rows = value(stream.stem || '.0')
+  if stream.rows > 0 then
+    say '   ' stream.stem || '.0' stream.rows 'first' value(stream.stem || '.1'),
+        'last' value(stream.stem || '.' || stream.rows)
+  else
+    say '   ' stream.stem || '.0' stream.rows
+  return
