@@ -39,9 +39,10 @@ struct PackageState {
     VariableBatch single; /* SetRexxVariable's group of one, its buffers kept */
 };
 
-/* The object itself, constant-initialised so that reaching it costs no check on the paths that
- * set every variable; nothing but ThePackageState() names it. */
-inline constinit PackageState thePackageState;
+/* The object itself, a namespace-scope object made before main, so that reaching it costs no
+ * check on the paths that set every variable; nothing but ThePackageState() names it. (Not
+ * constinit: with libstdc++ 12, clang cannot make its strings at compile time.) */
+inline PackageState thePackageState;
 
 inline PackageState &ThePackageState() { return thePackageState; }
 
