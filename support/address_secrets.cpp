@@ -1,6 +1,7 @@
 // address_secrets.cpp - finding the passwords in a connection address.
 #include "support/address_secrets.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -115,7 +116,10 @@ std::string MaskAddressSecrets(std::string_view address) {
 }
 
 std::string WithoutAddressSecrets(std::string_view text, std::string_view address) {
-    std::string cleaned(text);
+    // Every place of `text` that holds a secret, found in the text as given:
+    // replacing as they are found would let a later secret match the
+    // "..." put in for an earlier one, and the text grow without end.
+    std::vector<std::pair<std::size_t, std::size_t>> hidden;
     for (const auto &[first, last] : SecretSpans(address)) {
         std::string written(address.substr(first, last - first));
         std::vector<std::string> secrets{written};
@@ -132,10 +136,23 @@ std::string WithoutAddressSecrets(std::string_view text, std::string_view addres
         }
         for (const std::string &secret : secrets) {
             if (secret.empty()) continue;
-            for (std::size_t found = cleaned.find(secret); found != std::string::npos;
-                 found = cleaned.find(secret, found + 3))
-                cleaned.replace(found, secret.size(), "...");
+            for (std::size_t found = text.find(secret); found != std::string_view::npos;
+                 found = text.find(secret, found + 1))
+                hidden.emplace_back(found, found + secret.size());
         }
     }
+    std::sort(hidden.begin(), hidden.end());
+    std::string cleaned;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < hidden.size();) {
+        std::size_t start = hidden[i].first, end = hidden[i].second;
+        for (++i; i < hidden.size() && hidden[i].first <= end; ++i)
+            end = std::max(end, hidden[i].second);
+        if (start < from) start = from;
+        cleaned.append(text.substr(from, start - from));
+        cleaned += "...";
+        from = end;
+    }
+    cleaned.append(text.substr(from));
     return cleaned;
 }
