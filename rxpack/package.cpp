@@ -104,7 +104,7 @@ void EnterRexxFunction(PCSZ name, ULONG argc, const RXSTRING *argv, unsigned lon
     // and it runs inside its guard, which reports a start that failed for
     // want of memory as internal error 10; the next call tries again.
     if (!PackageReady() && PackageStartup(nullptr) != 0) throw std::bad_alloc();
-    ResetTailCounts();
+    BeginTailCall();
     BeginVariableEpoch();
     FILE *out = TraceOut();
     if ((Record()->RunFlags & kTraceCalls) && out != nullptr) {

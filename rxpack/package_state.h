@@ -34,7 +34,7 @@ struct PackageState {
     PackageGlobals *record = nullptr;    /* null while no package exists */
     const PackageHooks *hooks = nullptr; /* those last set; null for none yet */
     bool registeredByLauncher = false;   /* the functions are the launcher's handlers */
-    TailCounts tails;                    /* for the external function call now running */
+    TailCounts tails;                    /* the package's sets under a few stems, call to call */
     VariableWatch watch;
     VariableBatch single; /* SetRexxVariable's group of one, its buffers kept */
 };

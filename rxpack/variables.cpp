@@ -117,7 +117,7 @@ VariableBatch::Entry &VariableBatch::Push(std::string_view prefix, std::string_v
                     Shown(valueLength), value);
     entry.value = value;
     entry.valueLength = valueLength;
-    entry.fetches = 0;
+    entry.fetches = TailFetches{};
     return entry;
 }
 
@@ -134,10 +134,7 @@ void VariableBatch::Add(std::string_view prefix, std::string_view tail, const ch
     ++used_;
 }
 
-void VariableBatch::Keep(Entry &entry, TailFetches fetches) {
-    entry.fetches = fetches.count;
-    if (fetches.count > 0) entry.stemZero.assign(*fetches.stemZero);
-}
+void VariableBatch::Keep(Entry &entry, TailFetches fetches) { entry.fetches = fetches; }
 
 int VariableBatch::Set(bool *created) {
     if (created != nullptr) *created = false;
@@ -149,9 +146,11 @@ int VariableBatch::Set(bool *created) {
     blocks_.clear();
     for (std::size_t i = 0; i < used; ++i) {
         const Entry &entry = entries_[i];
-        for (std::uint32_t k = 0; k < entry.fetches; ++k)
-            blocks_.push_back(Request(RXSHV_FETCH, entry.stemZero.data(), entry.stemZero.size(),
-                                      scratch_, sizeof scratch_));
+        // STEM.0 is the tail table's, which keeps it until the group is set.
+        const std::string *stemZero = entry.fetches.stemZero;
+        for (std::uint32_t k = 0; k < entry.fetches.count; ++k)
+            blocks_.push_back(Request(RXSHV_FETCH, stemZero->data(), stemZero->size(), scratch_,
+                                      sizeof scratch_));
         blocks_.push_back(Request(RXSHV_SET, entry.name.data(), entry.name.size(), entry.value,
                                   entry.valueLength));
     }
@@ -160,17 +159,29 @@ int VariableBatch::Set(bool *created) {
 
     int rc = 0;
     std::size_t b = 0;
+    const Entry *newest = nullptr;  // the group's last tail created
+    const Entry *lastTail = nullptr;
     for (std::size_t i = 0; i < used; ++i) {
         const Entry &entry = entries_[i];
-        const SHVBLOCK &set = blocks_[b += entry.fetches];
+        const SHVBLOCK &set = blocks_[b += entry.fetches.count];
         ++b;
         NoteSet(entry.name);
-        if (created != nullptr && (set.shvret & RXSHV_NEWV)) *created = true;
+        if (entry.fetches.stem != nullptr) lastTail = &entry;
+        if (set.shvret & RXSHV_NEWV) {
+            if (created != nullptr) *created = true;
+            if (entry.fetches.stem != nullptr) newest = &entry;
+        } else if (set.shvret == RXSHV_OK) {
+            NoteTailExisted(entry.fetches);
+        }
         if (Accepted(set)) continue;
         if (set.shvret != RXSHV_BADN || SetThroughSymbolicTail(entry.name.data(), entry.name.size(),
                                                                entry.value, entry.valueLength) != 0)
             rc = 1;
     }
+    if (newest != nullptr)
+        NoteTailGroup(newest->fetches, true, newest->name);
+    else if (lastTail != nullptr)
+        NoteTailGroup(lastTail->fetches, false, lastTail->name);
     return rc;
 }
 

@@ -48,10 +48,9 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::string stemZero;
         const char *value = nullptr;
         std::size_t valueLength = 0;
-        std::uint32_t fetches = 0;
+        TailFetches fetches;
     };
     Entry &Push(std::string_view prefix, std::string_view tail, const char *value,
                 std::size_t valueLength);

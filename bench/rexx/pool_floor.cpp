@@ -61,7 +61,7 @@ APIRET Return(PRXSTRING result, char digit) {
 
 APIRET APIENTRY FloorFill(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING result) {
     if (argc != 2) return 40;
-    ResetTailCounts();
+    BeginTailCall();
     std::string stem(argv[0].strptr, argv[0].strlength);
     std::vector<std::string> tails = Words(argv[1]);
     std::size_t columns = tails.size();
@@ -87,7 +87,7 @@ APIRET APIENTRY FloorFill(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING resu
 
 APIRET APIENTRY FloorFetch(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING result) {
     if (argc != 2) return 40;
-    ResetTailCounts();
+    BeginTailCall();
     VariableRead reads[3];
     reads[0].name = "SQLCA.ROWCOUNT";
     reads[1].name = "SQLCA.SQLCODE";

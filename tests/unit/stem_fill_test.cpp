@@ -1,10 +1,13 @@
 // Filling a stem through the variable pool of a running Regina stays linear
 // for every family of column names: digits (ID, C1..C19), anagrams (ABCD,
 // ABDC, ...), pairs with equal letter sums (AZ, BY, ...) and unrelated
-// letter-only names (COLAA, COLAB, ...). The last three collide in Regina's
-// stem tables; without the fetches that keep those tables from being
-// rebuilt every fill here is quadratic: eight times the rows then take
-// sixty-four times as long, where a linear fill takes eight.
+// letter-only names (COLAA, COLAB, ...), into a stem never used, into one
+// filled before with the same columns, and into one that holds the rows of
+// other columns of the family (the tails of an earlier call, which collide
+// with the new ones). The last three families collide in Regina's stem
+// tables; without the fetches that keep those tables from being rebuilt
+// every fill here is quadratic: eight times the rows then take sixty-four
+// times as long, where a linear fill takes eight.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -70,18 +73,44 @@ void InInterpreter(std::function<void()> work) {
 // the stem and its tails through the stem writer, as the package fills.
 enum class Path { Batch, Writer };
 
+// What the stem holds before the fill that is timed, set by an earlier call.
+enum class Before { Nothing, SameColumns, OtherColumns };
+
+void Fill(const std::string &stem, const std::vector<std::string> &columns, int rows, Path path);
+
 // Rows 1..rows of the columns into a stem never used before (a stem dropped
-// and filled again keeps its table's size), a row a call as a result's rows are.
-double FillSeconds(const std::vector<std::string> &columns, int rows, Path path) {
+// and filled again keeps its table's size), a row a call as a result's rows
+// are; with OtherColumns the fill sets the first half of the columns into a
+// stem that holds the rows of the second half.
+double FillSeconds(const std::vector<std::string> &columns, int rows, Path path,
+                   Before before = Before::Nothing) {
     static int fills = 0;
     std::string stem = std::string("F").append(std::to_string(++fills));
-    ResetTailCounts();  // as at the start of the external function that fills
+    std::vector<std::string> timed = columns;
+    if (before != Before::Nothing) {
+        std::vector<std::string> earlier = columns;
+        if (before == Before::OtherColumns) {
+            timed.resize(columns.size() / 2);
+            earlier.erase(earlier.begin(), earlier.begin() + static_cast<long>(timed.size()));
+        }
+        BeginTailCall();  // each fill is an external function call of its own
+        Fill(stem, earlier, rows, path);
+    }
+    BeginTailCall();
+    timespec start{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    Fill(stem, timed, rows, path);
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+}
+
+void Fill(const std::string &stem, const std::vector<std::string> &columns, int rows, Path path) {
     VariableBatch row;
     StemWriter writer;
     std::vector<std::string> names(columns.size());
-    timespec start{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-    if (path == Path::Writer) writer.UseNames(stem, 1, [&columns] { return columns; });
+    static std::uint64_t namings = 0;  // each fill's names are made anew, as a new result's are
+    if (path == Path::Writer) writer.UseNames(stem, ++namings, [&columns] { return columns; });
     for (int i = 1; i <= rows; ++i) {
         std::string number = std::to_string(i);
         if (path == Path::Writer) {
@@ -97,9 +126,6 @@ double FillSeconds(const std::vector<std::string> &columns, int rows, Path path)
         }
         if (row.Set() != 0) ADD_FAILURE() << "row " << i << " was refused";
     }
-    timespec end{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-    return static_cast<double>(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
 }
 
 TEST(StemFill, EightTimesTheRowsTakeFarLessThanSixtyFourTimesAsLong) {
@@ -108,20 +134,32 @@ TEST(StemFill, EightTimesTheRowsTakeFarLessThanSixtyFourTimesAsLong) {
     // quadratic: 64. The fills are timed in this thread's processor time, so
     // other work on the machine does not count.
     static constexpr double kLimit = 24;
-    InInterpreter([] {
-        for (Path path : {Path::Batch, Path::Writer})
+    struct Case {
+        Path path;
+        Before before;
+        const char *label;
+    };
+    const Case cases[] = {
+        {Path::Batch, Before::Nothing, "through the batch"},
+        {Path::Writer, Before::Nothing, "through the writer"},
+        {Path::Writer, Before::SameColumns, "through the writer, filled twice"},
+        {Path::Writer, Before::OtherColumns, "through the writer, over other columns"},
+    };
+    InInterpreter([&cases] {
+        for (const Case &fill : cases)
             for (const Family &family : Families()) {
-                const char *through = path == Path::Batch ? "batch" : "writer";
+                auto seconds = [&](int rows) {
+                    return FillSeconds(family.columns, rows, fill.path, fill.before);
+                };
                 double small = 1e9;
-                for (int run = 0; run < 5; ++run)
-                    small = std::min(small, FillSeconds(family.columns, kRows, path));
+                for (int run = 0; run < 5; ++run) small = std::min(small, seconds(kRows));
                 // Tried again only when neither clearly linear nor clearly quadratic.
-                double large = FillSeconds(family.columns, 8 * kRows, path);
+                double large = seconds(8 * kRows);
                 for (int run = 1; run < 3 && large >= kLimit * small && large < 48 * small; ++run)
-                    large = std::min(large, FillSeconds(family.columns, 8 * kRows, path));
+                    large = std::min(large, seconds(8 * kRows));
                 EXPECT_LT(large, kLimit * small)
-                    << family.label << " through the " << through << ": " << kRows << " rows took "
-                    << small << " s, " << 8 * kRows << " rows " << large << " s";
+                    << family.label << " " << fill.label << ": " << kRows << " rows took " << small
+                    << " s, " << 8 * kRows << " rows " << large << " s";
             }
     });
 }
@@ -158,8 +196,9 @@ TEST(StemFill, FetchesFollowTheCollisions) {
         return fetches / (rows * static_cast<double>(columns.size()));
     };
     std::vector<Family> families = Families();
-    // C1.5 is C15, C5.1 is C51: few collide, and every eighth tail first of
-    // its hash gets a fetch for the chain the table's size gives it.
+    // C1.5 is C15, C5.1 is C51: few collide, and a tail whose hash lies
+    // beyond the tails held gets half a step for the chain the table's size
+    // may give it.
     EXPECT_LT(fetchesPerSet(families[0].columns, 20000), 0.5);
     std::vector<std::string> wide;
     for (int k = 1; k <= 500; ++k) wide.push_back(std::string("C").append(std::to_string(k)));
