@@ -207,6 +207,39 @@ TEST(Translate, BoundValuesOfTheFirstRow) {
     }
 }
 
+// The steps that keep row times for table `t`, which every CREATE TABLE is
+// followed by.
+std::vector<std::string> StampSteps(const std::string &t) {
+    // Appended, not "literal" + string: GCC 12 at -O3 misreads the latter
+    // as overlapping copies (-Wrestrict).
+    auto text = [](std::initializer_list<std::string_view> parts) {
+        std::string joined;
+        for (std::string_view part : parts) joined.append(part);
+        return joined;
+    };
+    std::string stamps = text({"\"_msql_stamps_", t, "\""});
+    std::string_view row = " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
+    auto trigger = [&](std::string_view name, std::string_view when, std::string_view body) {
+        return text({"CREATE TRIGGER \"_msql_stamp_", name, "_", t, "\" AFTER ", when, " ON \"", t,
+                     "\" BEGIN ", body});
+    };
+    return {
+        text({"DROP TABLE IF EXISTS ", stamps}),
+        text({"CREATE TABLE ", stamps, " (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)"}),
+        trigger("insert", "INSERT", text({"INSERT OR REPLACE INTO ", stamps, row})),
+        trigger("update", "UPDATE", text({"INSERT OR REPLACE INTO ", stamps, row})),
+        trigger("delete", "DELETE", text({"DELETE FROM ", stamps, " WHERE row = old.rowid; END"}))};
+}
+
+// A definition's steps: `head`, the table's row-time steps, then `tail`.
+std::vector<std::string> Steps(std::vector<std::string> head,
+                               const std::vector<std::string> &stamps,
+                               const std::vector<std::string> &tail = {}) {
+    head.insert(head.end(), stamps.begin(), stamps.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 TEST(Translate, DefinitionsAreSteps) {
     struct Case {
         const char *text;
@@ -214,42 +247,22 @@ TEST(Translate, DefinitionsAreSteps) {
     };
     const Case cases[] = {
         {"create table t (a int not null, b char(4), c text(), d uint64, e money)",
-         {"CREATE TABLE \"t\" (\"a\" INT NOT NULL, \"b\" CHAR(4), \"c\" TEXT(100), "
-          "\"d\" UNSIGNED64 TEXT, \"e\" MONEY)",
-          "DROP TABLE IF EXISTS \"_msql_stamps_t\"",
-          "CREATE TABLE \"_msql_stamps_t\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
-          "CREATE TRIGGER \"_msql_stamp_insert_t\" AFTER INSERT ON \"t\" BEGIN INSERT OR REPLACE "
-          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
-          "CREATE TRIGGER \"_msql_stamp_update_t\" AFTER UPDATE ON \"t\" BEGIN INSERT OR REPLACE "
-          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
-          "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
-          "\"_msql_stamps_t\" WHERE row = old.rowid; END"}},
+         Steps({"CREATE TABLE \"t\" (\"a\" INT NOT NULL, \"b\" CHAR(4), \"c\" TEXT(100), "
+                "\"d\" UNSIGNED64 TEXT, \"e\" MONEY)"},
+               StampSteps("t"))},
         {"create table r (v real not null)",
-         {"CREATE TABLE \"r\" (\"v\" REAL NOT NULL, \"v:decimals\" MSQL_DECIMALS)",
-          "DROP TABLE IF EXISTS \"_msql_stamps_r\"",
-          "CREATE TABLE \"_msql_stamps_r\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
-          "CREATE TRIGGER \"_msql_stamp_insert_r\" AFTER INSERT ON \"r\" BEGIN INSERT OR REPLACE "
-          "INTO \"_msql_stamps_r\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
-          "CREATE TRIGGER \"_msql_stamp_update_r\" AFTER UPDATE ON \"r\" BEGIN INSERT OR REPLACE "
-          "INTO \"_msql_stamps_r\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
-          "CREATE TRIGGER \"_msql_stamp_delete_r\" AFTER DELETE ON \"r\" BEGIN DELETE FROM "
-          "\"_msql_stamps_r\" WHERE row = old.rowid; END"}},
+         Steps({"CREATE TABLE \"r\" (\"v\" REAL NOT NULL, \"v:decimals\" MSQL_DECIMALS)"},
+               StampSteps("r"))},
         {"select emp.id, name 'who', _rowid, upper(name), v into t from emp, meas where emp.id > 1",
-         {"CREATE TABLE \"t\" (\"id\" INT, \"who\" CHAR(5), \"_rowid\" INT, \"upper\" CHAR(10), "
-          "\"v\" REAL, \"v:decimals\" MSQL_DECIMALS)",
-          "DROP TABLE IF EXISTS \"_msql_stamps_t\"",
-          "CREATE TABLE \"_msql_stamps_t\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)",
-          "CREATE TRIGGER \"_msql_stamp_insert_t\" AFTER INSERT ON \"t\" BEGIN INSERT OR REPLACE "
-          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
-          "CREATE TRIGGER \"_msql_stamp_update_t\" AFTER UPDATE ON \"t\" BEGIN INSERT OR REPLACE "
-          "INTO \"_msql_stamps_t\" VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END",
-          "CREATE TRIGGER \"_msql_stamp_delete_t\" AFTER DELETE ON \"t\" BEGIN DELETE FROM "
-          "\"_msql_stamps_t\" WHERE row = old.rowid; END",
-          "INSERT INTO \"t\" (\"id\", \"who\", \"_rowid\", \"upper\", \"v\", \"v:decimals\") "
-          "SELECT "
-          "\"emp\".\"id\", \"emp\".\"name\" AS \"who\", (\"emp\".rowid - 1) AS \"_rowid\", "
-          "upper(\"emp\".\"name\") AS \"upper\", \"meas\".\"v\", \"meas\".\"v:decimals\" FROM "
-          "\"emp\", \"meas\" WHERE \"emp\".\"id\" > 1"}},
+         Steps(
+             {"CREATE TABLE \"t\" (\"id\" INT, \"who\" CHAR(5), \"_rowid\" INT, "
+              "\"upper\" CHAR(10), \"v\" REAL, \"v:decimals\" MSQL_DECIMALS)"},
+             StampSteps("t"),
+             {"INSERT INTO \"t\" (\"id\", \"who\", \"_rowid\", \"upper\", \"v\", \"v:decimals\") "
+              "SELECT "
+              "\"emp\".\"id\", \"emp\".\"name\" AS \"who\", (\"emp\".rowid - 1) AS \"_rowid\", "
+              "upper(\"emp\".\"name\") AS \"upper\", \"meas\".\"v\", \"meas\".\"v:decimals\" FROM "
+              "\"emp\", \"meas\" WHERE \"emp\".\"id\" > 1"})},
         {"create unique cpi index x on emp (id, name)",
          {"CREATE UNIQUE INDEX \"emp.x\" ON \"emp\" (\"id\", \"name\")"}},
         {"drop index i from emp", {"DROP INDEX \"emp.i\""}},
