@@ -54,6 +54,10 @@ public:
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
     bool ListIndex(std::string_view table, std::string_view index, ResultPtr &result) override;
+    bool CreateTable(std::string_view table, std::span<const m_field_def> fields) override;
+    bool CreateSequence(std::string_view table, long long step, long long value) override;
+    bool ListDefinedFields(std::string_view table, ResultPtr &result) override;
+    int TableSequence(std::string_view table, long long &step, long long &value) override;
     bool CreateDatabase(std::string_view name) override;
     bool DropDatabase(std::string_view name) override;
     bool CopyDatabase(std::string_view from, std::string_view to) override;
