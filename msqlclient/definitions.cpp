@@ -1,6 +1,8 @@
 // definitions.cpp - mSQL's definitions as text (definitions.h).
 #include "msqlclient/definitions.h"
 
+#include <array>
+
 #include "support/ascii.h"
 
 namespace msql {
@@ -72,8 +74,16 @@ int DefinitionTypeCode(std::string_view name) {
 }
 
 bool DefinitionTypeQuoted(int type) {
-    const TypeName *found = FindCode(type);
-    return !found || found->quoted;
+    // Asked for every value of a dump: answered from a table by code.
+    static constexpr auto kQuoted = [] {
+        std::array<bool, 256> quoted{};
+        quoted.fill(true);
+        for (const TypeName &name : kTypes)
+            quoted[static_cast<std::size_t>(name.code)] = name.quoted;
+        return quoted;
+    }();
+    return type < 0 || type >= static_cast<int>(kQuoted.size()) ||
+           kQuoted[static_cast<std::size_t>(type)];
 }
 
 std::string CreateTableText(std::string_view table, std::span<const m_field_def> fields) {

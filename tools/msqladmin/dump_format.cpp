@@ -74,13 +74,16 @@ std::string_view MsqlDate(std::string_view value, std::string &scratch) {
     return scratch;
 }
 
+// The runs between the characters escaped are appended whole.
 void AppendQuoted(std::string &out, std::string_view text) {
     out += '\'';
-    for (char c : text) {
-        if (c == '\'' || c == '\\') out += '\\';
-        out += c;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\'' && text[i] != '\\') continue;
+        out.append(text, from, i - from) += '\\';
+        from = i;
     }
-    out += '\'';
+    out.append(text, from) += '\'';
 }
 
 // The tokens of one statement's text.
