@@ -236,10 +236,11 @@ m_seq *msqlGetSequenceInfo(int sock, const char *table);
  * msqlListDefinedFields gives the fields msqlListFields gives, each field's
  * type and length being those a definition gave it, and one row: for each
  * field, the engine's own type of a column it has no mSQL type for (the
- * field then a TEXT), else NULL. msqlTableSequence sets *step and *value (when given) of the
- * sequence of `table`: 1 when it has one, 0 when it has none, -1 on
- * failure; on an engine that refuses the question for a table without a
- * sequence, any refusal is 0. */
+ * field then a TEXT), else NULL.
+ * msqlTableSequence sets *step and *value (when given) to those of the
+ * sequence of `table`: 1 when it has one, 0 when it has none (they are
+ * then left alone), -1 on failure; on an engine that refuses the question
+ * for a table without a sequence, any refusal is 0. */
 int msqlCreateTable(int sock, const char *table, int fieldCount, const m_field_def *fields);
 int msqlCreateSequence(int sock, const char *table, long long step, long long value);
 m_result *msqlListDefinedFields(int sock, const char *table);

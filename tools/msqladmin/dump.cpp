@@ -262,8 +262,8 @@ int Dump(const Options &options, const std::vector<std::string> &args) {
                  "\n#--------------------------------------------------------\n\n";
     // An engine in this process reads a page of rows by _rowid at little
     // cost; a server with transactions pages through a cursor. Both keep
-    // one snapshot in a transaction. A server without transactions (mSQL)
-    // gives each table's rows in one result.
+    // one snapshot in a transaction. A server without transactions gives
+    // each table's rows in one result.
     m_engine_info engine{};
     if (msqlGetEngineInfo(session.Sock(), &engine) < 0) return session.FailFromClient();
     const Paging paging = !engine.transactions    ? Paging::kWhole

@@ -1,6 +1,6 @@
 // load.cpp - the load command: the statements of a dump (dump_format.h) on
 // standard input run on an existing database. An engine with transactions
-// takes them all or none; an mSQL server takes them one by one, and the
+// takes them all or none; one without takes them one by one, and the
 // first failure stops the load and is told with the count applied.
 // Tables and sequences go to the engine as definitions in mSQL's types
 // (msqlCreateTable, msqlCreateSequence), which it makes in its own.
