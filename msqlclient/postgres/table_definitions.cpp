@@ -19,14 +19,14 @@ namespace msql {
 bool PgEngine::CreateTable(std::string_view table, std::span<const m_field_def> fields) {
     if (!CheckDefinitionNames(table, fields, true)) return false;
     const std::string name(table);
-    std::string create = "CREATE TABLE " + name + " (";
+    std::string create = std::string("CREATE TABLE ").append(name) += " (";
     std::vector<std::string> comments;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const m_field_def &field = fields[i];
         if (i > 0) create += ", ";
         create.append(field.name).append(" ").append(PgColumnDefinition(field));
         if (field.flags & NOT_NULL_FLAG) create += " NOT NULL";
-        std::string comment = "COMMENT ON COLUMN " + name;
+        std::string comment = std::string("COMMENT ON COLUMN ").append(name);
         comment.append(".").append(field.name).append(" IS '").append(PgTypeComment(field)) += '\'';
         comments.push_back(std::move(comment));
     }

@@ -94,7 +94,8 @@ TEST_F(PgDefinitions, EveryTypeKeepsItsRangeAndComesBackAsDefined) {
             std::vector<std::string>{type.pgType});
         if (!type.outOfRange) continue;
         const std::string insert =
-            "insert into every (a, p, " + name + ") values (1, 'x', " + type.outOfRange + ")";
+            std::string("insert into every (a, p, ").append(name).append(") values (1, 'x', ") +
+            type.outOfRange + ")";
         EXPECT_EQ(msqlQuery(sock, insert.c_str()), -1) << insert;
     }
 }
