@@ -491,6 +491,12 @@ m_result *msqlListFields(int sock, const char *table) {
     });
 }
 
+m_result *msqlListDefinedFields(int sock, const char *table) {
+    return ListWith(sock, [&](msql::Engine &e, msql::ResultPtr &r) {
+        return e.ListDefinedFields(table ? table : "", r);
+    });
+}
+
 m_result *msqlListIndex(int sock, const char *table, const char *index) {
     return ListWith(sock, [&](msql::Engine &e, msql::ResultPtr &r) {
         return e.ListIndex(table ? table : "", index ? index : "", r);
