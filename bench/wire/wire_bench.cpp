@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,26 +133,29 @@ pid_t StartServer(const std::string &where, long rows, std::string &line) {
 }
 
 // The least "FIGURE seconds" the command printed, or a negative number
-// when it printed none or failed.
+// when it printed none, printed anything else or failed.
 double BestFigure(const std::string &command) {
     FILE *out = popen(command.c_str(), "r");
     if (!out) return -1;
     double best = -1;
+    bool odd = false;
     char line[256];
     while (std::fgets(line, sizeof line, out)) {
         double seconds = 0;
-        if (std::sscanf(line, "FIGURE %lf", &seconds) == 1 && (best < 0 || seconds < best))
-            best = seconds;
-        else if (std::strncmp(line, "FIGURE", 6) != 0)
+        if (std::sscanf(line, "FIGURE %lf", &seconds) != 1) {
             std::fprintf(stderr, "wire_bench: %s", line);
+            odd = true;
+        } else if (best < 0 || seconds < best) {
+            best = seconds;
+        }
     }
-    return pclose(out) == 0 ? best : -1;
+    return pclose(out) == 0 && !odd ? best : -1;
 }
 
 std::string Quoted(const std::string &text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    return quoted += '\'';
 }
 
 // A REXX script at `path` that runs `body` kRepeats times, printing the
@@ -160,19 +164,25 @@ void WriteScript(const std::string &path, const std::string &before, const std::
     std::ofstream script(path);
     script << before << "do round = 1 to " << kRepeats << "\n  drop q.\n  call time 'R'\n"
            << body << "  say 'FIGURE' time('E')\nend\n";
-    if (!script) Die("cannot write " + path);
+    if (!script) Die(std::string("cannot write ").append(path));
+}
+
+// Runs the script at `path` with `program`: its best figure.
+double RunScript(const char *program, const std::string &path) {
+    return BestFigure(Quoted(program).append(" ").append(Quoted(path)));
 }
 
 // SQLCOMMAND of the bench's rows from `host` into stem Q., in the launcher:
 // its best time inside the script.
 double TimeSqlCommand(const std::string &dir, const std::string &host, long rows) {
     std::string path = dir + "/sqlcommand.rexx";
-    WriteScript(path,
-                "if sqlconnect('B', , , 'bench', " + Quoted(host) +
-                    ") <> 0 then do; say 'cannot connect' sqlca.sqlerrm; exit 1; end\n",
-                "  if sqlcommand('Q', 'select id, name, price, day from bench') <> 0 | q.id.0 <> " +
-                    std::to_string(rows) + " then say 'select failed' sqlca.sqlerrm\n");
-    return BestFigure(Quoted(DORVAK_LAUNCHER) + " " + Quoted(path));
+    std::ostringstream connect, body;
+    connect << "if sqlconnect('B', , , 'bench', " << Quoted(host)
+            << ") <> 0 then do; say 'cannot connect' sqlca.sqlerrm; exit 1; end\n";
+    body << "  if sqlcommand('Q', 'select id, name, price, day from bench') <> 0 | q.id.0 <> "
+         << rows << " then say 'select failed' sqlca.sqlerrm\n";
+    WriteScript(path, connect.str(), body.str());
+    return RunScript(DORVAK_LAUNCHER, path);
 }
 
 // Plain REXX assigning the values the replay server sends to the variables
@@ -180,16 +190,14 @@ double TimeSqlCommand(const std::string &dir, const std::string &host, long rows
 double TimePlainRexx(const std::string &dir, long rows) {
 #ifdef REGINA_PROGRAM
     std::string path = dir + "/plain.rexx";
-    std::string count = std::to_string(rows);
-    WriteScript(path, "",
-                "  do i = 0 to " + count +
-                    " - 1\n    q.ID.i = i\n"
-                    "    q.NAME.i = 'name' right(i, 6, 0)\n    q.PRICE.i = i // 1000 || '.25'\n"
-                    "    q.DAY.i = '2024-12-' || right(i // 28 + 1, 2, 0)\n  end\n"
-                    "  q.ID.0 = " +
-                    count + "; q.NAME.0 = " + count + "; q.PRICE.0 = " + count +
-                    "; q.DAY.0 = " + count + "\n");
-    return BestFigure(Quoted(REGINA_PROGRAM) + " " + Quoted(path));
+    std::ostringstream body;
+    body << "  do i = 0 to " << rows - 1 << "\n    q.ID.i = i\n"
+         << "    q.NAME.i = 'name' right(i, 6, 0)\n    q.PRICE.i = i // 1000 || '.25'\n"
+         << "    q.DAY.i = '2024-12-' || right(i // 28 + 1, 2, 0)\n  end\n";
+    for (const char *column : {"ID", "NAME", "PRICE", "DAY"})
+        body << "  q." << column << ".0 = " << rows << "\n";
+    WriteScript(path, "", body.str());
+    return RunScript(REGINA_PROGRAM, path);
 #else
     (void)dir;
     (void)rows;
