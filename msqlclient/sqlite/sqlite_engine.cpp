@@ -324,9 +324,9 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     }
     numberedAfter_ = 0;
 
-    const std::string owned(query);  // the parser wants a terminated text
-    const char *start = SkipFiller(owned.c_str());
-    if (!*start) return FailQuery("Query is empty");
+    // Read where it lies: a long text is not copied to be read.
+    std::string_view start = SkipFiller(query);
+    if (start.empty()) return FailQuery("Query is empty");
     if (long long count; TransactionControl(start, count)) return count;
 
     // mSQL's language, made ready for SQLite (a definition is made by then).
@@ -338,7 +338,7 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
         return 1;
     }
     bool translated = !mine.sql.empty();
-    if (translated) start = mine.sql.c_str();
+    if (translated) start = mine.sql;
 
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
@@ -346,14 +346,23 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // tables, columns and triggers; its translations do.
     authorizer_.userText = !translated;
     authorizer_.deleting.clear();
-    int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
+    // A translation is given with its terminator, which spares SQLite a copy
+    // of its own of a text it cannot tell is terminated.
+    std::size_t length = start.size() + (translated ? 1 : 0);
+    if (length > static_cast<std::size_t>(INT_MAX)) return FailQuery(sqlite3_errstr(SQLITE_TOOBIG));
+    int code = sqlite3_prepare_v2(db, start.data(), static_cast<int>(length), &raw, &tail);
     authorizer_.userText = false;
     authorizer_.dropping.clear();
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
-    if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
+    std::size_t used = tail ? static_cast<std::size_t>(tail - start.data()) : start.size();
+    if (!SkipFiller(start.substr(std::min(used, start.size()))).empty())
+        return FailQuery("Only one statement can be sent in a query");
+    // The statement holds its own copy of what it runs: a long translation
+    // need not stay beside it.
+    std::string().swap(mine.sql);
     // WITH ... DELETE, DELETE ... RETURNING: mSQL's DELETE notes this itself.
     for (const std::string &table : authorizer_.deleting)
         if (std::string refused; !lang::NoteDeletes(db, table, refused))

@@ -131,10 +131,10 @@ private:
     // transaction's first statement, as BEGIN IMMEDIATE when that statement
     // may write: the write lock is then waited for as a single statement
     // waits, where upgrading a read transaction would fail at once. True
-    // when `text` (a terminated text, past its filler) was such a statement
-    // and was dealt with, or the pending transaction could not be opened;
-    // `count` then is the outcome.
-    bool TransactionControl(const char *text, long long &count);
+    // when `text` (past its filler) was such a statement and was dealt
+    // with, or the pending transaction could not be opened; `count` then is
+    // the outcome.
+    bool TransactionControl(std::string_view text, long long &count);
     // Opens the transaction a script's BEGIN left pending, for a statement
     // that may write or only reads; false, having failed, when it cannot.
     bool OpenPendingTransaction(bool mayWrite);

@@ -26,7 +26,13 @@ std::string RowidPastDeleted(std::string_view rowid, std::string_view table,
 // heading the values of its rows ("" for no such column).
 std::string InsertSql(const InsertRows &insert, std::string_view rowid, std::string_view first) {
     std::string_view comma = insert.columns.empty() ? "" : ", ";
-    std::string sql = "INSERT INTO " + insert.table + " (";
+    // Made at its size: a long row is not copied as the text grows.
+    std::size_t size =
+        insert.table.size() + insert.columns.size() + rowid.size() + first.size() + 32;
+    for (const std::string &row : insert.rows) size += row.size() + comma.size() + 8;
+    std::string sql;
+    sql.reserve(size);
+    sql += "INSERT INTO " + insert.table + " (";
     if (!rowid.empty()) (sql += rowid) += comma;
     sql += insert.columns;
     sql += ") VALUES ";
@@ -77,7 +83,8 @@ void NumberInsert(const InsertRows &insert, const TableInfo &info, std::string_v
     }
     sql = InsertSql(insert, rowid, RowidPastDeleted(rowid, table, insert.table));
     // A trigger of plain SQL might delete the row numbered last.
-    if (!catalog.HasPlainTriggers()) numbered = InsertSql(insert, "", "");
+    if (!catalog.HasPlainTriggers() && sql.size() <= kLongestTwin)
+        numbered = InsertSql(insert, "", "");
 }
 
 void ForgetRowids(Catalog &catalog, std::string_view table, std::vector<std::string> &steps) {

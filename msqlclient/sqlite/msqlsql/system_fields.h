@@ -13,6 +13,7 @@
 #ifndef MSQLCLIENT_MSQLSQL_SYSTEM_FIELDS_H
 #define MSQLCLIENT_MSQLSQL_SYSTEM_FIELDS_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ std::string RowNumberValue(std::string_view prefix);
 
 // ---- row numbers past those deleted
 
+// The longest INSERT given a twin: the twin serves a statement kept to run
+// again, and a longer one is never kept; its copy would only double the
+// memory a long literal takes.
+inline constexpr std::size_t kLongestTwin = 64 * 1024;
+
 // An INSERT as the parser wrote it, before its rows are numbered.
 struct InsertRows {
     std::string table;              // SQLite's name, quoted
@@ -47,7 +53,8 @@ void NoteHighestRowid(const TableInfo &info, std::string_view table,
 // `numbered` of Translation: `sql` numbers the first row past every row
 // ever deleted from the table when the database has kept such a number;
 // `numbered` is then its twin that leaves the number to SQLite, unless a
-// trigger of plain SQL might delete the row numbered last ("").
+// trigger of plain SQL might delete the row numbered last, or `sql` is
+// longer than kLongestTwin ("").
 void NumberInsert(const InsertRows &insert, const TableInfo &info, std::string_view table,
                   Catalog &catalog, std::string &sql, std::string &numbered);
 
