@@ -61,7 +61,6 @@ Control ControlOf(std::string_view text, bool &mayWrite) {
 }  // namespace
 
 void SqliteEngine::StartWaits() {
-    interrupted_.store(false);
     waitStart_ = {};
     waited_ = {};
 }
@@ -78,6 +77,11 @@ bool SqliteEngine::WaitForLock(int attempt) {
 
 int SqliteEngine::OnBusy(void *engine, int attempt) {
     return static_cast<SqliteEngine *>(engine)->WaitForLock(attempt) ? 1 : 0;
+}
+
+int SqliteEngine::OnProgress(void *engine) {
+    return static_cast<SqliteEngine *>(engine)->interrupted_.load(std::memory_order_relaxed) ? 1
+                                                                                             : 0;
 }
 
 std::string SqliteEngine::BusyMessage(std::string_view name) const {

@@ -167,6 +167,7 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
     }
     db_ = std::move(db);
     sqlite3_commit_hook(db_.get(), OnCommit, this);
+    sqlite3_progress_handler(db_.get(), kProgressSteps, OnProgress, this);
     open_.store(db_.get());
     name_ = name;
     path_ = std::move(path);
@@ -291,6 +292,8 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
                             ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
     result.reset();
     if (!db_) return FailQuery("No database selected");
+    // Interrupted as it started (a signal just before it).
+    if (interrupted_.load()) return FailQuery("interrupted");
     StartWaits();
     sqlite3 *db = db_.get();
     transactionOpen_ = !sqlite3_get_autocommit(db);
