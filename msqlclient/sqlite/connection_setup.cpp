@@ -149,9 +149,10 @@ int Authorize(void *context, int action, const char *first, const char *second, 
     auto *state = static_cast<AuthorizerState *>(context);
     try {
         std::optional<std::string> refusal = Refusal(action, first, second);
-        // The front end's own triggers and views may reach its tables.
-        if (!refusal && state->userText && !inner)
-            refusal = ReservedRefusal(*state, action, first, second);
+        // The front end's own triggers and views may reach its tables; a
+        // user's trigger, fired by any statement, may not.
+        bool users = inner ? lang::ReservedNameRefusal(inner).empty() : state->userText;
+        if (!refusal && users) refusal = ReservedRefusal(*state, action, first, second);
         if (!refusal) return SQLITE_OK;
         state->refusal = std::move(*refusal);
     } catch (const std::bad_alloc &) {

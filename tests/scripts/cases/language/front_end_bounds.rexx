@@ -4,9 +4,11 @@
    fails instead of wrapping), or make, change or drop what bears the names
    of its own bookkeeping (tables beginning with _msql_, hidden columns and
    case-pattern names holding ':'), in mSQL's statements or SQLite's.
-   Reading them is harmless and works. A delete that SQLite reads as
-   written (WITH ... DELETE, DELETE ... RETURNING) keeps _rowid's rule as
-   mSQL's DELETE does: no row number is given again. One row per
+   Reading them is harmless and works; a user's trigger that changes them
+   fails the statement that fires it. A delete that SQLite reads as
+   written (WITH ... DELETE, DELETE ... RETURNING), or that a user's
+   trigger makes, keeps _rowid's rule as mSQL's DELETE does: no row number
+   is given again. One row per
    statement. */
 call SQLCONNECT 'c1', , , 'test'
 rows.1 = "create table t (k int)"
@@ -37,19 +39,36 @@ rows.25 = "CREATE TRIGGER _msql_stamp_x AFTER INSERT ON a BEGIN SELECT 1; END"
 rows.26 = "DROP TRIGGER _msql_stamp_insert_a"
 rows.27 = "select count(*) as s from _msql_sequence"
 rows.28 = "select r as s from a"
-rows.29 = "DROP TABLE IF EXISTS a"
-rows.30 = "create table T (k int)"
-rows.31 = "create table r (k int)"
-rows.32 = "insert into r values (1)"
-rows.33 = "insert into r values (2)"
-rows.34 = "DELETE FROM r WHERE k = 2 RETURNING k"
-rows.35 = "insert into r values (3)"
-rows.36 = "select _rowid as s from r where k = 3"
-rows.37 = "WITH x AS (SELECT 3 AS k) DELETE FROM r WHERE k IN (SELECT k FROM x)"
-rows.38 = "WITH x AS (SELECT 3 AS k) DELETE FROM r WHERE k IN (SELECT k FROM x)"
-rows.39 = "insert into r values (4)"
-rows.40 = "select _rowid as s from r where k = 4"
-rows.0 = 40
+rows.29 = 'ALTER TABLE a RENAME COLUMN k TO "k:1"'
+rows.30 = 'ALTER TABLE a RENAME TO _msql_rowid'
+rows.31 = 'ALTER TABLE a ADD "_msql_x" INT'
+rows.32 = 'CREATE VIEW v2 ("x:y") AS SELECT 1'
+rows.33 = 'CREATE TABLE c2 AS SELECT k AS "k:decimals" FROM t'
+rows.34 = 'CREATE VIEW v3 AS SELECT k, K FROM a'
+rows.35 = 'CREATE TABLE c4 AS SELECT k AS kk FROM t'
+rows.36 = 'CREATE TRIGGER u AFTER INSERT ON a BEGIN DELETE FROM _msql_sequence; END'
+rows.37 = "insert into a values (2.5, 2)"
+rows.38 = 'DROP TRIGGER u'
+rows.39 = "DROP TABLE IF EXISTS a"
+rows.40 = "create table T (k int)"
+rows.41 = "create table r (k int)"
+rows.42 = "insert into r values (1)"
+rows.43 = "insert into r values (2)"
+rows.44 = "DELETE FROM r WHERE k = 2 RETURNING k"
+rows.45 = "insert into r values (3)"
+rows.46 = "select _rowid as s from r where k = 3"
+rows.47 = "WITH x AS (SELECT 3 AS k) DELETE FROM r WHERE k IN (SELECT k FROM x)"
+rows.48 = "WITH x AS (SELECT 3 AS k) DELETE FROM r WHERE k IN (SELECT k FROM x)"
+rows.49 = "insert into r values (4)"
+rows.50 = "select _rowid as s from r where k = 4"
+rows.51 = "create table h (k int)"
+rows.52 = "insert into h values (1)"
+rows.53 = "insert into h values (2)"
+rows.54 = "CREATE TRIGGER hd AFTER DELETE ON r BEGIN DELETE FROM h WHERE k = 2; END"
+rows.55 = "delete from r where k = 4"
+rows.56 = "insert into h values (3)"
+rows.57 = "select _rowid as s from h where k = 3"
+rows.0 = 57
 do i = 1 to rows.0
   rc = SQLCOMMAND('q', rows.i)
   line = rows.i '=>' rc
