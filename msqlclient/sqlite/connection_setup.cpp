@@ -90,7 +90,7 @@ std::optional<std::string> Refusal(int action, const char *first, const char *se
 // triggers and views it makes, changes or drops. Reading them does no harm
 // (`SELECT *` of SQLite reads the hidden columns too). A DROP TABLE drops
 // the front end's triggers and indexes of that table with it. The tables a
-// statement deletes from are noted in `state`.
+// statement deletes from, and those it writes, are noted in `state`.
 std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, const char *first,
                                            const char *second) {
     const char *names[2] = {nullptr, nullptr};
@@ -104,9 +104,12 @@ std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, c
             if (first) state.deleting.emplace_back(first);
             names[0] = first;
             break;
+        case SQLITE_INSERT:
+            if (first) state.writing.emplace_back(first);
+            names[0] = first;
+            break;
         case SQLITE_CREATE_TABLE:
         case SQLITE_CREATE_TEMP_TABLE:
-        case SQLITE_INSERT:
         case SQLITE_CREATE_VIEW:
         case SQLITE_CREATE_TEMP_VIEW:
         case SQLITE_DROP_VIEW:
@@ -122,6 +125,10 @@ std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, c
             names[1] = second;
             break;
         case SQLITE_UPDATE:
+            if (first) state.writing.emplace_back(first);
+            names[0] = first;
+            names[1] = second;
+            break;
         case SQLITE_CREATE_INDEX:
         case SQLITE_CREATE_TEMP_INDEX:
         case SQLITE_CREATE_TRIGGER:

@@ -30,6 +30,7 @@
 #include "msqlclient/sqlite/handles.h"
 #include "msqlclient/sqlite/stepped_rows.h"
 #include "msqlclient/sql_filler.h"
+#include "support/ascii.h"
 
 namespace msql {
 namespace {
@@ -288,6 +289,24 @@ long long SqliteEngine::Stream(std::string_view query, std::span<const BindValue
     return Run(query, values, result, &rows);
 }
 
+namespace {
+
+// Whether `text` holds the word REPLACE in any case (maybe in a string or
+// as a function's name: then a note is made that was not needed).
+bool MayReplace(std::string_view text) {
+    constexpr std::string_view kWord = "replace";
+    for (std::size_t at = text.find_first_of("rR"); at != std::string_view::npos;
+         at = text.find_first_of("rR", at + 1)) {
+        std::size_t i = 0;
+        while (i < kWord.size() && at + i < text.size() && ToAsciiLower(text[at + i]) == kWord[i])
+            ++i;
+        if (i == kWord.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> values,
                             ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
     result.reset();
@@ -349,6 +368,8 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // tables, columns and triggers; its translations do.
     authorizer_.userText = !translated;
     authorizer_.deleting.clear();
+    authorizer_.writing.clear();
+    authorizer_.refusal.clear();  // one of the front end's own reads may have left one
     // A translation is given with its terminator, which spares SQLite a copy
     // of its own of a text it cannot tell is terminated.
     std::size_t length = start.size() + (translated ? 1 : 0);
@@ -367,6 +388,11 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // need not stay beside it.
     std::string().swap(mine.sql);
     // WITH ... DELETE, DELETE ... RETURNING: mSQL's DELETE notes this itself.
+    // REPLACE deletes the rows in its way without firing their triggers, so
+    // a text that may name it (SQLite's own, passed on) notes what it writes.
+    if (!translated && MayReplace(start))
+        authorizer_.deleting.insert(authorizer_.deleting.end(), authorizer_.writing.begin(),
+                                    authorizer_.writing.end());
     for (const std::string &table : authorizer_.deleting)
         if (std::string refused; !lang::NoteDeletes(db, table, refused))
             return FailQuery(EngineText(std::move(refused)));

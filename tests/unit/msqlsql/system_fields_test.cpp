@@ -182,7 +182,7 @@ TEST_F(SystemFields, EachRowKeepsTheTimeItWasLastWritten) {
     OneTableCatalog catalog(db_, kTable);
     EXPECT_EQ(msql::lang::TimestampValue(kTable, "t", catalog), "NULL");
     std::vector<std::string> steps;
-    msql::lang::AddStamps("t", steps);
+    msql::lang::AddStamps("t", "t", steps);
     Run(steps);
     Run("INSERT INTO t VALUES (1), (2)");
     std::string stamp = "SELECT " + msql::lang::TimestampValue(kTable, "t", catalog) + " FROM t";

@@ -6,9 +6,10 @@
    case-pattern names holding ':'), in mSQL's statements or SQLite's.
    Reading them is harmless and works; a user's trigger that changes them
    fails the statement that fires it. A delete that SQLite reads as
-   written (WITH ... DELETE, DELETE ... RETURNING), or that a user's
-   trigger makes, keeps _rowid's rule as mSQL's DELETE does: no row number
-   is given again. One row per
+   written (WITH ... DELETE, DELETE ... RETURNING), one that a user's
+   trigger makes (of rows there before or made by the same statement), and
+   one that REPLACE makes keep _rowid's rule as mSQL's DELETE does: no row
+   number is given again. One row per
    statement. */
 call SQLCONNECT 'c1', , , 'test'
 rows.1 = "create table t (k int)"
@@ -68,7 +69,26 @@ rows.54 = "CREATE TRIGGER hd AFTER DELETE ON r BEGIN DELETE FROM h WHERE k = 2; 
 rows.55 = "delete from r where k = 4"
 rows.56 = "insert into h values (3)"
 rows.57 = "select _rowid as s from h where k = 3"
-rows.0 = 57
+rows.58 = "CREATE TRIGGER hi AFTER INSERT ON h WHEN new.k = 5 BEGIN DELETE FROM h WHERE k = 5; END"
+rows.59 = "insert into h values (5)"
+rows.60 = "insert into h values (6)"
+rows.61 = "select _rowid as s from h where k = 6"
+rows.62 = "create table p (k int)"
+rows.63 = "create unique index pk on p (k)"
+rows.64 = "insert into p values (1)"
+rows.65 = "insert into p values (2)"
+rows.66 = "insert into p values (3)"
+rows.67 = "UPDATE OR REPLACE p SET k = 3 WHERE k = 1"
+rows.68 = "insert into p values (4)"
+rows.69 = "select _rowid as s from p where k = 4"
+rows.70 = "INSERT OR REPLACE INTO p (rowid, k) VALUES (9, 4)"
+rows.71 = "DELETE FROM p WHERE k = 4"
+rows.72 = "insert into p values (5)"
+rows.73 = "select _rowid as s from p where k = 5"
+rows.74 = "INSERT INTO p VALUES (5) ON CONFLICT (k) DO NOTHING"
+rows.75 = "insert into p values (8)"
+rows.76 = "select _rowid as s from p where k = 8"
+rows.0 = 76
 do i = 1 to rows.0
   rc = SQLCOMMAND('q', rows.i)
   line = rows.i '=>' rc
