@@ -7,7 +7,9 @@ are the statement's, not an interpreter's) against a fresh database. Each
 must give its answer, end within a generous time, and raise the process's
 resident memory above what it held before the call (the text included)
 by no more than a generous multiple of the text's size: a copy of the
-text per step of its translation would be several more.
+text per step of its translation would be several more. Under a wrapper or
+in an instrumented build (--instrumented: the sanitizers' allocator keeps
+freed blocks a while) the text is 8 MB and only the answers are checked.
 """
 
 import os
@@ -16,6 +18,7 @@ import subprocess
 import harness
 
 SIZE = 100 * 1024 * 1024
+INSTRUMENTED_SIZE = 8 * 1024 * 1024
 # Bounds with room: 2 to 5 times the text and a second or two are what the
 # statements take; a copy of the text at each step of the translation made
 # it 6 times and more.
@@ -37,8 +40,13 @@ CASES = [
 
 
 def main():
-    args = harness.arguments(__doc__.splitlines()[0],
-                             lambda parser: parser.add_argument("--probe", required=True))
+    def extra(parser):
+        parser.add_argument("--probe", required=True)
+        parser.add_argument("--instrumented", action="store_true")
+
+    args = harness.arguments(__doc__.splitlines()[0], extra)
+    measured = not args.wrap and not args.instrumented
+    size = SIZE if measured else INSTRUMENTED_SIZE
     tally = harness.Tally("big_statements")
     figures = []
     with harness.Work(args, "big") as work:
@@ -49,7 +57,7 @@ def main():
             print("cannot make the table:", made.describe())
             return 1
         for what, statement, expected in CASES:
-            command = args.wrap.split() + [args.probe, "big", str(SIZE), statement]
+            command = args.wrap.split() + [args.probe, "big", str(size), statement]
             try:
                 done = subprocess.run(command, env=work.env(), stdout=subprocess.PIPE,
                                       stderr=subprocess.PIPE, timeout=MOST_SECONDS * 4)
@@ -63,17 +71,17 @@ def main():
                     done.stderr.decode(errors="replace")[-2000:]))
                 continue
             rc, before, peak, seconds = int(out[1]), int(out[3]), int(out[5]), float(out[7])
-            times = (peak - before) * 1024.0 / SIZE
+            times = (peak - before) * 1024.0 / size
             figures.append(times)
             print("%-40s rc %d  %.2f times the text above %d MB, %.2f s" % (
                 what, rc, times, before // 1024, seconds))
             problem = None
             if rc != expected:
                 problem = "rc %d, not %d: %s" % (rc, expected, " ".join(out[9:]))
-            elif not args.wrap and times > MOST_TIMES:
+            elif measured and times > MOST_TIMES:
                 problem = "the call took %.1f times the text's size (at most %.0f)" % (
                     times, MOST_TIMES)
-            elif not args.wrap and seconds > MOST_SECONDS:
+            elif measured and seconds > MOST_SECONDS:
                 problem = "the call took %.1f s (at most %.0f)" % (seconds, MOST_SECONDS)
             tally.check(what, problem)
     return tally.finish("most memory %.2f times the text" % max(figures or [0]))
