@@ -56,7 +56,7 @@ std::string Parser::NewTable(const std::string &name, std::vector<std::string> &
     if (catalog_.Table(name)) Fail("Table \"" + name + "\" exists");
     // SQLite would take the name for one differing in case only.
     std::string stored = catalog_.HasTableInOtherCase(name) ? CaseStoredName(name) : name;
-    AddStamps(stored, name, steps);
+    AddStamps(stored, steps);
     if (catalog_.HasSequence(name)) steps.push_back(ForgetSequence(name));
     ForgetRowids(catalog_, name, steps);
     return stored;

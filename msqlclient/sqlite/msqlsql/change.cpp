@@ -170,7 +170,7 @@ std::string Parser::Delete() {
     const TableInfo &info = KnownTable(table);
     scope_ = {{&info, ""}};
     std::string sql = "DELETE FROM " + SqlIdentifier(info.Stored()) + Where();
-    NoteHighestRowid(info, table, before_);
+    NoteHighestRowid(info, table, catalog_.HasPlainTriggers(), before_);
     ExpectEnd();
     return sql;
 }

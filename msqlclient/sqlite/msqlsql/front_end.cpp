@@ -262,7 +262,7 @@ bool NoteDeletes(sqlite3 *db, std::string_view stored, std::string &error) {
     const TableInfo *table = catalog.Table(ShownName(stored));
     if (!table || table->Stored() != stored) return true;
     std::vector<std::string> steps;
-    NoteHighestRowid(*table, table->name, steps);
+    NoteHighestRowid(*table, table->name, catalog.HasPlainTriggers(), steps);
     for (const std::string &step : steps) {
         char *message = nullptr;
         if (sqlite3_exec(db, step.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {

@@ -45,12 +45,6 @@ std::string InsertSql(const InsertRows &insert, std::string_view rowid, std::str
     return sql;
 }
 
-// The step that makes kRowidTable when there is none.
-std::string RowidTableStep() {
-    return "CREATE TABLE IF NOT EXISTS " + std::string(kRowidTable) +
-           " (tbl TEXT PRIMARY KEY, last INTEGER NOT NULL)";
-}
-
 }  // namespace
 
 std::string RowidName(const TableInfo &table) {
@@ -66,15 +60,29 @@ std::string RowNumberValue(std::string_view prefix) {
     return std::string("(").append(prefix).append("rowid - 1)");
 }
 
-void NoteHighestRowid(const TableInfo &info, std::string_view table,
+void NoteHighestRowid(const TableInfo &info, std::string_view table, bool triggered,
                       std::vector<std::string> &before) {
     if (info.keyed) return;
     std::string rowid = RowidName(info);
     if (rowid.empty()) return;
-    before.push_back(RowidTableStep());
+    std::string stored = SqlIdentifier(info.Stored());
+    before.push_back("CREATE TABLE IF NOT EXISTS " + std::string(kRowidTable) +
+                     " (tbl TEXT PRIMARY KEY, last INTEGER NOT NULL)");
+    // A row deleted while the highest is noted, in whatever order the rows
+    // of a statement go (one with a higher number left is not the last).
+    if (triggered) {
+        std::string old = "old." + rowid;
+        before.push_back("CREATE TRIGGER IF NOT EXISTS " +
+                         SqlIdentifier(std::string(kStampTrigger) + "rowid_" + info.Stored()) +
+                         " AFTER DELETE ON " + stored + " BEGIN INSERT INTO " +
+                         std::string(kRowidTable) + " SELECT " + SqlTextLiteral(table) + ", " +
+                         old + " WHERE " + old + " > coalesce((SELECT max(" + rowid + ") FROM " +
+                         stored +
+                         "), 0) ON CONFLICT (tbl) DO UPDATE SET last = max(last, excluded.last);"
+                         " END");
+    }
     before.push_back("INSERT INTO " + std::string(kRowidTable) + " SELECT tbl, last FROM (SELECT " +
-                     SqlTextLiteral(table) + " AS tbl, max(" + rowid + ") AS last FROM " +
-                     SqlIdentifier(info.Stored()) +
+                     SqlTextLiteral(table) + " AS tbl, max(" + rowid + ") AS last FROM " + stored +
                      ") WHERE last IS NOT NULL ON CONFLICT (tbl) DO UPDATE SET last ="
                      " max(last, excluded.last)");
 }
@@ -103,7 +111,7 @@ std::string StampTable(std::string_view table) {
 }
 
 // A table of its own keyed by the row number costs an insert least.
-void AddStamps(const std::string &table, std::string_view name, std::vector<std::string> &steps) {
+void AddStamps(const std::string &table, std::vector<std::string> &steps) {
     std::string stamps = SqlIdentifier(StampTable(table));
     steps.push_back(ForgetStamps(table));
     steps.push_back("CREATE TABLE " + stamps +
@@ -115,16 +123,10 @@ void AddStamps(const std::string &table, std::string_view name, std::vector<std:
                         SqlIdentifier(std::string(kStampTrigger) + LowerWord(when) + "_" + table) +
                         " AFTER " + std::string(when) + " ON " + SqlIdentifier(table) + " BEGIN " +
                         write);
-    // A row deleted while the highest is noted, in whatever order the rows
-    // of a statement go: one with a higher number left is not the last.
-    steps.push_back(
-        "CREATE TRIGGER " + SqlIdentifier(std::string(kStampTrigger) + "delete_" + table) +
-        " AFTER DELETE ON " + SqlIdentifier(table) + " BEGIN DELETE FROM " + stamps +
-        " WHERE row = old.rowid; INSERT INTO " + std::string(kRowidTable) + " SELECT " +
-        SqlTextLiteral(name) + ", old.rowid WHERE old.rowid > coalesce((SELECT max(rowid) FROM " +
-        SqlIdentifier(table) +
-        "), 0) ON CONFLICT (tbl) DO UPDATE SET last = max(last, excluded.last); END");
-    steps.push_back(RowidTableStep());
+    steps.push_back("CREATE TRIGGER " +
+                    SqlIdentifier(std::string(kStampTrigger) + "delete_" + table) +
+                    " AFTER DELETE ON " + SqlIdentifier(table) + " BEGIN DELETE FROM " + stamps +
+                    " WHERE row = old.rowid; END");
 }
 
 std::string ForgetStamps(std::string_view table) {

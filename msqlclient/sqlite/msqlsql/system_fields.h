@@ -4,13 +4,13 @@
 // is written here, as the SQL that goes with the statement.
 //
 // Row numbers: mSQL never gives a row's number again, SQLite gives the
-// highest one again once it is deleted. A table made by CREATE TABLE notes
-// in kRowidTable, by its delete trigger, the number of a row deleted while
-// it was the highest, whatever deletes it (a statement, a user's trigger);
-// a DELETE, and a statement that deletes as written, also first note the
-// table's highest number there, for the tables made before. The first row
-// an INSERT writes after that is numbered past it, and the rows after it
-// follow by themselves.
+// highest one again once it is deleted. A DELETE, a statement that deletes
+// as written or by REPLACE, and one that fires a user's trigger that
+// deletes, first note the table's highest number in kRowidTable; while the
+// database has triggers of plain SQL, a trigger of the table's own also
+// notes there the number of a row deleted while it was the highest (one
+// the same statement made, say). The first row an INSERT writes after that
+// is numbered past it, and the rows after it follow by themselves.
 // Row times: a table made by CREATE TABLE has a table of stamps by row
 // number beside it, kept by triggers. Sequences: one row per table in
 // kSequenceTable, advanced by msql_next_sequence.
@@ -50,7 +50,10 @@ struct InsertRows {
 
 // The statements a DELETE from `info` (mSQL's name `table`) runs first, so
 // that no row takes a number it had: none for a table keyed otherwise.
-void NoteHighestRowid(const TableInfo &info, std::string_view table,
+// `triggered`: the database has triggers of plain SQL, which may delete
+// rows the statement itself makes; the table then gets its trigger that
+// notes them.
+void NoteHighestRowid(const TableInfo &info, std::string_view table, bool triggered,
                       std::vector<std::string> &before);
 
 // The SQL of `insert` into `info` (mSQL's name `table`), as `sql` and
@@ -72,10 +75,8 @@ void ForgetRowids(Catalog &catalog, std::string_view table, std::vector<std::str
 std::string StampTable(std::string_view table);
 
 // The steps that make the stamps and triggers of the new table `table`
-// (SQLite's name; mSQL's `name`), first dropping any left by a table
-// dropped by plain SQL. Its delete trigger also notes the number of a row
-// deleted while it was the highest (see row numbers above).
-void AddStamps(const std::string &table, std::string_view name, std::vector<std::string> &steps);
+// (SQLite's name), first dropping any left by a table dropped by plain SQL.
+void AddStamps(const std::string &table, std::vector<std::string> &steps);
 
 // The step that drops the stamps of `table` (SQLite's name).
 std::string ForgetStamps(std::string_view table);

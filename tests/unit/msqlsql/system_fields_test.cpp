@@ -91,7 +91,7 @@ protected:
     }
     void Delete(const std::string &where) {
         std::vector<std::string> before;
-        msql::lang::NoteHighestRowid(kTable, "t", before);
+        msql::lang::NoteHighestRowid(kTable, "t", false, before);
         Run(before);
         Run("DELETE FROM t WHERE " + where);
     }
@@ -154,10 +154,10 @@ TEST_F(SystemFields, ATableKeyedOtherwiseKeepsSqlitesNumbers) {
     TableInfo keyed = kTable;
     keyed.keyed = true;
     std::vector<std::string> before;
-    msql::lang::NoteHighestRowid(keyed, "t", before);
+    msql::lang::NoteHighestRowid(keyed, "t", true, before);
     EXPECT_TRUE(before.empty());
     TableInfo full{"t", {{"rowid", {}}, {"_rowid_", {}}, {"oid", {}}}};
-    msql::lang::NoteHighestRowid(full, "t", before);
+    msql::lang::NoteHighestRowid(full, "t", true, before);
     EXPECT_TRUE(before.empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(SystemFields, EachRowKeepsTheTimeItWasLastWritten) {
     OneTableCatalog catalog(db_, kTable);
     EXPECT_EQ(msql::lang::TimestampValue(kTable, "t", catalog), "NULL");
     std::vector<std::string> steps;
-    msql::lang::AddStamps("t", "t", steps);
+    msql::lang::AddStamps("t", steps);
     Run(steps);
     Run("INSERT INTO t VALUES (1), (2)");
     std::string stamp = "SELECT " + msql::lang::TimestampValue(kTable, "t", catalog) + " FROM t";

@@ -207,8 +207,8 @@ TEST(Translate, BoundValuesOfTheFirstRow) {
     }
 }
 
-// The steps that keep row times for table `t`, and note its highest row
-// numbers deleted, which every CREATE TABLE is followed by.
+// The steps that keep row times for table `t`, which every CREATE TABLE is
+// followed by.
 std::vector<std::string> StampSteps(const std::string &t) {
     // Appended, not "literal" + string: GCC 12 at -O3 misreads the latter
     // as overlapping copies (-Wrestrict).
@@ -228,13 +228,7 @@ std::vector<std::string> StampSteps(const std::string &t) {
         text({"CREATE TABLE ", stamps, " (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)"}),
         trigger("insert", "INSERT", text({"INSERT OR REPLACE INTO ", stamps, row})),
         trigger("update", "UPDATE", text({"INSERT OR REPLACE INTO ", stamps, row})),
-        trigger("delete", "DELETE",
-                text({"DELETE FROM ", stamps,
-                      " WHERE row = old.rowid; INSERT INTO _msql_rowid SELECT '", t,
-                      "', old.rowid WHERE old.rowid > coalesce((SELECT max(rowid) FROM \"", t,
-                      "\"), 0) ON CONFLICT (tbl) DO UPDATE SET last = max(last, excluded.last); "
-                      "END"})),
-        "CREATE TABLE IF NOT EXISTS _msql_rowid (tbl TEXT PRIMARY KEY, last INTEGER NOT NULL)"};
+        trigger("delete", "DELETE", text({"DELETE FROM ", stamps, " WHERE row = old.rowid; END"}))};
 }
 
 // A definition's steps: `head`, the table's row-time steps, then `tail`.
