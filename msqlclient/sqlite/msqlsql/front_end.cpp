@@ -68,6 +68,13 @@ bool NamesStoredApart(std::string_view text, Catalog &catalog) {
 // and those its AS SELECT gives, SQLite naming a repeated one "name:N").
 // Empty when it gives none.
 std::string NewNamesRefusal(sqlite3 *db, std::string_view text) {
+    // Most texts are told by their first word, without splitting them all
+    // (one may be long); one that starts with a comment is split.
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos &&
+        std::string_view("#-/").find(text[first]) == std::string_view::npos &&
+        !SameWord(text.substr(first, 5), "alter") && !SameWord(text.substr(first, 6), "create"))
+        return {};
     std::vector<Token> tokens = Tokenize(text);
     auto isName = [](const Token &token) {
         return token.kind == Token::Name || token.kind == Token::QuotedName;
