@@ -90,7 +90,8 @@ std::optional<std::string> Refusal(int action, const char *first, const char *se
 // triggers and views it makes, changes or drops. Reading them does no harm
 // (`SELECT *` of SQLite reads the hidden columns too). A DROP TABLE drops
 // the front end's triggers and indexes of that table with it. The tables a
-// statement deletes from, and those it writes, are noted in `state`.
+// statement deletes from, and those it writes when asked, are noted in
+// `state`.
 std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, const char *first,
                                            const char *second) {
     const char *names[2] = {nullptr, nullptr};
@@ -105,7 +106,7 @@ std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, c
             names[0] = first;
             break;
         case SQLITE_INSERT:
-            if (first) state.writing.emplace_back(first);
+            if (first && state.notesWrites) state.writing.emplace_back(first);
             names[0] = first;
             break;
         case SQLITE_CREATE_TABLE:
@@ -125,7 +126,7 @@ std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, c
             names[1] = second;
             break;
         case SQLITE_UPDATE:
-            if (first) state.writing.emplace_back(first);
+            if (first && state.notesWrites) state.writing.emplace_back(first);
             names[0] = first;
             names[1] = second;
             break;
@@ -158,7 +159,7 @@ int Authorize(void *context, int action, const char *first, const char *second, 
         std::optional<std::string> refusal = Refusal(action, first, second);
         // The front end's own triggers and views may reach its tables; a
         // user's trigger, fired by any statement, may not.
-        bool users = inner ? lang::ReservedNameRefusal(inner).empty() : state->userText;
+        bool users = inner ? !lang::IsReservedName(inner) : state->userText;
         if (!refusal && users) refusal = ReservedRefusal(*state, action, first, second);
         if (!refusal) return SQLITE_OK;
         state->refusal = std::move(*refusal);

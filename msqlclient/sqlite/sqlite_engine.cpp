@@ -369,6 +369,10 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     authorizer_.userText = !translated;
     authorizer_.deleting.clear();
     authorizer_.writing.clear();
+    // REPLACE deletes the rows in its way without firing their triggers, so
+    // a text that may name it (SQLite's own, passed on) notes what it writes.
+    const bool replaces = !translated && MayReplace(start);
+    authorizer_.notesWrites = replaces;
     authorizer_.refusal.clear();  // one of the front end's own reads may have left one
     // A translation is given with its terminator, which spares SQLite a copy
     // of its own of a text it cannot tell is terminated.
@@ -376,6 +380,7 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     if (length > static_cast<std::size_t>(INT_MAX)) return FailQuery(sqlite3_errstr(SQLITE_TOOBIG));
     int code = sqlite3_prepare_v2(db, start.data(), static_cast<int>(length), &raw, &tail);
     authorizer_.userText = false;
+    authorizer_.notesWrites = false;
     authorizer_.dropping.clear();
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
@@ -388,9 +393,7 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // need not stay beside it.
     std::string().swap(mine.sql);
     // WITH ... DELETE, DELETE ... RETURNING: mSQL's DELETE notes this itself.
-    // REPLACE deletes the rows in its way without firing their triggers, so
-    // a text that may name it (SQLite's own, passed on) notes what it writes.
-    if (!translated && MayReplace(start))
+    if (replaces)
         authorizer_.deleting.insert(authorizer_.deleting.end(), authorizer_.writing.begin(),
                                     authorizer_.writing.end());
     for (const std::string &table : authorizer_.deleting)
