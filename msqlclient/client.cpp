@@ -435,6 +435,8 @@ int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char
 
 void msqlInterrupt(void) { msql::InterruptRunning(); }
 
+void msqlInterruptNext(void) { msql::InterruptRunning(true); }
+
 int msqlCommit(int sock) {
     return static_cast<int>(msql::WithEngine(
         sock, [](msql::Engine &engine) { return engine.EndTransaction(true) ? 0LL : -1LL; }));

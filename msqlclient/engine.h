@@ -90,6 +90,11 @@ public:
         return Execute(text, values, result);
     }
 
+    // A call on this connection starts: an interrupt of an earlier call is
+    // forgotten. Called before the call is marked as running, so that no
+    // interrupt of its own is lost.
+    virtual void CallStarts() {}
+
     // Asks the call running on this connection, if any, to stop as soon as
     // it can and fail, leaving nothing of an unfinished statement
     // committed. Called from a signal handler (while a call runs), so it may

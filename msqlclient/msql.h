@@ -184,6 +184,12 @@ int msqlQueryStream(int sock, const char *query, size_t length, int count,
  * start after it returns. */
 void msqlInterrupt(void);
 
+/* msqlInterrupt, and when no call is running, the next call to start (on
+ * any connection, a connect included) fails at once with "interrupted":
+ * for a signal handler whose signal may come just before a call starts,
+ * which would otherwise run to its end. Async-signal-safe. */
+void msqlInterruptNext(void);
+
 /* Transactions: commit or roll back the connection's open transaction; 0
  * (doing nothing) when none is open, -1 on failure. */
 int msqlCommit(int sock);

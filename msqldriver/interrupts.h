@@ -9,7 +9,8 @@
 /*
  * Installs the package's handlers, once; called by the first function of a
  * run, when the interpreter's own handlers are in place. A handler stops
- * every running statement (msqlInterrupt), then hands the signal on as a
+ * every running statement, or the next to start when none runs
+ * (msqlInterruptNext), then hands the signal on as a
  * SIGINT to the interpreter's SIGINT handler, which halts the script at its
  * next clause (Regina's "Program interrupted"). Without such a handler the
  * signal's default action follows, as it would have without the package.

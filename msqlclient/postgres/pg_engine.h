@@ -56,6 +56,7 @@ public:
                       ResultPtr &result) override;
     long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
                      std::unique_ptr<RowFeed> &rows) override;
+    void CallStarts() override { interrupted_.store(false); }
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;

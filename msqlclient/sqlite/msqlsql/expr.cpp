@@ -144,7 +144,7 @@ void Parser::ConvertForField(const Operand &field, Operand &other) {
     }
     Stored stored;
     std::string error;
-    if (!ToStored(field.type, other.kind, other.value, field.fieldName, true, stored, error)) {
+    if (!ToStored(field.type, other.kind, other.Value(), field.fieldName, true, stored, error)) {
         if (error.rfind("Literal value", 0) == 0)
             error = "Bad type for comparison of '" + field.fieldName + "'";
         Fail(error);
@@ -223,7 +223,7 @@ bool Parser::PatternMatch(const Operand &left, std::string_view no, Operand &res
         Operand pattern = Additive();
         if (pattern.literal && pattern.kind == ValueKind::String)
             result.sql =
-                left.sql + " " + negation + "GLOB " + SqlTextLiteral(GlobFromLike(pattern.value));
+                left.sql + " " + negation + "GLOB " + SqlTextLiteral(GlobFromLike(pattern.Value()));
         else
             result.sql = negation + "msql_like(" + left.sql + ", " + pattern.sql + ")";
     } else if (Accept("clike")) {
@@ -292,8 +292,8 @@ Operand Parser::Unary() {
     Nesting nesting(*this);
     if (AcceptSymbol("-")) {
         Operand operand = Unary();
-        if (operand.literal && operand.kind != ValueKind::String && operand.value[0] != '-') {
-            operand.value = "-" + operand.value;
+        if (operand.literal && operand.kind != ValueKind::String && operand.number[0] != '-') {
+            operand.number = std::string("-").append(operand.number);
             operand.sql = "-" + operand.sql;
             return operand;
         }
@@ -348,13 +348,13 @@ Operand Parser::Literal(const Token &token) {
         case Token::Real:
             operand.literal = true;
             operand.kind = token.kind == Token::Integer ? ValueKind::Integer : ValueKind::Real;
-            operand.value = token.text;
+            operand.number = token.text;
             operand.sql = token.text;
             break;
         case Token::String:
             operand.literal = true;
             operand.kind = ValueKind::String;
-            operand.value = token.value;
+            operand.text = token.value;
             operand.sql = SqlTextLiteral(token.value);
             break;
         case Token::Param:
