@@ -437,6 +437,8 @@ void msqlInterrupt(void) { msql::InterruptRunning(); }
 
 void msqlInterruptNext(void) { msql::InterruptRunning(true); }
 
+void msqlInterruptForget(void) { msql::ForgetKeptInterrupt(); }
+
 int msqlCommit(int sock) {
     return static_cast<int>(msql::WithEngine(
         sock, [](msql::Engine &engine) { return engine.EndTransaction(true) ? 0LL : -1LL; }));

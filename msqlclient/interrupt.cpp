@@ -61,6 +61,8 @@ void InterruptRunning(bool orNext) {
     g_walking.fetch_sub(1);
 }
 
+void ForgetKeptInterrupt() { g_pending.store(false); }
+
 void WaitForInterrupts() {
     // A handler running on this very thread has ended before this thread
     // goes on, so only handlers on other threads are waited for.

@@ -36,6 +36,9 @@ private:
 // call to start: its RunningCall, or InterruptBaseline, takes it.
 void InterruptRunning(bool orNext = false);
 
+// Drops the interrupt kept for the next call, if any. Async-signal-safe.
+void ForgetKeptInterrupt();
+
 // The InterruptCount a wait that starts before its engine is marked as
 // running (a connect) compares with, taking an interrupt kept for the next
 // call: then one less than now, so the wait ends at once.

@@ -187,8 +187,13 @@ void msqlInterrupt(void);
 /* msqlInterrupt, and when no call is running, the next call to start (on
  * any connection, a connect included) fails at once with "interrupted":
  * for a signal handler whose signal may come just before a call starts,
- * which would otherwise run to its end. Async-signal-safe. */
+ * which would otherwise run to its end. Async-signal-safe.
+ * msqlInterruptForget drops an interrupt kept that way: a caller whose own
+ * call begins calls it first, so that what its handler kept for a call
+ * about to start is not taken by a call made after the caller dealt with
+ * the signal itself (a REXX halt trap's first statement). */
 void msqlInterruptNext(void);
+void msqlInterruptForget(void);
 
 /* Transactions: commit or roll back the connection's open transaction; 0
  * (doing nothing) when none is open, -1 on failure. */

@@ -64,6 +64,8 @@ void ArmInterruptHandlers() {
     }
 }
 
+void ForgetEarlierSignals() { msqlInterruptForget(); }
+
 int InterruptingSignal() { return g_signal.load(); }
 
 unsigned SignalsReceived() { return g_received.load(std::memory_order_relaxed); }

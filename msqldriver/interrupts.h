@@ -17,6 +17,14 @@
  */
 void ArmInterruptHandlers();
 
+/*
+ * Called as a function's call begins: a signal that came before it, while
+ * the script's own code ran, is the interpreter's to act on (its halt at
+ * the next clause, or the script's halt trap, whose statements must run),
+ * so only one that comes from here on stops this call's statement.
+ */
+void ForgetEarlierSignals();
+
 /* The signal that interrupted the run, 0 when none came. */
 int InterruptingSignal();
 

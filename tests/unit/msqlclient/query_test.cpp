@@ -316,6 +316,10 @@ TEST_F(QueryTest, InterruptNextStopsTheCallAboutToStart) {
     runner.join();
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(Exec(sock, "INSERT INTO t VALUES (3)"), 1);
+    // One forgotten before the call stops nothing.
+    msqlInterruptNext();
+    msqlInterruptForget();
+    EXPECT_EQ(Exec(sock, "INSERT INTO t VALUES (4)"), 1);
 }
 
 TEST_F(QueryTest, ConnectionsShareTheDatabase) {
