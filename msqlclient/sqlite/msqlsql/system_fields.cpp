@@ -116,8 +116,12 @@ void AddStamps(const std::string &table, std::vector<std::string> &steps) {
     steps.push_back(ForgetStamps(table));
     steps.push_back("CREATE TABLE " + stamps +
                     " (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)");
-    std::string write = "INSERT OR REPLACE INTO " + stamps +
-                        " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
+    // An upsert rather than INSERT OR REPLACE: the conflict rule of the
+    // statement that fired the trigger overrides a trigger's own (an
+    // outer upsert's made a stamp already there fail as a duplicate).
+    std::string write = "INSERT INTO " + stamps +
+                        " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER))"
+                        " ON CONFLICT (row) DO UPDATE SET stamp = excluded.stamp; END";
     for (std::string_view when : {"INSERT", "UPDATE"})
         steps.push_back("CREATE TRIGGER " +
                         SqlIdentifier(std::string(kStampTrigger) + LowerWord(when) + "_" + table) +

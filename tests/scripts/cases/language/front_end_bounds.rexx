@@ -88,7 +88,9 @@ rows.73 = "select _rowid as s from p where k = 5"
 rows.74 = "INSERT INTO p VALUES (5) ON CONFLICT (k) DO NOTHING"
 rows.75 = "insert into p values (8)"
 rows.76 = "select _rowid as s from p where k = 8"
-rows.0 = 76
+rows.77 = "INSERT INTO p VALUES (8) ON CONFLICT (k) DO UPDATE SET k = 9"
+rows.78 = "select _rowid as s from p where k = 9"
+rows.0 = 78
 do i = 1 to rows.0
   rc = SQLCOMMAND('q', rows.i)
   line = rows.i '=>' rc
