@@ -71,7 +71,9 @@ APIRET APIENTRY FloorFill(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING resu
     static std::uint64_t fills = 0;  // each fill's names are made anew, as a new result's are
     writer.UseNames(stem, ++fills, [&tails] { return tails; });
     std::size_t rows = g_values.size() / columns;
+    StemZeroHold hold;  // as the package's fill holds it
     for (std::uint32_t n = 1; n <= rows; ++n) {
+        hold.BeforeRow(stem, n);
         writer.BeginRow(n);
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string &value = g_values[(n - 1) * columns + c];
