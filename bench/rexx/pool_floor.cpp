@@ -11,8 +11,9 @@
  * as "RUN seconds"), which shows what ending a run costs the interpreter
  * alone. The script may call:
  *   FLOORFILL(stem, columns)   every row into STEM.COLUMN.n, with the
- *                              STEM.0 fetches that keep the fill linear, one
- *                              call of the variable pool a row, then
+ *                              STEM.0 fetches that keep the fill linear and
+ *                              STEM.0 held as the package's fills hold it,
+ *                              one call of the variable pool a row, then
  *                              STEM.COLUMN.0; columns are blank-separated
  *   FLOORFETCH(stem, columns)  the next row into STEM.COLUMN, after the
  *                              three reads of SQLCA a package call makes;
