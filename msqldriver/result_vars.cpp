@@ -110,12 +110,14 @@ int StoreRowsOrReport(Statement *statement, const char *stem, std::uint32_t limi
     // A large result takes seconds to fill: a signal stops it as it stops a
     // statement, and the script halts at once rather than after the fill.
     const unsigned signals = SignalsReceived();
+    StemZeroHold hold;  // until the fill ends, however it ends
     for (std::uint32_t n = 1; limit == 0 || n <= limit;
          ++n) {  // unsigned: a limit of 2^32-1 is not negative
         if (SignalsReceived() != signals) {
             SetDBError(DV_HERE, statement, statement->text, "interrupted", nullptr);
             return -1;
         }
+        hold.BeforeRow(stem, n);
         if ((rc = StoreRow(statement, stem, n, nullStringOut)) != 0) break;
         *stored = n;
     }

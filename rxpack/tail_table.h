@@ -9,7 +9,9 @@
  * quadratic. A fetch does count as an access. Contract: before each set of
  * STEM.TAIL the package fetches STEM.0 (which creates and changes nothing)
  * PrepareTailSet's count of times: as many as keep the steps the package's
- * sets have walked under the stem within twice the fetches plus one. A set
+ * sets have walked under the stem within twice the fetches plus one (a fill
+ * of many rows holds STEM.0 set meanwhile, which Regina fetches faster:
+ * StemZeroHold in variables.h). A set
  * is counted as walking every tail of its hash set there before, and half a
  * step more when its hash is beyond the number of tails the stem holds (the
  * table's size may then give its chain to other hashes too). There are none

@@ -185,6 +185,33 @@ int VariableBatch::Set(bool *created) {
     return rc;
 }
 
+void StemZeroHold::Hold(std::string_view stem) {
+    Release();
+    std::string_view base = stem.substr(0, stem.find('.'));
+    if (base.empty()) return;
+    std::string name(base);
+    name += ".0";
+    // Unset and no default value: a fetch gives NEWV (a default would come
+    // back as the value, and a drop would then take it from STEM.0).
+    char value[1];
+    SHVBLOCK fetch = Request(RXSHV_FETCH, name.data(), name.size(), value, sizeof value);
+    RexxVariablePool(&fetch);
+    if (!(fetch.shvret & RXSHV_NEWV) || (fetch.shvret & (RXSHV_BADN | RXSHV_MEMFL))) return;
+    name_ = std::move(name);
+    // Dropped again whatever the set did: a drop of what is not there is harmless.
+    SHVBLOCK set = Request(RXSHV_SET, name_.data(), name_.size(), "0", 1);
+    RexxVariablePool(&set);
+    NoteSet(name_);
+}
+
+void StemZeroHold::Release() {
+    if (name_.empty()) return;
+    SHVBLOCK drop = Request(RXSHV_DROPV, name_.data(), name_.size(), nullptr, 0);
+    RexxVariablePool(&drop);
+    NoteSet(name_);
+    name_.clear();
+}
+
 int SetRexxVariable(const char *name, std::size_t nameLength, const char *value,
                     std::size_t valueLength) {
     // Add joins only whole entries and Set empties the group first, so a

@@ -61,6 +61,36 @@ private:
     char scratch_[64] = {}; /* what the fetches read, which nothing uses */
 };
 
+/*
+ * Held over a fill of many numbered rows into a stem: from the row
+ * kFromRow on, STEM.0 (STEM being what comes before the first dot of the
+ * fill's stem) holds a value, because Regina fetches a variable that is
+ * there in less time than one that is not, and the fill fetches STEM.0
+ * about once a set (tail_table.h). Only an unset STEM.0 of a stem without a
+ * default value is set, and it is dropped again when the hold ends, however
+ * the fill ends: the script finds STEM.0 as it left it. Not traced; nothing
+ * the script sees changes.
+ */
+class StemZeroHold {
+public:
+    /* Fewer rows make few fetches, if any: not worth the three calls. */
+    static constexpr std::uint32_t kFromRow = 16;
+    StemZeroHold() = default;
+    StemZeroHold(const StemZeroHold &) = delete;
+    StemZeroHold &operator=(const StemZeroHold &) = delete;
+    ~StemZeroHold() { Release(); }
+    /* Before the sets of row number of the fill into stem. */
+    void BeforeRow(std::string_view stem, std::uint32_t number) {
+        if (number == kFromRow) Hold(stem);
+    }
+    /* Drops STEM.0 if the hold set it. */
+    void Release();
+
+private:
+    void Hold(std::string_view stem);
+    std::string name_; /* STEM.0 while the hold set it */
+};
+
 /* Convenience forms for terminated texts. */
 int SetRexxVariable(const char *name, const char *value);
 

@@ -11,8 +11,9 @@
  * as "RUN seconds"), which shows what ending a run costs the interpreter
  * alone. The script may call:
  *   FLOORFILL(stem, columns)   every row into STEM.COLUMN.n, with the
- *                              STEM.0 fetches that keep the fill linear, one
- *                              call of the variable pool a row, then
+ *                              STEM.0 fetches that keep the fill linear and
+ *                              STEM.0 held as the package's fills hold it,
+ *                              one call of the variable pool a row, then
  *                              STEM.COLUMN.0; columns are blank-separated
  *   FLOORFETCH(stem, columns)  the next row into STEM.COLUMN, after the
  *                              three reads of SQLCA a package call makes;
@@ -71,7 +72,9 @@ APIRET APIENTRY FloorFill(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING resu
     static std::uint64_t fills = 0;  // each fill's names are made anew, as a new result's are
     writer.UseNames(stem, ++fills, [&tails] { return tails; });
     std::size_t rows = g_values.size() / columns;
+    StemZeroHold hold;  // as the package's fill holds it
     for (std::uint32_t n = 1; n <= rows; ++n) {
+        hold.BeforeRow(stem, n);
         writer.BeginRow(n);
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string &value = g_values[(n - 1) * columns + c];

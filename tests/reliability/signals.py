@@ -198,7 +198,8 @@ def main():
         tally.check("a halt trap's statement after a signal in REXX code",
                     check(work, code, out, err, took, 5, halted="halted: 0 3"))
         # A fill of rows read before the signal stops part way: STEM.0 is
-        # never set, so the trap sees that the fill did not end.
+        # never set, so the trap sees that the fill did not end, and S.0,
+        # unset before, is unset still.
         rows = 200000 if args.wrap else 3000000
         filling = ("signal on halt\n"
                    "call SQLCONNECT 'C', , , 'sig'\n"
@@ -210,13 +211,14 @@ def main():
                    "rc = SQLFETCH('S', 0)\n"
                    "say 'ran to its end:' rc\n"
                    "exit 0\n"
-                   "halt: say 'halted:' sqlca.sqlcode sqlca.sqlerrm symbol('S.X.0'); exit 5\n" % rows)
+                   "halt: say 'halted:' sqlca.sqlcode sqlca.sqlerrm symbol('S.X.0')"
+                   " symbol('S.0'); exit 5\n" % rows)
         script = work.write("case.rexx", filling)
         fresh(work)
         code, out, err, took = interrupted_run(work, work.launcher([script]), work.env(),
                                               signal.SIGTERM)
         tally.check("a fill into a stem", check(work, code, out, err, took, 5,
-                                                halted="halted: -1 interrupted LIT"))
+                                                halted="halted: -1 interrupted LIT LIT"))
     return tally.finish("longest end after a signal %.2f s" % max(seconds or [0]))
 
 

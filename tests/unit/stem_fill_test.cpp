@@ -4,7 +4,8 @@
 // letter-only names (COLAA, COLAB, ...), into a stem never used, into one
 // filled before with the same columns, and into one that holds the rows of
 // other columns of the family (the tails of an earlier call, which collide
-// with the new ones). The last three families collide in Regina's stem
+// with the new ones), through the stem writer with STEM.0 held over the
+// fill as the package holds it and without. The last three families collide in Regina's stem
 // tables; without the fetches that keep those tables from being rebuilt
 // every fill here is quadratic: eight times the rows then take sixty-four
 // times as long, where a linear fill takes eight.
@@ -70,8 +71,9 @@ void InInterpreter(std::function<void()> work) {
 }
 
 // How a fill reaches the variable pool: whole names through a batch, or
-// the stem and its tails through the stem writer, as the package fills.
-enum class Path { Batch, Writer };
+// the stem and its tails through the stem writer, bare or with STEM.0 held
+// over the fill, as the package fills.
+enum class Path { Batch, Writer, HeldWriter };
 
 // What the stem holds before the fill that is timed, set by an earlier call.
 enum class Before { Nothing, SameColumns, OtherColumns };
@@ -108,12 +110,14 @@ double FillSeconds(const std::vector<std::string> &columns, int rows, Path path,
 void Fill(const std::string &stem, const std::vector<std::string> &columns, int rows, Path path) {
     VariableBatch row;
     StemWriter writer;
+    StemZeroHold hold;
     std::vector<std::string> names(columns.size());
     static std::uint64_t namings = 0;  // each fill's names are made anew, as a new result's are
-    if (path == Path::Writer) writer.UseNames(stem, ++namings, [&columns] { return columns; });
+    if (path != Path::Batch) writer.UseNames(stem, ++namings, [&columns] { return columns; });
     for (int i = 1; i <= rows; ++i) {
         std::string number = std::to_string(i);
-        if (path == Path::Writer) {
+        if (path == Path::HeldWriter) hold.BeforeRow(stem, static_cast<std::uint32_t>(i));
+        if (path != Path::Batch) {
             writer.BeginRow(static_cast<std::uint32_t>(i));
             for (std::size_t c = 0; c < columns.size(); ++c)
                 writer.Add(number.data(), number.size());
@@ -144,6 +148,9 @@ TEST(StemFill, EightTimesTheRowsTakeFarLessThanSixtyFourTimesAsLong) {
         {Path::Writer, Before::Nothing, "through the writer"},
         {Path::Writer, Before::SameColumns, "through the writer, filled twice"},
         {Path::Writer, Before::OtherColumns, "through the writer, over other columns"},
+        {Path::HeldWriter, Before::Nothing, "with STEM.0 held"},
+        {Path::HeldWriter, Before::SameColumns, "with STEM.0 held, filled twice"},
+        {Path::HeldWriter, Before::OtherColumns, "with STEM.0 held, over other columns"},
     };
     InInterpreter([&cases] {
         for (const Case &fill : cases)
