@@ -419,7 +419,8 @@ def main():
         print(f"target {text:<52} {fx(value):>7}  (at most {limit:g}x)  {verdict}")
 
     for label, (d, r, fl, py, pl) in rows:
-        limit = 3 if label.startswith("SQLFETCH") else 2 if "x 1," in label else 1.7
+        limit = (3 if label.startswith("SQLFETCH") else 2 if "x 1," in label else
+                 1.6 if label == f"SQLCOMMAND {a.large:,} x 4" else 1.7)
         if r is None and "x 20" in label:
             r = plain_digits
         target(f"{label} vs REXX", ratio(d, r), limit)
