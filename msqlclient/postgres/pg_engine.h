@@ -57,6 +57,7 @@ public:
     long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
                      std::unique_ptr<RowFeed> &rows) override;
     void Interrupt() override;
+    int BeginSnapshot() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
     long long InsertRows(std::string_view table, std::span<const std::string> columns,

@@ -184,6 +184,44 @@ TEST_F(PgQuery, TransactionsAreReal) {
     EXPECT_EQ(CountElsewhere("t"), "2");
 }
 
+TEST_F(PgQuery, ASnapshotSeesEveryTableAsAtItsFirstStatement) {
+    Run("create table a (id int)");
+    Run("create table b (id int)");
+    Run("insert into a values (1)");
+    Run("insert into b values (1)");
+    ASSERT_EQ(msqlBeginSnapshot(sock), 1) << Error();
+    EXPECT_EQ(msqlBeginSnapshot(sock), -1);
+    EXPECT_STREQ(msqlGetErrMsg(nullptr), "A transaction is open already");
+    Run("select count(*) from a");
+    // Committed after its first statement, to a table it read and to one
+    // it had not read yet: neither shows, streamed or stored.
+    int other = pgtest::ConnectSuperuser();
+    ASSERT_EQ(msqlSelectDB(other, database_.c_str()), 0) << Error();
+    EXPECT_EQ(msqlQuery(other, "insert into a values (2)"), 1) << Error();
+    EXPECT_EQ(msqlQuery(other, "insert into b values (2)"), 1) << Error();
+    msqlClose(other);
+    EXPECT_EQ(msqlQuery(sock, "select * from a"), 1) << Error();
+    msqlFreeResult(msqlStoreResult());
+    std::string text = "select * from b";
+    ASSERT_EQ(msqlQueryStream(sock, text.c_str(), text.size(), 0, nullptr, nullptr), 0) << Error();
+    m_result *streamed = msqlStoreResult();
+    ASSERT_NE(streamed, nullptr);
+    int rows = 0;
+    while (msqlFetchRow(streamed)) ++rows;
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(msqlFetchFailed(streamed), 0);
+    msqlFreeResult(streamed);
+    // It is for reading only.
+    Refused("insert into a values (3)", "25006");
+    EXPECT_EQ(msqlRollback(sock), 0) << Error();
+    EXPECT_EQ(msqlQuery(sock, "select * from b"), 2) << Error();
+    msqlFreeResult(msqlStoreResult());
+    // Not inside a transaction begun otherwise.
+    Run("begin");
+    EXPECT_EQ(msqlBeginSnapshot(sock), -1);
+    EXPECT_EQ(msqlRollback(sock), 0) << Error();
+}
+
 TEST_F(PgQuery, ABrokenConnectionFailsEveryLaterCallAtOnce) {
     int other = pgtest::ConnectSuperuser();
     ASSERT_GE(other, 0);
