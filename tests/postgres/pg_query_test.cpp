@@ -200,22 +200,14 @@ TEST_F(PgQuery, ASnapshotSeesEveryTableAsAtItsFirstStatement) {
     EXPECT_EQ(msqlQuery(other, "insert into a values (2)"), 1) << Error();
     EXPECT_EQ(msqlQuery(other, "insert into b values (2)"), 1) << Error();
     msqlClose(other);
-    EXPECT_EQ(msqlQuery(sock, "select * from a"), 1) << Error();
-    msqlFreeResult(msqlStoreResult());
+    EXPECT_EQ(Rows("select * from a"), Lines{"1"});
     std::string text = "select * from b";
     ASSERT_EQ(msqlQueryStream(sock, text.c_str(), text.size(), 0, nullptr, nullptr), 0) << Error();
-    m_result *streamed = msqlStoreResult();
-    ASSERT_NE(streamed, nullptr);
-    int rows = 0;
-    while (msqlFetchRow(streamed)) ++rows;
-    EXPECT_EQ(rows, 1);
-    EXPECT_EQ(msqlFetchFailed(streamed), 0);
-    msqlFreeResult(streamed);
+    EXPECT_EQ(pgtest::StoredRows(), Lines{"1"});
     // It is for reading only.
     Refused("insert into a values (3)", "25006");
     EXPECT_EQ(msqlRollback(sock), 0) << Error();
-    EXPECT_EQ(msqlQuery(sock, "select * from b"), 2) << Error();
-    msqlFreeResult(msqlStoreResult());
+    EXPECT_EQ(Rows("select * from b"), (Lines{"1", "2"}));
     // Not inside a transaction begun otherwise.
     Run("begin");
     EXPECT_EQ(msqlBeginSnapshot(sock), -1);
