@@ -449,6 +449,11 @@ int msqlRollback(int sock) {
         sock, [](msql::Engine &engine) { return engine.EndTransaction(false) ? 0LL : -1LL; }));
 }
 
+int msqlBeginSnapshot(int sock) {
+    return static_cast<int>(
+        msql::WithEngine(sock, [](msql::Engine &engine) { return engine.BeginSnapshot(); }));
+}
+
 int msqlReadOnly(int sock) {
     return static_cast<int>(
         msql::WithEngine(sock, [](msql::Engine &engine) { return engine.ReadOnly(); }));

@@ -1,4 +1,5 @@
-// engine.cpp - the failures every engine reports the same way.
+// engine.cpp - the failures every engine reports the same way, and what an
+// engine does that has not said otherwise.
 #include "msqlclient/engine.h"
 
 #include <utility>
@@ -14,6 +15,12 @@ bool Engine::Fail(std::string message) {
 bool Engine::Unsupported(ResultPtr &result) {
     result.reset();
     return Fail(Identity().name + " has no such catalogue function");
+}
+
+int Engine::BeginSnapshot() {
+    if (!Identity().transactions) return 0;
+    Cannot("begin a snapshot");
+    return -1;
 }
 
 }  // namespace msql

@@ -101,6 +101,13 @@ public:
     // do only what is async-signal-safe. By default nothing stops.
     virtual void Interrupt() {}
 
+    // Begins a transaction for reading in which every statement sees the
+    // tables as they all were when its first statement began; EndTransaction
+    // ends it. 1 when begun; 0, doing nothing, for an engine without
+    // transactions; -1 with the error set on failure, a transaction being
+    // open already included. By default an engine with transactions cannot.
+    virtual int BeginSnapshot();
+
     // Commits (or rolls back) the open transaction; true, doing nothing,
     // when none is open.
     virtual bool EndTransaction(bool commit) {

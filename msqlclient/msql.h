@@ -199,6 +199,15 @@ void msqlInterruptForget(void);
  * (doing nothing) when none is open, -1 on failure. */
 int msqlCommit(int sock);
 int msqlRollback(int sock);
+/* Begins a transaction for reading, which msqlCommit or msqlRollback ends,
+ * in which every statement sees all the tables as they were when its first
+ * statement began, whatever other connections commit meanwhile (PostgreSQL:
+ * REPEATABLE READ, READ ONLY, which refuses writes; the embedded engine: a
+ * deferred BEGIN). 1 when begun; 0, doing nothing, on an engine without
+ * transactions (an mSQL server), whose statements each see the tables as
+ * they are when it runs; -1 on failure, and when a transaction is open
+ * already. */
+int msqlBeginSnapshot(int sock);
 
 /* Whether the connection takes writes now: 1 when it is read-only (a
  * server in recovery, a hot standby, or one whose transactions are read-only

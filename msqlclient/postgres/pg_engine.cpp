@@ -675,6 +675,17 @@ std::vector<int> PgEngine::NotNullFlags(const PGresult *answer) {
     return flags;
 }
 
+int PgEngine::BeginSnapshot() {
+    if (!Usable()) return -1;
+    // A BEGIN inside a transaction would only warn, leaving its isolation.
+    if (PQtransactionStatus(conn_.get()) != PQTRANS_IDLE) {
+        Fail("A transaction is open already");
+        return -1;
+    }
+    // The snapshot is taken by the first statement after it.
+    return Run("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY") ? 1 : -1;
+}
+
 bool PgEngine::EndTransaction(bool commit) {
     if (!Usable()) return false;
     PGTransactionStatusType status = PQtransactionStatus(conn_.get());

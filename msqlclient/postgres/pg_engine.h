@@ -58,6 +58,7 @@ public:
                      std::unique_ptr<RowFeed> &rows) override;
     void CallStarts() override { interrupted_.store(false); }
     void Interrupt() override;
+    int BeginSnapshot() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
     long long InsertRows(std::string_view table, std::span<const std::string> columns,

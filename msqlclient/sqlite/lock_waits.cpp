@@ -1,7 +1,8 @@
 // lock_waits.cpp - how the embedded engine waits for other processes: one
 // deadline for all the waits of a call, seen by interrupts; the write lock
-// of a script's transaction taken when the transaction begins; the message
-// of a wait given up.
+// of a script's transaction taken when the transaction begins (a
+// snapshot's, begun for reading, takes none); the message of a wait given
+// up.
 //
 // SQLite calls the busy handler only while a connection holds no read
 // transaction: a transaction that has read (the front end reads the schema
@@ -114,6 +115,15 @@ bool SqliteEngine::OpenPendingTransaction(bool mayWrite) {
     beginPending_ = false;
     transactionOpen_ = true;
     return true;
+}
+
+int SqliteEngine::BeginSnapshot() {
+    if (!db_) return static_cast<int>(FailQuery("No database selected"));
+    if (beginPending_ || !sqlite3_get_autocommit(db_.get()))
+        return static_cast<int>(FailQuery("A transaction is open already"));
+    StartWaits();
+    if (!StillTheFileOpened()) return -1;
+    return OpenPendingTransaction(false) ? 1 : -1;
 }
 
 bool SqliteEngine::TransactionControl(std::string_view text, long long &count) {

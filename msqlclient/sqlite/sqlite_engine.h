@@ -40,6 +40,9 @@ public:
     // statement's place of its own).
     long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
                      std::unique_ptr<RowFeed> &rows) override;
+    // A deferred BEGIN: SQLite's read transaction takes its snapshot at its
+    // first read (lock_waits.cpp).
+    int BeginSnapshot() override;
     bool EndTransaction(bool commit) override;
 
     // The catalogue (listings.cpp).

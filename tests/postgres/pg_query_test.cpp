@@ -184,6 +184,36 @@ TEST_F(PgQuery, TransactionsAreReal) {
     EXPECT_EQ(CountElsewhere("t"), "2");
 }
 
+TEST_F(PgQuery, ASnapshotSeesEveryTableAsAtItsFirstStatement) {
+    Run("create table a (id int)");
+    Run("create table b (id int)");
+    Run("insert into a values (1)");
+    Run("insert into b values (1)");
+    ASSERT_EQ(msqlBeginSnapshot(sock), 1) << Error();
+    EXPECT_EQ(msqlBeginSnapshot(sock), -1);
+    EXPECT_STREQ(msqlGetErrMsg(nullptr), "A transaction is open already");
+    Run("select count(*) from a");
+    // Committed after its first statement, to a table it read and to one
+    // it had not read yet: neither shows, streamed or stored.
+    int other = pgtest::ConnectSuperuser();
+    ASSERT_EQ(msqlSelectDB(other, database_.c_str()), 0) << Error();
+    EXPECT_EQ(msqlQuery(other, "insert into a values (2)"), 1) << Error();
+    EXPECT_EQ(msqlQuery(other, "insert into b values (2)"), 1) << Error();
+    msqlClose(other);
+    EXPECT_EQ(Rows("select * from a"), Lines{"1"});
+    std::string text = "select * from b";
+    ASSERT_EQ(msqlQueryStream(sock, text.c_str(), text.size(), 0, nullptr, nullptr), 0) << Error();
+    EXPECT_EQ(pgtest::StoredRows(), Lines{"1"});
+    // It is for reading only.
+    Refused("insert into a values (3)", "25006");
+    EXPECT_EQ(msqlRollback(sock), 0) << Error();
+    EXPECT_EQ(Rows("select * from b"), (Lines{"1", "2"}));
+    // Not inside a transaction begun otherwise.
+    Run("begin");
+    EXPECT_EQ(msqlBeginSnapshot(sock), -1);
+    EXPECT_EQ(msqlRollback(sock), 0) << Error();
+}
+
 TEST_F(PgQuery, ABrokenConnectionFailsEveryLaterCallAtOnce) {
     int other = pgtest::ConnectSuperuser();
     ASSERT_GE(other, 0);

@@ -83,6 +83,10 @@ int main(int argc, char **argv) {
     fields = msqlNumFields(defined);
     msqlFreeResult(defined);
     if (fields != 4) return 5;  // k, v, m and k's unique index
+    if (msqlBeginSnapshot(sock) != 1) return Failed("snapshot");
+    if (msqlQuery(sock, "SELECT k FROM t") != 3) return Failed("select in the snapshot");
+    msqlFreeResult(msqlStoreResult());
+    if (msqlCommit(sock) < 0) return Failed("end the snapshot");
     if (msqlQuery(sock, "SELECT missing FROM t") >= 0) return 5;
     if (std::strcmp(msqlGetErrMsg(nullptr), "Unknown field \"t.missing\"") != 0)
         return Failed("expected error");

@@ -199,6 +199,54 @@ TEST_F(QueryTest, TransactionsCommitOrRollBack) {
     EXPECT_EQ(info.placemarkers, 1);
 }
 
+TEST_F(QueryTest, ASnapshotSeesEveryTableAsAtItsFirstRead) {
+    int sock = Open();
+    int other = Open();
+    Exec(sock, "CREATE TABLE a (k INT)");
+    Exec(sock, "CREATE TABLE b (k INT)");
+    Exec(sock, "INSERT INTO a VALUES (1)");
+    Exec(sock, "INSERT INTO b VALUES (1)");
+    ASSERT_EQ(msqlBeginSnapshot(sock), 1) << ErrorText();
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM a"), "1");
+    // Committed after the snapshot's first read, to a table it read and to
+    // one it had not read yet: neither shows, streamed or stored.
+    Exec(other, "INSERT INTO a VALUES (2)");
+    Exec(other, "INSERT INTO b VALUES (2)");
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM a"), "1");
+    std::string text = "SELECT k FROM b";
+    ASSERT_EQ(msqlQueryStream(sock, text.c_str(), text.size(), 0, nullptr, nullptr), 0)
+        << ErrorText();
+    m_result *streamed = msqlStoreResult();
+    ASSERT_NE(streamed, nullptr);
+    int rows = 0;
+    while (msqlFetchRow(streamed)) ++rows;
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(msqlFetchFailed(streamed), 0);
+    msqlFreeResult(streamed);
+    EXPECT_EQ(msqlCommit(sock), 0) << ErrorText();
+    EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM b"), "2");
+}
+
+TEST_F(QueryTest, ASnapshotIsRefusedWhereItCannotBegin) {
+    int sock = Open();
+    ASSERT_EQ(msqlBeginSnapshot(sock), 1) << ErrorText();
+    EXPECT_EQ(msqlBeginSnapshot(sock), -1);
+    EXPECT_EQ(ErrorText(), "A transaction is open already");
+    EXPECT_EQ(msqlRollback(sock), 0) << ErrorText();
+    Exec(sock, "BEGIN");  // not begun in the engine until its next statement
+    EXPECT_EQ(msqlBeginSnapshot(sock), -1);
+    EXPECT_EQ(ErrorText(), "A transaction is open already");
+    EXPECT_EQ(msqlRollback(sock), 0) << ErrorText();
+    EXPECT_EQ(msqlBeginSnapshot(sock), 1) << ErrorText();
+    EXPECT_EQ(msqlCommit(sock), 0) << ErrorText();
+    int none = msqlConnect(nullptr);
+    ASSERT_GE(none, 1) << ErrorText();
+    EXPECT_EQ(msqlBeginSnapshot(none), -1);
+    EXPECT_EQ(ErrorText(), "No database selected");
+    msqlClose(none);
+    EXPECT_EQ(msqlBeginSnapshot(-5), -1);
+}
+
 TEST_F(QueryTest, BindsValuesToPlacemarkers) {
     int sock = Open();
     Exec(sock, "CREATE TABLE t (k INT, v TEXT)");

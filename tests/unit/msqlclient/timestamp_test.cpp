@@ -20,7 +20,8 @@ namespace {
 
 using StampTest = ClientTest;
 
-// What CREATE TABLE makes for `t (id int, v real)`, as SQLite SQL.
+// What CREATE TABLE made for `t (id int, v real)`, as SQLite SQL, before its
+// stamps were written by an upsert: a database made then keeps working.
 constexpr const char *kCompanionForm =
     "CREATE TABLE \"t\" (\"id\" INT, \"v\" REAL, \"v:decimals\" MSQL_DECIMALS);"
     "CREATE TABLE \"_msql_stamps_t\" (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL);"
@@ -89,8 +90,8 @@ int BoundInsert(int sock, const char *id, const char *v) {
     return msqlQueryParams(sock, query, sizeof query - 1, 2, values, lengths);
 }
 
-// A table made by mSQL's CREATE TABLE, and one made of the same SQL
-// directly: written, renewed by mSQL's UPDATE and by plain SQL's, backdated
+// A table made by mSQL's CREATE TABLE, and one made directly of the SQL
+// an earlier CREATE TABLE wrote: written, renewed by mSQL's UPDATE and by plain SQL's, backdated
 // by plain SQL, and never shown.
 TEST_F(StampTest, ReadAndRenewedPerRow) {
     struct Form {

@@ -196,6 +196,19 @@ TEST_F(WireFaultTest, RefusedBeforeAnythingIsSent) {
     replay.Finish();
 }
 
+TEST_F(WireFaultTest, ASnapshotOfAServerWithoutTransactionsSendsNothing) {
+    // Every request is checked: the snapshot and its commit must not show.
+    Replay replay;
+    ASSERT_TRUE(replay.Start({"--library-calls", "09-select-empty"}));
+    int sock = OpenWire(replay);
+    EXPECT_EQ(msqlBeginSnapshot(sock), 0) << Error();
+    EXPECT_EQ(msqlQuery(sock, "select name from emp where id = 99"), 0) << Error();
+    msqlFreeResult(msqlStoreResult());
+    EXPECT_EQ(msqlCommit(sock), 0) << Error();
+    msqlClose(sock);
+    EXPECT_EQ(replay.Finish(), 0);
+}
+
 TEST_F(WireFaultTest, OneDeadConnectionLeavesOthersAlone) {
     Replay broken, healthy;
     ASSERT_TRUE(broken.Start({"--fault", "close", "08-select-all-types-nulls"}));
