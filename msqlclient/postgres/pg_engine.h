@@ -99,8 +99,7 @@ private:
     PgResultPtr Await(const std::string &text, Send send, CopySource *copyIn = nullptr);
     // The parts of Await: sending (with `rowByRow`, each row of a query
     // comes as a result of its own), reading the results, and the outcome.
-    template <typename Send>
-    bool Start(Send send, bool rowByRow, PgCall &call);
+    bool Start(const std::function<int(PGconn *)> &send, bool rowByRow, PgCall &call);
     enum class Reading {
         kPaused,  // `take` asked to stop: the statement's answer goes on
         kDone,    // the answer is read to its end (`call.kept` is its last result)
