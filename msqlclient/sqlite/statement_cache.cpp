@@ -14,10 +14,16 @@ void SqliteStatementCache::Forget(long long schemaVersion) {
 }
 
 SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view text,
+                                                       std::span<const std::string_view> written,
                                                        long long schemaVersion) {
     Forget(schemaVersion);
-    auto found = std::find_if(entries_.rbegin(), entries_.rend(),
-                              [&](const Kept &entry) { return entry.text == text; });
+    auto matches = [&](const Kept &entry) {
+        if (entry.text != text || entry.literals.size() != written.size()) return false;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            if (!entry.liftedAt[i] && entry.literals[i] != written[i]) return false;
+        return true;
+    };
+    auto found = std::find_if(entries_.rbegin(), entries_.rend(), matches);
     if (found == entries_.rend()) return nullptr;
     // Moved to the end, as the one used last.
     std::rotate(found.base() - 1, found.base(), entries_.end());

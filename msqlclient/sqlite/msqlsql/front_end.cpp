@@ -94,7 +94,7 @@ std::string After(std::string_view text, std::string_view start) {
 }  // namespace
 
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
-             long long schemaVersion, const std::atomic<bool> *stop) {
+             long long schemaVersion, const std::atomic<bool> *stop, bool lift) {
     prepared = Prepared{};
     CatalogCache *cache = RegisterFunctions(db);
     if (!cache) {
@@ -103,7 +103,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
     }
     SqliteCatalog catalog(db, *cache, schemaVersion);
     catalog.StopOn(stop);
-    Translation translation = Translate(text, catalog);
+    Translation translation = Translate(text, catalog, lift);
     switch (translation.outcome) {
         case Translation::PassOn:
         case Translation::SyntaxError:
@@ -137,6 +137,8 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             prepared.bound = std::move(translation.bound);
             prepared.numbered = std::move(translation.numbered);
             prepared.repeatable = translation.repeatable && translation.before.empty();
+            prepared.lifted = std::move(translation.lifted);
+            prepared.liftedValues = std::move(translation.liftedValues);
             return true;
         case Translation::Define:
             if (!Define(db, translation.steps, error)) return false;
@@ -146,6 +148,39 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             error = translation.error;
             return false;
     }
+    return true;
+}
+
+bool SplitLiterals(std::string_view text, TextLiterals &literals) {
+    literals.key.clear();
+    literals.written.clear();
+    literals.values.clear();
+    std::size_t done = 0;  // of the text, in the key
+    bool bad = false;
+    EachToken(text, [&](Token &token) {
+        if (token.kind == Token::Bad) return !(bad = true);
+        char marker = token.kind == Token::Integer  ? 'i'
+                      : token.kind == Token::Real   ? 'r'
+                      : token.kind == Token::String ? 's'
+                                                    : 0;
+        if (!marker) return true;
+        auto at = static_cast<std::size_t>(token.text.data() - text.data());
+        literals.key.append(text.substr(done, at - done)).append(1, '\0').append(1, marker);
+        done = at + token.text.size();
+        literals.written.push_back(token.text);
+        literals.values.push_back(marker == 's' ? std::move(token.value) : std::string(token.text));
+        return true;
+    });
+    if (bad || literals.written.empty()) return false;
+    literals.key.append(text.substr(done));
+    return true;
+}
+
+bool LiftedValues(const std::vector<LiftedLiteral> &lifted, const TextLiterals &literals,
+                  std::vector<Stored> &values) {
+    values.resize(lifted.size());
+    for (std::size_t i = 0; i < lifted.size(); ++i)
+        if (!LiftedValue(lifted[i], literals.values[lifted[i].literal], values[i])) return false;
     return true;
 }
 
