@@ -2,11 +2,14 @@
 //
 // A batch job runs one INSERT or UPDATE text again and again with other
 // bound values, a script one query again and again (SQLOPEN of one
-// prepared statement, a count read in a loop). Translating it and compiling
-// it (with the triggers of its table) costs several times what running it
-// does, so the embedded engine keeps the last few compiled statements that
-// change rows or read them and runs them again while the schema stays as it
-// was when they were compiled.
+// prepared statement, a count read in a loop), or texts that differ only
+// in the values written in them (a point SELECT by key in a loop).
+// Translating it and compiling it (with the triggers of its table) costs
+// several times what running it does, so the embedded engine keeps the
+// last few compiled statements that change rows or read them and runs them
+// again while the schema stays as it was when they were compiled: for the
+// same text, or for a text whose literals differ only where the
+// translation lifted them to placemarkers (lang::LiftedLiteral).
 #ifndef MSQLCLIENT_SQLITE_STATEMENT_CACHE_H
 #define MSQLCLIENT_SQLITE_STATEMENT_CACHE_H
 

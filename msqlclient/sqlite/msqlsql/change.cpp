@@ -148,8 +148,10 @@ std::string Parser::Update() {
         }
         if (!AcceptSymbol("=")) Syntax();
         Operand value = Expression();
-        sql += (first ? "" : ", ") + SqlIdentifier(field->Stored()) + " = " +
-               StoredValue(*field, value);
+        std::string stored = StoredValue(*field, value);
+        // A REAL's decimals are counted from the literal as written.
+        if (value.literal && !field->decimals) Lift(value, field->type, field->name, false, stored);
+        sql += (first ? "" : ", ") + SqlIdentifier(field->Stored()) + " = " + stored;
         if (field->decimals)
             sql += ", " + SqlIdentifier(DecimalsName(field->Stored())) + " = " + Decimals(value);
         first = false;

@@ -167,27 +167,34 @@ int Parser::WrittenPlacemarkers() {
     return static_cast<int>(placemarkers_.back());
 }
 
+void Parser::Lift(const Operand &field, Operand &other) {
+    if (!field.field && field.type.code == 0) return;  // not met by a field
+    // As ConvertForField converts it.
+    int code = field.type.code;
+    Lift(other, code != CHAR_TYPE && code != TEXT_TYPE ? field.type : ColumnType{}, field.fieldName,
+         true, other.sql);
+}
+
 // Bound, a literal means what it meant written: an integer or a text has
 // no affinity either way, and it is bound only when its SQL is the literal
 // SQLite would have read. A few per statement are enough for the texts
 // that run again and again with other values; the rest stay written.
-void Parser::Lift(const Operand &field, Operand &other) {
+void Parser::Lift(const Operand &value, ColumnType type, const std::string &field, bool loose,
+                  std::string &sql) {
     constexpr std::size_t kMostLifted = 16;
-    if (!lift_ || failed_ || !into_.empty() || other.token == 0 || other.kind == ValueKind::Real ||
+    if (!lift_ || failed_ || !into_.empty() || value.token == 0 || value.kind == ValueKind::Real ||
         lifted_.size() == kMostLifted)
         return;
-    if (!field.field && field.type.code == 0) return;  // not met by a field
     LiftedLiteral lifted;
-    lifted.kind = other.kind;
-    lifted.negative = other.kind == ValueKind::Integer && other.value.front() == '-';
-    // As ConvertForField converts it.
-    int code = field.type.code;
-    if (code != CHAR_TYPE && code != TEXT_TYPE) lifted.type = field.type;
-    lifted.field = field.fieldName;
+    lifted.kind = value.kind;
+    lifted.negative = value.kind == ValueKind::Integer && value.value.front() == '-';
+    lifted.type = type;
+    lifted.field = field;
+    lifted.loose = loose;
     Stored stored;
-    std::string_view written = other.value;
+    std::string_view written = value.value;
     if (lifted.negative) written.remove_prefix(1);
-    if (!LiftedValue(lifted, written, stored) || SqlLiteral(stored) != other.sql) return;
+    if (!LiftedValue(lifted, written, stored) || SqlLiteral(stored) != sql) return;
     if (literals_.empty()) {  // counted once, for the statements that lift some
         std::size_t count = 0;
         for (const Token &token : tokens_) {
@@ -196,9 +203,9 @@ void Parser::Lift(const Operand &field, Operand &other) {
                      token.kind == Token::String;
         }
     }
-    lifted.literal = literals_[other.token - 1];
+    lifted.literal = literals_[value.token - 1];
     lifted.placemarker = WrittenPlacemarkers() + static_cast<int>(lifted_.size()) + 1;
-    other.sql = Placemarker(lifted.placemarker);
+    sql = Placemarker(lifted.placemarker);
     lifted_.push_back(std::move(lifted));
     liftedValues_.push_back(std::move(stored));
 }

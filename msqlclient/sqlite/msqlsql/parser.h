@@ -207,6 +207,10 @@ private:
     // (LiftedLiteral), when lifting and it binds as the translation wrote it.
     void LiftEachOther(Operand &left, Operand &right);
     void Lift(const Operand &field, Operand &other);
+    // The literal `value`, written as `sql` for `field` of `type`
+    // (converted `loose` or not), to a placemarker in `sql` when it may.
+    void Lift(const Operand &value, ColumnType type, const std::string &field, bool loose,
+              std::string &sql);
     int WrittenPlacemarkers();
     Operand Additive();
     Operand Term();

@@ -536,10 +536,10 @@ std::string SqlTextLiteral(std::string_view text) {
 bool LiftedValue(const LiftedLiteral &lifted, std::string_view value, Stored &out) {
     std::string signed_;
     if (lifted.negative) value = signed_.append("-").append(value);
-    // As a comparison converts it (ConvertForField); type code 0 reads a
-    // number as SQLite reads it.
+    // As the translation converts it; type code 0 reads a number as SQLite
+    // reads it.
     std::string error;
-    return ToStored(lifted.type, lifted.kind, value, lifted.field, true, out, error) &&
+    return ToStored(lifted.type, lifted.kind, value, lifted.field, lifted.loose, out, error) &&
            out.kind != Stored::Real;
 }
 

@@ -37,8 +37,8 @@ struct Stored {
 bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
               bool loose, Stored &out, std::string &error, bool computed = false);
 
-// A literal compared with a field that the translation leaves to a
-// placemarker of its own: the statement compiled then serves every text
+// A literal compared with a field or stored into one by an UPDATE that
+// the translation leaves to a placemarker of its own: the statement compiled then serves every text
 // that differs from it only in such literals, each bound as the integer or
 // text the translation would have written in its place.
 struct LiftedLiteral {
@@ -48,6 +48,7 @@ struct LiftedLiteral {
     bool negative = false;  // a number with a '-' before it
     ColumnType type;        // the field's when it converts the value; code 0: taken as written
     std::string field;      // the field's name, for the conversion
+    bool loose = true;      // converted as a comparison does; false: as a value stored
 };
 
 // The value `lifted` binds for the literal written as `value` (a string's

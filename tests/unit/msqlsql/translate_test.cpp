@@ -207,11 +207,11 @@ TEST(Translate, BoundValuesOfTheFirstRow) {
     }
 }
 
-// Asked to, the translation leaves literals compared with fields to
-// placemarkers after those written, with the values they bind: an integer
-// or a text, as the translation would have written them. A literal it
-// would write otherwise (a REAL, a number past 64 bits, one not written as
-// SQLite reads it), an INSERT's and a SELECT ... INTO's stay written.
+// Asked to, the translation leaves literals compared with fields, and
+// those an UPDATE stores, to placemarkers after those written, with the values they bind: an
+// integer or a text, as the translation would have written them. A literal it would write otherwise
+// (a REAL, a number past 64 bits, one not written as SQLite reads it), an INSERT's and a SELECT ...
+// INTO's stay written.
 TEST(Translate, LiftedLiterals) {
     struct Lifted {
         std::size_t literal;
@@ -232,9 +232,16 @@ TEST(Translate, LiftedLiterals) {
          {{0, 2, true, "-5"}, {1, 3, false, "it's"}}},
         {"update emp set name = 'x', hired = '1-Jan-2000' where hired = '29-Feb-2000' and id in "
          "(1, 2)",
-         "UPDATE \"emp\" SET \"name\" = 'x', \"hired\" = '2000-01-01' WHERE \"hired\" = ?1 AND "
-         "\"id\" IN (?2, ?3)",
-         {{2, 1, false, "2000-02-29"}, {3, 2, true, "1"}, {4, 3, true, "2"}}},
+         "UPDATE \"emp\" SET \"name\" = ?1, \"hired\" = ?2 WHERE \"hired\" = ?3 AND "
+         "\"id\" IN (?4, ?5)",
+         {{0, 1, false, "x"},
+          {1, 2, false, "2000-01-01"},
+          {2, 3, false, "2000-02-29"},
+          {3, 4, true, "1"},
+          {4, 5, true, "2"}}},
+        {"update meas set v = 2.5, id = 7 where id = 1",
+         "UPDATE \"meas\" SET \"v\" = 2.5, \"v:decimals\" = 1, \"id\" = ?1 WHERE \"id\" = ?2",
+         {{1, 1, true, "7"}, {2, 2, true, "1"}}},
         {"delete from emp where ip = '1.2.3.4' or id between 3 and 4",
          "DELETE FROM \"emp\" WHERE \"ip\" = ?1 OR \"id\" BETWEEN ?2 AND ?3",
          {{0, 1, false, "001.002.003.004"}, {1, 2, true, "3"}, {2, 3, true, "4"}}},

@@ -60,6 +60,21 @@ call run "update v set c = 'y' where id = 1"
 call run "update v set c = 'y' where id = 2"
 call run "update v set c = 'y' where id = 7"
 call run "update v set c = 'z' where id = 'x'"
+call run "update v set c = 'toolongtext' where id = 2"
+call run "select c from v where id = 2"
+call run "update v set c = 'short' where id = 2"
+call run "select c from v where id = 2"
+call run "update v set c = 5 where id = 2"
+call run "update v set u = -1 where id = 2"
+call run "update v set u = 5000000000 where id = 2"
+call run "update v set u = 4000000001 where id = 2"
+call run "select u from v where id = 2"
+call run "update v set d = '8-May-2005', plain2 = 9 where id = 2"
+call run "update v set d = '9-May-2005', plain2 = 10 where id = 2"
+call run "update v set d = '2005-05-10', plain2 = 11 where id = 2"
+call run "update v set r = 3.5 where id = 2"
+call run "update v set r = 4.75 where id = 2"
+call run "select id, d, plain2, r from v where d = '9-May-2005'"
 call run "select c from v where id = 2"
 call run "delete from v where id = 2"
 call run "delete from v where id = 1"
@@ -85,7 +100,16 @@ run:
   else if symbol('q.id.0') == 'VAR' then do
     line = line 'ids'
     do i = 1 to q.id.0; line = line q.id.i; end
+    if symbol('q.d.1') == 'VAR' then line = line 'd' q.d.1 'plain2' q.plain2.1 'r' q.r.1
     if symbol('q.other.1') == 'VAR' then line = line 'other' q.other.1
+  end
+  else if symbol('q.c.0') == 'VAR' then do
+    line = line 'c'
+    do i = 1 to q.c.0; line = line '[' || q.c.i || ']'; end
+  end
+  else if symbol('q.u.0') == 'VAR' then do
+    line = line 'u'
+    do i = 1 to q.u.0; line = line q.u.i; end
   end
   say line
   drop q.
