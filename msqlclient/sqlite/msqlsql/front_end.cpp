@@ -154,11 +154,14 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
 bool SplitLiterals(std::string_view text, TextLiterals &literals) {
     literals.key.clear();
     literals.written.clear();
-    literals.values.clear();
     std::size_t done = 0;  // of the text, in the key
-    bool bad = false;
+    bool usable = true, first = true;
     EachToken(text, [&](Token &token) {
-        if (token.kind == Token::Bad) return !(bad = true);
+        // Only these statements lift literals: the others are kept by their text.
+        if (first && !(token.IsWord("select") || token.IsWord("update") || token.IsWord("delete")))
+            return usable = false;
+        first = false;
+        if (token.kind == Token::Bad) return usable = false;
         char marker = token.kind == Token::Integer  ? 'i'
                       : token.kind == Token::Real   ? 'r'
                       : token.kind == Token::String ? 's'
@@ -167,11 +170,16 @@ bool SplitLiterals(std::string_view text, TextLiterals &literals) {
         auto at = static_cast<std::size_t>(token.text.data() - text.data());
         literals.key.append(text.substr(done, at - done)).append(1, '\0').append(1, marker);
         done = at + token.text.size();
+        std::size_t n = literals.written.size();
         literals.written.push_back(token.text);
-        literals.values.push_back(marker == 's' ? std::move(token.value) : std::string(token.text));
+        if (literals.values.size() <= n) literals.values.resize(n + 1);
+        if (marker == 's')
+            literals.values[n].swap(token.value);
+        else
+            literals.values[n].assign(token.text);
         return true;
     });
-    if (bad || literals.written.empty()) return false;
+    if (!usable || literals.written.empty()) return false;
     literals.key.append(text.substr(done));
     return true;
 }

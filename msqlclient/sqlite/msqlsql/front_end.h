@@ -62,11 +62,12 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
 struct TextLiterals {
     std::string key;  // the text with each literal replaced by a marker of its kind (a NUL first)
     std::vector<std::string_view> written;  // each literal as written, in order
-    std::vector<std::string> values;        // each as LiftedValue reads it
+    std::vector<std::string> values;        // each as LiftedValue reads it (and maybe more)
 };
 
-// False, leaving `literals` unusable, for a text without literals or one
-// the front end cannot split into tokens (its key is then the text itself).
+// False, leaving `literals` unusable, for a text without literals, one the
+// front end cannot split into tokens, and one whose literals are never
+// lifted (not a SELECT, UPDATE or DELETE): its key is then the text itself.
 bool SplitLiterals(std::string_view text, TextLiterals &literals);
 
 // The values the literals `lifted` of another text bind for `literals`;
