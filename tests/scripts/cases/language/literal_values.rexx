@@ -85,6 +85,14 @@ call run "select id from v where id = -3"
 call run "select id from v where id = 1"
 call SQLCOMMAND "insert into v values (1, '5-May-2005', 'x', '10.0.0.1', 1.5, 7, 1)"
 call run "select id from v where id = 1"
+do value = 0 to 2
+  rc = SQLCOMMAND('q', "select id from v where id > ? and id < 5 and c <> 'q'", value)
+  say 'placemarker' value 'and literals =>' rc 'rows' q.id.0
+  rc = SQLCOMMAND('q', "select id from v where id > ? and id < 2 and c <> 'q'", value)
+  say 'placemarker' value 'and other literals =>' rc 'rows' q.id.0
+end
+rc = SQLCOMMAND('q', "select id from v where id > ? and id < 5 and c <> 'q'")
+say 'placemarker without its value =>' rc '|' || sqlca.sqlerrm || '|'
 call SQLCOMMAND 'drop table v'
 call SQLCOMMAND 'create table v (id char(4))'
 call SQLCOMMAND "insert into v values ('1')"
