@@ -54,6 +54,21 @@ std::vector<char> LiftedAt(const std::vector<lang::LiftedLiteral> &lifted, std::
     return at;
 }
 
+// Whether the literals `lifted` from the text split as `literals` give the
+// values the translation bound, as every later text of its key must.
+bool LiftedAlike(const std::vector<lang::LiftedLiteral> &lifted, const lang::TextLiterals &literals,
+                 std::span<const lang::Stored> bound) {
+    std::vector<lang::Stored> values;
+    if (!lang::LiftedValues(lifted, literals, values) || values.size() != bound.size())
+        return false;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i].kind != bound[i].kind ||
+            (values[i].kind == lang::Stored::Integer ? values[i].integer != bound[i].integer
+                                                     : values[i].text != bound[i].text))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 SqliteEngine::SqliteEngine() {
@@ -406,7 +421,8 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // (a kept statement runs alone).
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
         reads == static_cast<bool>(sqlite3_stmt_readonly(statement.get())) &&
-        (!reads || statements_.SeenBefore(key)) && authorizer_.deleting.empty())
+        (!reads || statements_.SeenBefore(key)) && authorizer_.deleting.empty() &&
+        (mine.lifted.empty() || LiftedAlike(mine.lifted, literals, liftedValues_)))
         statements_.Keep(version, {std::string(key),
                                    split ? std::vector<std::string>(written.begin(), written.end())
                                          : std::vector<std::string>{},

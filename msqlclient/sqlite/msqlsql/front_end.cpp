@@ -188,7 +188,9 @@ bool LiftedValues(const std::vector<LiftedLiteral> &lifted, const TextLiterals &
                   std::vector<Stored> &values) {
     values.resize(lifted.size());
     for (std::size_t i = 0; i < lifted.size(); ++i)
-        if (!LiftedValue(lifted[i], literals.values[lifted[i].literal], values[i])) return false;
+        if (lifted[i].literal >= literals.written.size() ||
+            !LiftedValue(lifted[i], literals.values[lifted[i].literal], values[i]))
+            return false;
     return true;
 }
 
