@@ -74,7 +74,9 @@ public:
 
 private:
     void Forget(long long schemaVersion);
-    std::vector<Kept> entries_;                  // the most recently used last
+    // The most recently used last; each on its own, so that a statement
+    // kept or used moves a pointer, not its texts.
+    std::vector<std::unique_ptr<Kept>> entries_;
     std::array<std::size_t, kCapacity> seen_{};  // hashes of the texts SeenBefore was asked about
     std::size_t nextSeen_ = 0;
     long long version_ = -1;
