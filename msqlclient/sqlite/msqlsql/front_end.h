@@ -50,8 +50,8 @@ struct Prepared {
 // `schemaVersion`: the schema's version as the caller has just read it, if
 // it has (see SqliteCatalog). Once `stop` (when given) is set, the
 // translation ends failing with "interrupted".
-// With `lift`, literals compared with fields may be lifted
-// (Prepared::lifted).
+// With `lift`, literals compared with fields or stored by an UPDATE may be
+// lifted (Prepared::lifted).
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
              long long schemaVersion = kSchemaVersionUnread,
              const std::atomic<bool> *stop = nullptr, bool lift = false);

@@ -82,7 +82,8 @@ enum class Context { Selected, Condition, Order, Changed };
 
 class Parser {
 public:
-    // `lift`: literals compared with fields may be lifted (Translation::lifted).
+    // `lift`: literals compared with fields or stored by an UPDATE may be
+    // lifted (Translation::lifted).
     Parser(std::string_view text, Catalog &catalog, bool lift = false);
 
     // The translation of the one statement of the text.

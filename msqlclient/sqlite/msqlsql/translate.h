@@ -62,7 +62,8 @@ struct Translation {
 std::string GlobFromLike(std::string_view like);
 
 // Translates the one statement in `text`; with `lift`, its literals
-// compared with fields may be lifted (Translation::lifted).
+// compared with fields or stored by an UPDATE may be lifted
+// (Translation::lifted).
 Translation Translate(std::string_view text, Catalog &catalog, bool lift = false);
 
 }  // namespace msql::lang
