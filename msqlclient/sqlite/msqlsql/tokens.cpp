@@ -33,12 +33,16 @@ char Unescape(char c) {
     }
 }
 
+// A statement of a script seldom has more tokens.
+constexpr std::size_t kUsualTokens = 64;
+
 class Lexer {
 public:
     explicit Lexer(std::string_view text) : text_(text) {}
 
     std::vector<Token> Run(const std::atomic<bool> *stop) {
         std::vector<Token> tokens;
+        tokens.reserve(kUsualTokens);  // grown from there for a longer statement
         for (;;) {
             bool stopped = stop && (tokens.size() & 4095) == 4095 && stop->load();
             Token &token = tokens.emplace_back();
