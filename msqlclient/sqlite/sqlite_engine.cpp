@@ -344,7 +344,17 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // whose literals were lifted serves every text that differs only there.
     std::string_view text(start);
     lang::TextLiterals &literals = literals_;
-    bool split = lang::SplitLiterals(text, literals);
+    // The same text again (a query run in a loop) is split as it was; a
+    // text too long to be kept is not split at all.
+    if (text.size() > kLongestKeptText) {
+        split_ = splitRead_ = false;
+        splitText_.clear();
+    } else if (text != splitText_ || !splitRead_) {
+        splitText_.assign(text);
+        split_ = lang::SplitLiterals(splitText_, literals);
+        splitRead_ = true;
+    }
+    bool split = split_;
     std::string_view key = split ? std::string_view(literals.key) : text;
     std::span<const std::string_view> written;
     if (split) written = literals.written;

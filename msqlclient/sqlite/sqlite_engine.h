@@ -175,8 +175,12 @@ private:
     long long versionHeld_ = -1;
     AuthorizerState authorizer_;
     std::vector<SqliteRows *> feeds_;
-    // The statement's literals and the values of those lifted, kept from
-    // call to call for their room.
+    // The last text split into its literals (lang::SplitLiterals), which
+    // they point into, whether it split, and the values of those lifted,
+    // kept from call to call.
+    std::string splitText_;
+    bool splitRead_ = false;
+    bool split_ = false;
     lang::TextLiterals literals_;
     std::vector<lang::Stored> liftedValues_;
 };
