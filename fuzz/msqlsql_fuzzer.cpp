@@ -94,8 +94,6 @@ std::string Unlifted(const std::string &sql, int written,
 // Lifted, the translation is the same but for the literals lifted, and the
 // text's literals split apart give the values lifted.
 void CheckLifted(std::string_view text, const msql::lang::Translation &translation) {
-    // The engine translates the text as far as a NUL.
-    if (text.find('\0') != std::string_view::npos) return;
     FuzzCatalog catalog;
     msql::lang::Translation lifted = msql::lang::Translate(text, catalog, true);
     Check(lifted.outcome == translation.outcome);

@@ -435,6 +435,10 @@ int msqlCountPlacemarkers(int sock, const char *query, size_t length, const char
 
 void msqlInterrupt(void) { msql::InterruptRunning(); }
 
+void msqlInterruptNext(void) { msql::InterruptRunning(true); }
+
+void msqlInterruptForget(void) { msql::ForgetKeptInterrupt(); }
+
 int msqlCommit(int sock) {
     return static_cast<int>(msql::WithEngine(
         sock, [](msql::Engine &engine) { return engine.EndTransaction(true) ? 0LL : -1LL; }));
@@ -488,6 +492,12 @@ m_result *msqlListTables(int sock) {
 m_result *msqlListFields(int sock, const char *table) {
     return ListWith(sock, [&](msql::Engine &e, msql::ResultPtr &r) {
         return e.ListFields(table ? table : "", r);
+    });
+}
+
+m_result *msqlListDefinedFields(int sock, const char *table) {
+    return ListWith(sock, [&](msql::Engine &e, msql::ResultPtr &r) {
+        return e.ListDefinedFields(table ? table : "", r);
     });
 }
 

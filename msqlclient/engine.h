@@ -90,6 +90,11 @@ public:
         return Execute(text, values, result);
     }
 
+    // A call on this connection starts: an interrupt of an earlier call is
+    // forgotten. Called before the call is marked as running, so that no
+    // interrupt of its own is lost.
+    virtual void CallStarts() {}
+
     // Asks the call running on this connection, if any, to stop as soon as
     // it can and fail, leaving nothing of an unfinished statement
     // committed. Called from a signal handler (while a call runs), so it may
@@ -126,6 +131,18 @@ public:
         ResultPtr none;
         return Unsupported(none);
     }
+
+    // Definitions in mSQL's types, as msql.h's msqlCreateTable,
+    // msqlCreateSequence, msqlListDefinedFields and msqlTableSequence
+    // describe them; the names are plain. False (TableSequence -1) with
+    // the error set on failure. By default for an engine that speaks
+    // mSQL's language: its statements run through Execute, the fields are
+    // those of ListFields, and the sequence is SequenceInfo's, any refusal
+    // of which means none.
+    virtual bool CreateTable(std::string_view table, std::span<const m_field_def> fields);
+    virtual bool CreateSequence(std::string_view table, long long step, long long value);
+    virtual bool ListDefinedFields(std::string_view table, ResultPtr &result);
+    virtual int TableSequence(std::string_view table, long long &step, long long &value);
 
     // Administration, in the shapes of admin.h's functions: the engine's
     // databases made, removed, copied and renamed. False with the error set
@@ -195,6 +212,19 @@ protected:
     bool Unsupported(ResultPtr &result);
     // Fails an administration this engine cannot do: "<name> cannot <what>".
     bool Cannot(std::string_view what);
+    // The result of ListDefinedFields: `fields` (as ListFields gives them,
+    // types and lengths as defined) and one row, whose value i is the
+    // engine's own type of field i when that has no mSQL type (`natives[i]`
+    // not empty), else NULL. False when out of memory.
+    bool DefinedFields(const std::vector<FieldSpec> &fields, std::span<const std::string> natives,
+                       ResultPtr &result);
+    // The fields of a result as specifications to build another from.
+    static std::vector<FieldSpec> SpecsOf(const m_result &result);
+    // Fails unless a definition's table and fields are plain names and it
+    // has a field when it has any (CreateTable's check; the others'
+    // without fields).
+    bool CheckDefinitionNames(std::string_view table, std::span<const m_field_def> fields = {},
+                              bool needsFields = false);
     // Fails unless the table and columns of an import are plain names.
     bool CheckImportNames(std::string_view table, std::span<const std::string> columns);
     // The same for InsertRows, whose columns may be none.

@@ -15,9 +15,11 @@
 
 namespace msql {
 
-// Marks `engine` as running a call for the life of the object. A call made
-// while as many others run as there are places (64) is not marked: it runs
-// to its end.
+// Marks `engine` as running a call for the life of the object, after
+// Engine::CallStarts, so an interrupt that comes from then on is seen; an
+// interrupt kept for the next call interrupts it at once. A call made while
+// as many others run as there are places (64) is not marked: it runs to
+// its end.
 class RunningCall {
 public:
     explicit RunningCall(Engine &engine);
@@ -30,7 +32,17 @@ private:
 };
 
 // Calls Interrupt() on every engine running a call. Async-signal-safe.
-void InterruptRunning();
+// With `orNext`, when none was running, the interrupt is kept for the next
+// call to start: its RunningCall, or InterruptBaseline, takes it.
+void InterruptRunning(bool orNext = false);
+
+// Drops the interrupt kept for the next call, if any. Async-signal-safe.
+void ForgetKeptInterrupt();
+
+// The InterruptCount a wait that starts before its engine is marked as
+// running (a connect) compares with, taking an interrupt kept for the next
+// call: then one less than now, so the wait ends at once.
+unsigned InterruptBaseline();
 
 // Returns once no InterruptRunning is under way.
 void WaitForInterrupts();

@@ -95,6 +95,14 @@ typedef struct m_seq {
     int value;
 } m_seq;
 
+/* A field of a table defined in mSQL's types, for msqlCreateTable. */
+typedef struct m_field_def {
+    const char *name; /* a plain name */
+    int type;         /* one of the *_TYPE codes */
+    int length;       /* of CHAR, TEXT and BYTE; 0 otherwise */
+    int flags;        /* NOT_NULL_FLAG */
+} m_field_def;
+
 /* What the engine behind one connection is and offers; the texts belong to
  * the connection and stay valid until msqlClose. */
 typedef struct m_engine_info {
@@ -176,6 +184,17 @@ int msqlQueryStream(int sock, const char *query, size_t length, int count,
  * start after it returns. */
 void msqlInterrupt(void);
 
+/* msqlInterrupt, and when no call is running, the next call to start (on
+ * any connection, a connect included) fails at once with "interrupted":
+ * for a signal handler whose signal may come just before a call starts,
+ * which would otherwise run to its end. Async-signal-safe.
+ * msqlInterruptForget drops an interrupt kept that way: a caller whose own
+ * call begins calls it first, so that what its handler kept for a call
+ * about to start is not taken by a call made after the caller dealt with
+ * the signal itself (a REXX halt trap's first statement). */
+void msqlInterruptNext(void);
+void msqlInterruptForget(void);
+
 /* Transactions: commit or roll back the connection's open transaction; 0
  * (doing nothing) when none is open, -1 on failure. */
 int msqlCommit(int sock);
@@ -214,6 +233,29 @@ m_result *msqlListTables(int sock);
 m_result *msqlListFields(int sock, const char *table);
 m_result *msqlListIndex(int sock, const char *table, const char *index);
 m_seq *msqlGetSequenceInfo(int sock, const char *table);
+
+/* Definitions in mSQL's types, on every engine, inside the connection's
+ * open transaction when there is one. An engine that speaks mSQL's language
+ * runs them as mSQL's CREATE TABLE and CREATE SEQUENCE ON; one with types of
+ * its own gives each field the type of its own that keeps the field's
+ * values and range, records the mSQL type beside it, and makes a sequence
+ * its mSQL statements read.
+ * msqlCreateTable makes `table` with `fieldCount` fields in their order;
+ * msqlCreateSequence gives `table` its sequence, whose next value is
+ * `value`. 0 when done, -1 with the error set (a name that is not plain is
+ * refused before anything reaches the engine).
+ * msqlListDefinedFields gives the fields msqlListFields gives, each field's
+ * type and length being those a definition gave it, and one row: for each
+ * field, the engine's own type of a column it has no mSQL type for (the
+ * field then a TEXT), else NULL.
+ * msqlTableSequence sets *step and *value (when given) to those of the
+ * sequence of `table`: 1 when it has one, 0 when it has none (they are
+ * then left alone), -1 on failure; on an engine that refuses the question
+ * for a table without a sequence, any refusal is 0. */
+int msqlCreateTable(int sock, const char *table, int fieldCount, const m_field_def *fields);
+int msqlCreateSequence(int sock, const char *table, long long step, long long value);
+m_result *msqlListDefinedFields(int sock, const char *table);
+int msqlTableSequence(int sock, const char *table, long long *step, long long *value);
 
 /* Errors: the text of the calling thread's last failure, "" after a success;
  * msqlGetErrState its SQLSTATE when the engine gives one, else "". */

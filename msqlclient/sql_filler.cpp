@@ -7,21 +7,26 @@
 
 namespace msql {
 
-const char *SkipFiller(const char *text) {
-    const char *p = text;
+std::string_view SkipFiller(std::string_view text) {
+    std::size_t at = 0;
     for (;;) {
-        if (IsAsciiBlank(*p) || *p == ';') {  // the blanks SQLite's tokenizer skips
-            ++p;
-        } else if (p[0] == '-' && p[1] == '-') {
-            const char *end = std::strchr(p, '\n');
-            p = end ? end + 1 : p + std::strlen(p);
-        } else if (p[0] == '/' && p[1] == '*') {
-            const char *end = std::strstr(p + 2, "*/");
-            p = end ? end + 2 : p + std::strlen(p);
+        std::string_view rest = text.substr(at);
+        if (!rest.empty() && (IsAsciiBlank(rest[0]) || rest[0] == ';')) {
+            ++at;  // the blanks SQLite's tokenizer skips
+        } else if (rest.starts_with("--")) {
+            std::size_t end = rest.find('\n');
+            at = end == std::string_view::npos ? text.size() : at + end + 1;
+        } else if (rest.starts_with("/*")) {
+            std::size_t end = rest.find("*/", 2);
+            at = end == std::string_view::npos ? text.size() : at + end + 2;
         } else {
-            return p;
+            return rest;
         }
     }
+}
+
+const char *SkipFiller(const char *text) {
+    return text + (std::strlen(text) - SkipFiller(std::string_view(text)).size());
 }
 
 }  // namespace msql

@@ -14,6 +14,7 @@ APIRET RunRexxFunction(const FunctionDeclaration &function, PCSZ name, ULONG arg
     if (function.prologue != Prologue::None) EnterRexxFunction(name, argc, argv, function.secrets);
     if (function.prologue == Prologue::Call) {
         ArmInterruptHandlers();  // the interpreter's own are in place by now
+        ForgetEarlierSignals();
         ApplyStartOfCallRule();
     }
     if (CheckArgCount(argc, function.fewest, function.most)) {

@@ -29,7 +29,7 @@ void OnSignal(int signo, siginfo_t *info, void *context) {
     int saved = errno;
     g_signal.store(signo);
     g_received.fetch_add(1);
-    msqlInterrupt();
+    msqlInterruptNext();  // a call about to start is stopped too
     if (g_halt.sa_flags & SA_SIGINFO) {
         g_halt.sa_sigaction(SIGINT, info, context);
     } else if (g_halt.sa_handler != SIG_DFL && g_halt.sa_handler != SIG_IGN) {
@@ -63,6 +63,8 @@ void ArmInterruptHandlers() {
         sigaction(signo, &handler, nullptr);
     }
 }
+
+void ForgetEarlierSignals() { msqlInterruptForget(); }
 
 int InterruptingSignal() { return g_signal.load(); }
 

@@ -5,7 +5,8 @@
 # where their scripts exist. Exits non-zero at the first failure.
 set -e
 cd "$(dirname "$0")/.."
-JOBS=$(nproc 2>/dev/null || echo 2)
+# JOBS set in the environment caps the parallel builds and tests.
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The house style (.clang-format) holds for every C++ file.
 echo "== format"

@@ -7,12 +7,15 @@ use instead, in one run on one server:
   - INSERTS single-row INSERTs in one transaction: with bind values through
     the client library (msqlQueryParams), through SQLCOMMAND and through
     SQLPREPARE/SQLEXECUTE, as literal SQLCOMMANDs, the same literal INSERTs
-    as one script through psql, and psycopg2's executemany.
+    as one script through psql, and psycopg2's executemany; beside them as
+    many calls of the package's cheapest function, SQLVARIABLE, in a REXX
+    loop: what the interpreter itself takes for the calls.
 
 The server is started for the run in a temporary directory with
 tests/postgres/pg_server.py and stopped at the end. Each figure is the best
-of ROUNDS runs, in seconds; psql's and Python's include starting the
-program, the package's are timed inside the script.
+of ROUNDS runs, in seconds (psql's script of INSERTs runs once); psql's
+include starting the program, Python's and the package's are timed inside
+the script.
 """
 import argparse
 import os
@@ -111,7 +114,8 @@ def main():
         out = subprocess.run([args.dorvak, os.path.join(HERE, "pg_bench.rexx"), host, "bench",
                               str(args.rows), str(args.inserts), str(args.rounds)],
                              env=env, check=True, stdout=subprocess.PIPE).stdout.decode()
-        out += subprocess.run([args.insert_bench, host, "bench", str(args.inserts)], env=env,
+        out += subprocess.run([args.insert_bench, host, "bench", str(args.inserts),
+                               str(args.rounds)], env=env,
                               check=True, stdout=subprocess.PIPE).stdout.decode()
         for line in out.splitlines():
             words = line.split()
@@ -161,6 +165,8 @@ def main():
         if "executemany" in figures:
             print("  psycopg2 executemany            %8.3f s   (SQLEXECUTE %.2fx of it)"
                   % (figures["executemany"], figures["rexx-execute"] / figures["executemany"]))
+        print("  as many calls of SQLVARIABLE    %8.3f s   (the interpreter's floor)"
+              % figures["call-floor"])
     finally:
         pg_server.stop(directory)
 

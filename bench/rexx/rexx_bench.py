@@ -17,7 +17,9 @@ and is the best of --repeat runs, all in one run of this program:
   perl        Perl DBI with DBD::SQLite (fetchrow_arrayref into a hash of
               lists, fetchrow_array into variables), when installed
 The wall time of a whole dorvak run (start to exit) is set beside the time
-its script measured itself, which shows what ending the run costs; the floor
+its script measured itself, which shows what ending the run costs, and, for
+the large fills (--large and --huge rows), beside the wall time of a plain
+regina assigning the same values, which ends without freeing them; the floor
 program's, which runs its script through RexxStart as the launcher does,
 shows what ending the run costs the interpreter alone.
 
@@ -93,6 +95,10 @@ class Bench:
             con.executemany(f"INSERT INTO {table} VALUES (?, ?, ?, ?)",
                             (four_values(i) for i in range(1, rows + 1)))
             self.write_values(table, (four_values(i) for i in range(1, rows + 1)))
+        if a.huge:
+            con.execute("CREATE TABLE Q4H (id int, name char(20), price real, d char(10))")
+            con.executemany("INSERT INTO Q4H VALUES (?, ?, ?, ?)",
+                            (four_values(i) for i in range(1, a.huge + 1)))
         for n, (family, names) in enumerate(FAMILIES.items()):
             self.wide_table(con, f"W{n}", names, a.wide)
         self.wide_table(con, "WIDE", [f"C{k}" for k in range(1, a.columns + 1)], a.columns)
@@ -132,10 +138,11 @@ if sqlcommand('create table insm (id int, name char(20), price real, d char(10))
         self.values[table] = path
 
     # --- running ---------------------------------------------------------
-    def best(self, argv, key, wall=None):
-        """Best of --repeat runs of argv, each printing 'FIGURE seconds'."""
+    def best(self, argv, key, wall=None, repeat=None):
+        """Best of --repeat (or repeat) runs of argv, each printing 'FIGURE
+        seconds'; wall receives the fastest run's [start to exit, FIGURE]."""
         best = None
-        for _ in range(self.a.repeat):
+        for _ in range(repeat or self.a.repeat):
             start = time.perf_counter()
             done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                   text=True, env=self.env, cwd=self.work, timeout=self.a.timeout)
@@ -163,7 +170,7 @@ if sqlcommand('create table insm (id int, name char(20), price real, d char(10))
             f.write(text)
         return path
 
-    def dorvak(self, key, body, wall=None):
+    def dorvak(self, key, body, wall=None, repeat=None):
         path = self.script(f"{key}.rexx", f"""
 if sqlconnect('B', , , '{DATABASE}') <> 0 then do; say 'cannot connect' sqlca.sqlerrm; exit 1; end
 call time 'R'
@@ -171,7 +178,7 @@ call time 'R'
 t = time('E')
 say 'FIGURE' t
 """)
-        return self.best([self.a.dorvak, path], key, wall)
+        return self.best([self.a.dorvak, path], key, wall, repeat)
 
     def floor(self, key, table, body, wall=None):
         if table not in self.values:
@@ -179,9 +186,9 @@ say 'FIGURE' t
         path = self.script(f"{key}.rexx", f"call time 'R'\n{body}\nt = time('E')\nsay 'FIGURE' t\n")
         return self.best([self.a.floor, self.values[table], path], key, wall)
 
-    def regina(self, key, body):
+    def regina(self, key, body, wall=None, repeat=None):
         path = self.script(f"{key}.rexx", f"call time 'R'\n{body}\nt = time('E')\nsay 'FIGURE' t\n")
-        return self.best([self.a.regina, path], key)
+        return self.best([self.a.regina, path], key, wall, repeat)
 
     def python(self, key, body):
         text = f"""import sqlite3, time
@@ -205,7 +212,8 @@ printf "FIGURE %.6f\\n", time - $t0;
         return self.best([self.a.perl, "-e", text], key)
 
     # --- the work --------------------------------------------------------
-    def query(self, key, table, columns, rows, plain=True, wall=None, floor_wall=None):
+    def query(self, key, table, columns, rows, plain=True, wall=None, floor_wall=None,
+              plain_wall=None):
         """SELECT * of table into stem Q.: dorvak, plain REXX, floor, python, perl."""
         last = columns[-1]
         check = (f"if rc <> 0 | q.{columns[0]}.0 <> {rows} | q.{last}.0 <> {rows}"
@@ -213,9 +221,7 @@ printf "FIGURE %.6f\\n", time - $t0;
         d = self.dorvak(key, f"rc = sqlcommand('Q', 'SELECT * FROM {table}')\n{check}", wall)
         r = None
         if plain:
-            sets = "\n".join(f"  q.{c}.i = {rexx_value(k, columns)}" for k, c in enumerate(columns))
-            zeros = "\n".join(f"q.{c}.0 = {rows}" for c in columns)
-            r = self.regina(key + ".plain", f"do i = 1 to {rows}\n{sets}\nend\n{zeros}")
+            r = self.regina(key + ".plain", self.plain_fill(columns, rows), plain_wall)
         fl = self.floor(key + ".floor", table, f"x = floorfill('Q', '{' '.join(columns)}')\n{check}"
                         .replace("rc <> 0 |", "x <> 0 |"), floor_wall)
         py = self.python(key + ".python", f"""cur = con.execute('SELECT * FROM {table}')
@@ -231,6 +237,23 @@ my @names = @{{$sth->{{NAME}}}}; my %cols; my @lists = map {{ $cols{{$_}} = [] }
 while (my $r = $sth->fetchrow_arrayref) {{ push @{{$lists[$_]}}, $r->[$_] for 0..$#lists; }}
 die unless @{{$lists[0]}} == {rows};""")
         return d, r, fl, py, pl
+
+    def plain_fill(self, columns, rows):
+        """Plain REXX assigning the values of a fill of rows into Q."""
+        sets = "\n".join(f"  q.{c}.i = {rexx_value(k, columns)}" for k, c in enumerate(columns))
+        zeros = "\n".join(f"q.{c}.0 = {rows}" for c in columns)
+        return f"do i = 1 to {rows}\n{sets}\nend\n{zeros}"
+
+    def huge_run(self):
+        """The --huge-row fill, best of --huge-repeat runs from start to exit:
+        (dorvak's [wall, inside], plain regina's [wall, inside])."""
+        rows, repeat = self.a.huge, self.a.huge_repeat
+        wall, plain_wall = [], []
+        self.dorvak("q4huge", f"rc = sqlcommand('Q', 'SELECT * FROM Q4H')\n"
+                    f"if rc <> 0 | q.ID.0 <> {rows} | q.D.{rows} <> 'd-{10000000 + rows}' then"
+                    f" say 'rows' q.ID.0 rc sqlca.sqlerrm", wall, repeat)
+        self.regina("q4huge.plain", self.plain_fill(FOUR, rows), plain_wall, repeat)
+        return wall, plain_wall
 
     def fetch_one(self):
         n = self.a.fetch
@@ -319,6 +342,9 @@ def main():
     p.add_argument("--columns", type=int, default=1000, help="columns (and rows) of the widest")
     p.add_argument("--fetch", type=int, default=100000, help="rows read one a call by SQLFETCH")
     p.add_argument("--inserts", type=int, default=10000, help="single-row INSERTs")
+    p.add_argument("--huge", type=int, default=5000000,
+                   help="rows of the fill timed from start to exit beside plain regina (0: none)")
+    p.add_argument("--huge-repeat", type=int, default=2, help="runs of the --huge fill")
     p.add_argument("--repeat", type=int, default=5, help="runs of each; the best counts")
     p.add_argument("--timeout", type=float, default=600, help="seconds one run may take")
     a = p.parse_args()
@@ -327,11 +353,12 @@ def main():
     try:
         b = Bench(a, workdir)
         b.prepare()
-        wall, floor_wall = [], []
+        wall, floor_wall, plain_wall = [], [], []
         rows = [
             (f"SQLCOMMAND {a.rows:,} x 4", b.query("q4", "Q4A", FOUR, a.rows)),
             (f"SQLCOMMAND {a.large:,} x 4",
-             b.query("q4large", "Q4B", FOUR, a.large, wall=wall, floor_wall=floor_wall)),
+             b.query("q4large", "Q4B", FOUR, a.large, wall=wall, floor_wall=floor_wall,
+                     plain_wall=plain_wall)),
         ]
         wide = {}
         for n, (family, names) in enumerate(FAMILIES.items()):
@@ -343,6 +370,7 @@ def main():
         fetch = b.fetch_one()
         rows.append((f"SQLFETCH {a.fetch:,} rows, 1 a call", fetch))
         inserts = b.inserts()
+        huge_wall, huge_plain = b.huge_run() if a.huge else ([], [])
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
 
@@ -372,12 +400,19 @@ def main():
           f"{fs(onem):>7} {fx(ratio(boundm, onem)):>6}")
     print("(x 20 rows: REXX is plain REXX with the digit names, which do not collide;")
     print(" floor: the package's variable layer setting the values from memory, no database)")
-    if wall:
-        print(f"{a.large:,}-row run: wall {wall[0]:.3f} s start to exit, {wall[1]:.3f} s inside the "
-              f"script: {fx(ratio(wall[0], wall[1]))}")
+    runs = [(a.large, wall, plain_wall), (a.huge, huge_wall, huge_plain)]
+    print(f"{'whole runs, start to exit':<38} {'wall':>7} {'inside':>7} {'xin':>6} {'REXX':>7}"
+          f" {'inside':>7} {'xREXX':>6}")
+    for n, w, pw in runs:
+        if w:
+            print(f"{f'{n:,}-row fill':<38} {fs(w[0]):>7} {fs(w[1]):>7} {fx(ratio(w[0], w[1])):>6}"
+                  f" {fs(pw[0] if pw else None):>7} {fs(pw[1] if pw else None):>7}"
+                  f" {fx(ratio(w[0], pw[0] if pw else None)):>6}")
     if floor_wall:
-        print(f"{a.large:,}-row floor run (RexxStart, no package): wall {floor_wall[0]:.3f} s, "
-              f"{floor_wall[1]:.3f} s inside: {fx(ratio(floor_wall[0], floor_wall[1]))}")
+        print(f"{f'{a.large:,}-row floor (no package)':<38} {fs(floor_wall[0]):>7} "
+              f"{fs(floor_wall[1]):>7} {fx(ratio(floor_wall[0], floor_wall[1])):>6}")
+    print("(wall: the run from start to exit; inside: as its script measured itself;")
+    print(" REXX: plain regina assigning the same values, its wall and inside)")
 
     def target(text, value, limit):
         verdict = "-" if value is None else ("met" if value <= limit else "MISSED")
@@ -389,8 +424,12 @@ def main():
             r = plain_digits
         target(f"{label} vs REXX", ratio(d, r), limit)
     target(f"SQLFETCH {a.fetch:,} rows vs python fetchone", ratio(fetch[0], fetch[3]), 1.5)
-    if wall:
-        target(f"{a.large:,}-row run, wall vs inside", ratio(wall[0], wall[1]), 1.2)
+    for n, w, pw in runs:
+        if w:
+            target(f"{n:,}-row run, wall vs inside", ratio(w[0], w[1]), 1.15)
+    if huge_wall and huge_plain:
+        target(f"{a.huge:,}-row run, wall vs plain REXX's wall",
+               ratio(huge_wall[0], huge_plain[0]), 1.3)
     target(f"{a.inserts:,} INSERTs in 1 transaction vs python", ratio(bound, one), 1.2)
     target(f"the same, table made by CREATE TABLE", ratio(boundm, onem), 1.2)
     for c in b.checks:

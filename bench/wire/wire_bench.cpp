@@ -1,10 +1,19 @@
 // wire_bench.cpp - figures for reading results over the mSQL protocol: a
 // SELECT of ROWS x 4 columns answered by the replay server on a UNIX socket
-// (msqlQuery reads and parses the whole reply, then every row is fetched),
-// next to the embedded engine producing the same rows from its database;
-// rows/s and bytes/s of each (bytes: of the values' text; for the wire also
-// of the frames received), and the size of the stored result against its
-// text.
+// and over TCP (msqlQuery reads and parses the whole reply, then every row
+// is fetched), next to the embedded engine producing the same rows from its
+// database; rows/s and bytes/s of each (bytes: of the values' text; for the
+// wire also of the frames received), and the size of the stored result
+// against its text.
+//
+// Then the package's side: SQLCOMMAND of the same rows into a stem, run by
+// the launcher and timed inside its script, beside the C-level read of the
+// same transport, and plain REXX (regina) assigning the same values to the
+// same variables, which is what the interpreter's variables cost before
+// any database work. mSQL sends a result's rows before the descriptions of
+// its fields, so the names of the variables are known only once the whole
+// reply is in: a fill cannot start before the reading ends, and costs what
+// it costs on top of it.
 //
 // Usage: wire_bench [ROWS]   (default 100000)
 #include <signal.h>
@@ -15,7 +24,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,8 +105,10 @@ void Print(const char *what, const Run &run, bool wire) {
                 static_cast<double>(run.storedBytes) / static_cast<double>(run.textBytes));
 }
 
-// Starts the replay server answering every query with `rows` rows; its pid.
-pid_t StartServer(const std::string &socketPath, long rows) {
+// Starts the replay server answering every query with `rows` rows, on the
+// UNIX socket `where` or, for "tcp", on a free TCP port; its pid, and in
+// `line` what it printed once listening (the port, or "ready").
+pid_t StartServer(const std::string &where, long rows, std::string &line) {
     int ready[2];
     if (pipe(ready) != 0) Die("pipe");
     pid_t pid = fork();
@@ -102,15 +116,102 @@ pid_t StartServer(const std::string &socketPath, long rows) {
         dup2(ready[1], 1);
         close(ready[0]);
         std::string count = std::to_string(rows);
-        execl(PYTHON3_PATH, PYTHON3_PATH, REPLAY_SERVER, "--unix", socketPath.c_str(), "--rows",
-              count.c_str(), "--idle", "60", static_cast<char *>(nullptr));
+        bool tcp = where == "tcp";
+        execl(PYTHON3_PATH, PYTHON3_PATH, REPLAY_SERVER, tcp ? "--tcp" : "--unix",
+              tcp ? "0" : where.c_str(), "--rows", count.c_str(), "--idle", "60",
+              static_cast<char *>(nullptr));
         _exit(127);
     }
     close(ready[1]);
-    char line[16];
-    if (read(ready[0], line, sizeof line) <= 0) Die("the replay server did not start");
+    char text[16];
+    ssize_t got = read(ready[0], text, sizeof text - 1);
     close(ready[0]);
+    if (got <= 0) Die("the replay server did not start");
+    line.assign(text, static_cast<std::size_t>(got));
+    line.erase(line.find_last_not_of("\n") + 1);
     return pid;
+}
+
+// The least "FIGURE seconds" the command printed, or a negative number
+// when it printed none, printed anything else or failed.
+double BestFigure(const std::string &command) {
+    FILE *out = popen(command.c_str(), "r");
+    if (!out) return -1;
+    double best = -1;
+    bool odd = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, out)) {
+        double seconds = 0;
+        if (std::sscanf(line, "FIGURE %lf", &seconds) != 1) {
+            std::fprintf(stderr, "wire_bench: %s", line);
+            odd = true;
+        } else if (best < 0 || seconds < best) {
+            best = seconds;
+        }
+    }
+    return pclose(out) == 0 && !odd ? best : -1;
+}
+
+std::string Quoted(const std::string &text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted += '\'';
+}
+
+// A REXX script at `path` that runs `body` kRepeats times, printing the
+// seconds of each as "FIGURE seconds" (`before` runs first, untimed).
+void WriteScript(const std::string &path, const std::string &before, const std::string &body) {
+    std::ofstream script(path);
+    script << before << "do round = 1 to " << kRepeats << "\n  drop q.\n  call time 'R'\n"
+           << body << "  say 'FIGURE' time('E')\nend\n";
+    if (!script) Die(std::string("cannot write ").append(path));
+}
+
+// Runs the script at `path` with `program`: its best figure.
+double RunScript(const char *program, const std::string &path) {
+    return BestFigure(Quoted(program).append(" ").append(Quoted(path)));
+}
+
+// SQLCOMMAND of the bench's rows from `host` into stem Q., in the launcher:
+// its best time inside the script.
+double TimeSqlCommand(const std::string &dir, const std::string &host, long rows) {
+    std::string path = dir + "/sqlcommand.rexx";
+    std::ostringstream connect, body;
+    connect << "if sqlconnect('B', , , 'bench', " << Quoted(host)
+            << ") <> 0 then do; say 'cannot connect' sqlca.sqlerrm; exit 1; end\n";
+    body << "  if sqlcommand('Q', 'select id, name, price, day from bench') <> 0 | q.id.0 <> "
+         << rows << " then say 'select failed' sqlca.sqlerrm\n";
+    WriteScript(path, connect.str(), body.str());
+    return RunScript(DORVAK_LAUNCHER, path);
+}
+
+// Plain REXX assigning the values the replay server sends to the variables
+// SQLCOMMAND sets; -1 without a regina program.
+double TimePlainRexx(const std::string &dir, long rows) {
+#ifdef REGINA_PROGRAM
+    std::string path = dir + "/plain.rexx";
+    std::ostringstream body;
+    body << "  do i = 0 to " << rows - 1 << "\n    q.ID.i = i\n"
+         << "    q.NAME.i = 'name' right(i, 6, 0)\n    q.PRICE.i = i // 1000 || '.25'\n"
+         << "    q.DAY.i = '2024-12-' || right(i // 28 + 1, 2, 0)\n  end\n";
+    for (const char *column : {"ID", "NAME", "PRICE", "DAY"})
+        body << "  q." << column << ".0 = " << rows << "\n";
+    WriteScript(path, "", body.str());
+    return RunScript(REGINA_PROGRAM, path);
+#else
+    (void)dir;
+    (void)rows;
+    return -1;
+#endif
+}
+
+void PrintFill(const char *what, double fill, const Run &read) {
+    if (fill < 0) {
+        std::printf("  %-14s SQLCOMMAND failed\n", what);
+        return;
+    }
+    std::printf("  %-14s SQLCOMMAND %8.4f s   C-level read %8.4f s   %6.2fx\n", what, fill,
+                read.seconds, fill / read.seconds);
 }
 
 }  // namespace
@@ -125,7 +226,10 @@ int main(int argc, char **argv) {
     if (!mkdtemp(pattern)) Die("mkdtemp");
     std::string dir = pattern;
     std::string socketPath = dir + "/msqld.sock";
-    pid_t server = StartServer(socketPath, rows);
+    std::string ready, port;
+    pid_t server = StartServer(socketPath, rows, ready);
+    pid_t tcpServer = StartServer("tcp", rows, port);
+    setenv("MSQL_TCP_PORT", port.c_str(), 1);
 
     // The embedded engine with the same rows the replay server sends.
     setenv("MSQL_DATA_DIR", (dir + "/data").c_str(), 1);
@@ -147,19 +251,37 @@ int main(int argc, char **argv) {
 
     int remote = msqlConnect(socketPath.c_str());
     if (remote < 0 || msqlSelectDB(remote, "bench") < 0) Die("replay server");
+    int tcp = msqlConnect("127.0.0.1");
+    if (tcp < 0 || msqlSelectDB(tcp, "bench") < 0) Die("replay server over TCP");
 
     std::printf("%ld rows x 4 columns, best of %d\n", rows, kRepeats);
+    const std::string select = "select id, name, price, day from bench";
     Run embedded = TimeSelect(local, "SELECT id, name, price, day FROM bench");
-    Run wire = TimeSelect(remote, "select id, name, price, day from bench");
+    Run wire = TimeSelect(remote, select);
+    Run wireTcp = TimeSelect(tcp, select);
     Print("embedded engine (SQLite)", embedded, false);
     Print("mSQL protocol, UNIX socket", wire, true);
+    Print("mSQL protocol, TCP", wireTcp, true);
     std::printf("%-38s time ratio %.2f (below 1: the wire is faster)\n", "",
                 wire.seconds / embedded.seconds);
-
+    msqlClose(tcp);
     msqlClose(remote);
     msqlClose(local);
+
+    std::printf("into a stem (SQLCOMMAND timed in the script) beside the C-level read:\n");
+    PrintFill("UNIX socket", TimeSqlCommand(dir, socketPath, rows), wire);
+    PrintFill("TCP", TimeSqlCommand(dir, "127.0.0.1", rows), wireTcp);
+    double plain = TimePlainRexx(dir, rows);
+    if (plain >= 0)
+        std::printf(
+            "  %-14s the same values assigned by plain REXX %8.4f s (%.2fx the UNIX "
+            "socket's read)\n",
+            "regina", plain, plain / wire.seconds);
+
     kill(server, SIGTERM);
+    kill(tcpServer, SIGTERM);
     waitpid(server, nullptr, 0);
+    waitpid(tcpServer, nullptr, 0);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -68,7 +68,7 @@ Timeouts TimeoutsFromEnvironment() {
 void WireSocket::StartCall(long long ms, std::string expired) {
     callDeadline_ = DeadlineIn(ms);
     expired_ = std::move(expired);
-    interruptsAt_ = InterruptCount();
+    interruptsAt_ = InterruptBaseline();
     interrupted_ = false;
     received_ = 0;
 }

@@ -114,7 +114,6 @@ bool WireEngine::FailClosed(std::string error) {
 
 bool WireEngine::Request(int code, std::string_view args) {
     if (!socket_.IsOpen()) return Fail(wire::kGoneAway);
-    interrupted_.store(false);
     // Every reply so far was read whole: what waits now would be taken as
     // the answer to this request.
     if (socket_.HasUnasked())

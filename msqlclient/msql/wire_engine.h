@@ -37,6 +37,7 @@ public:
 
     const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
+    void CallStarts() override { interrupted_.store(false); }
     void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;

@@ -139,7 +139,7 @@ PGconn *PgConnectOptions::Connect(const std::string &database, std::string &erro
     }
     const int seconds = ConnectTimeoutSeconds();
     const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    const unsigned interrupts = InterruptCount();
+    const unsigned interrupts = InterruptBaseline();
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
     while (PQstatus(conn) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
            polling != PGRES_POLLING_FAILED) {

@@ -1,6 +1,7 @@
 // insert_rows.cpp - many rows into a PostgreSQL table at once: one COPY
 // FROM STDIN, in its text format, inside a transaction of its own or a
 // savepoint of the open one, so that the rows go in all or none.
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,31 +13,47 @@ namespace {
 constexpr const char *kSavepoint = "msql_insert_rows";
 
 // A value in COPY's text format: the backslash, the line end and the
-// field separator escaped.
+// field separator escaped; the runs between them appended whole.
 void AppendCopyValue(std::string &data, const BindValue &value) {
     if (value.isNull) {
         data += "\\N";
         return;
     }
-    for (char c : value.text) {
-        switch (c) {
-            case '\\':
-                data += "\\\\";
-                break;
-            case '\n':
-                data += "\\n";
-                break;
-            case '\r':
-                data += "\\r";
-                break;
-            case '\t':
-                data += "\\t";
-                break;
-            default:
-                data += c;
+    const std::string_view text = value.text;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char *escape = c == '\\'   ? "\\\\"
+                             : c == '\n' ? "\\n"
+                             : c == '\r' ? "\\r"
+                             : c == '\t' ? "\\t"
+                                         : nullptr;
+        if (!escape) continue;
+        data.append(text, from, i - from).append(escape, 2);
+        from = i + 1;
+    }
+    data.append(text, from);
+}
+
+// The rows as COPY's text, a line a row, values apart by tabs.
+class CopyRows final : public CopySource {
+public:
+    CopyRows(std::span<const BindValue> values, std::size_t width)
+        : values_(values), width_(width) {}
+
+    void Next(std::string &piece) override {
+        while (next_ < values_.size() && piece.size() < kCopyPiece) {
+            AppendCopyValue(piece, values_[next_]);
+            ++next_;
+            piece += next_ % width_ == 0 ? '\n' : '\t';
         }
     }
-}
+
+private:
+    std::span<const BindValue> values_;
+    std::size_t width_;
+    std::size_t next_ = 0;  // the value to write next
+};
 
 }  // namespace
 
@@ -51,10 +68,9 @@ long long PgEngine::InsertRows(std::string_view table, std::span<const std::stri
         return FailQuery("The rows do not have one value for each field");
     const long long rows = static_cast<long long>(values.size() / width);
     if (rows == 0) return 0;
-    std::string data;
+    // COPY's text cannot hold a NUL either: the row that has one is
+    // refused as a bound INSERT of it is, before anything is sent.
     for (std::size_t i = 0; i < values.size(); ++i) {
-        // COPY's text cannot hold a NUL either: the row that has one is
-        // refused as a bound INSERT of it is, before anything is sent.
         if (!values[i].isNull && values[i].text.find('\0') != std::string_view::npos) {
             const std::size_t row = i / width;
             Engine::InsertRows(table, columns, width, values.subspan(row * width, width),
@@ -62,9 +78,8 @@ long long PgEngine::InsertRows(std::string_view table, std::span<const std::stri
             failedRow = static_cast<long long>(row) + 1;
             return -1;
         }
-        AppendCopyValue(data, values[i]);
-        data += (i + 1) % width == 0 ? '\n' : '\t';
     }
+    CopyRows data(values, width);
     std::string copy = "COPY ";
     copy += table;
     if (!columns.empty()) {

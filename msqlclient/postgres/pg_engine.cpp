@@ -248,7 +248,7 @@ bool PgEngine::FailFromResult(const PGresult *result, std::string_view sent) {
 }
 
 PgResultPtr PgEngine::Run(const std::string &text, const std::vector<const char *> &values,
-                          const std::string *copyIn) {
+                          CopySource *copyIn) {
     return Await(
         text,
         [&](PGconn *conn) {
@@ -290,7 +290,7 @@ const std::string *PgEngine::NameFor(const std::string &text) {
 }
 
 template <typename Send>
-PgResultPtr PgEngine::Await(const std::string &text, Send send, const std::string *copyIn) {
+PgResultPtr PgEngine::Await(const std::string &text, Send send, CopySource *copyIn) {
     PgCall call;
     if (!Start(send, false, call)) return nullptr;
     call.copyIn = copyIn;
@@ -405,21 +405,29 @@ PgResultPtr PgEngine::Settle(PgCall &call, const std::string &text) {
     }
 }
 
-WaitOutcome PgEngine::SendCopyData(const std::string &data, Deadline deadline,
+WaitOutcome PgEngine::SendCopyData(CopySource &data, Deadline deadline,
                                    const std::atomic<bool> *stop) {
     PGconn *conn = conn_.get();
-    // In pieces, so that libpq's buffer stays small; 0 from libpq means
-    // its buffer is full until some of it is sent.
-    constexpr std::size_t kPiece = 1 << 16;
+    // At most a piece's size at a time (a piece holding a long value is
+    // sent in parts), so that libpq's buffer stays small; 0 from libpq
+    // means its buffer is full until some of it is sent.
+    std::string &piece = copyPiece_;
+    piece.clear();
+    data.Next(piece);
     std::size_t from = 0;
     for (;;) {
-        const std::size_t piece = std::min(kPiece, data.size() - from);
-        int sent = piece > 0 ? PQputCopyData(conn, data.data() + from, static_cast<int>(piece))
-                             : PQputCopyEnd(conn, nullptr);
+        const std::size_t part = std::min(CopySource::kCopyPiece, piece.size() - from);
+        int sent = part > 0 ? PQputCopyData(conn, piece.data() + from, static_cast<int>(part))
+                            : PQputCopyEnd(conn, nullptr);
         if (sent < 0) return WaitOutcome::Broken;
         if (sent > 0) {
-            if (piece == 0) return WaitOutcome::Ready;
-            from += piece;
+            if (part == 0) return WaitOutcome::Ready;
+            from += part;
+            if (from == piece.size()) {
+                piece.clear();
+                from = 0;
+                data.Next(piece);
+            }
             continue;
         }
         WaitOutcome outcome = WaitToSend(conn, deadline, stop);

@@ -22,12 +22,24 @@ namespace msql {
 
 class PgRows;
 
+// The data of a COPY ... FROM STDIN, made a piece at a time while it is
+// sent, so that the server takes in the first rows while the rest are
+// still being written.
+class CopySource {
+public:
+    virtual ~CopySource() = default;
+    // Appends the next piece (of about kCopyPiece bytes) to `piece`; none
+    // once the data is done.
+    virtual void Next(std::string &piece) = 0;
+    static constexpr std::size_t kCopyPiece = 1 << 16;
+};
+
 // One statement's results being read.
 struct PgCall {
     Deadline deadline{};
-    bool cancelled = false;               // the server was asked to cancel it
-    PgResultPtr kept;                     // the first failure, else the last result
-    const std::string *copyIn = nullptr;  // the data of a COPY ... FROM STDIN, if any
+    bool cancelled = false;        // the server was asked to cancel it
+    PgResultPtr kept;              // the first failure, else the last result
+    CopySource *copyIn = nullptr;  // the data of a COPY ... FROM STDIN, if any
 };
 
 class PgEngine final : public Engine {
@@ -44,6 +56,7 @@ public:
                       ResultPtr &result) override;
     long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
                      std::unique_ptr<RowFeed> &rows) override;
+    void CallStarts() override { interrupted_.store(false); }
     void Interrupt() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
@@ -54,6 +67,10 @@ public:
     bool ListTables(ResultPtr &result) override;
     bool ListFields(std::string_view table, ResultPtr &result) override;
     bool ListIndex(std::string_view table, std::string_view index, ResultPtr &result) override;
+    bool CreateTable(std::string_view table, std::span<const m_field_def> fields) override;
+    bool CreateSequence(std::string_view table, long long step, long long value) override;
+    bool ListDefinedFields(std::string_view table, ResultPtr &result) override;
+    int TableSequence(std::string_view table, long long &step, long long &value) override;
     bool CreateDatabase(std::string_view name) override;
     bool DropDatabase(std::string_view name) override;
     bool CopyDatabase(std::string_view from, std::string_view to) override;
@@ -74,11 +91,11 @@ private:
     // failure, with the error set and a broken connection closed.
     // A COPY ... FROM STDIN gets `copyIn` as its data (none: it fails).
     PgResultPtr Run(const std::string &text, const std::vector<const char *> &values = {},
-                    const std::string *copyIn = nullptr);
+                    CopySource *copyIn = nullptr);
     // Run for what `send` sends on the connection (a PQsend... call, true
     // when it went out) to run `text`, which a failure's message quotes.
     template <typename Send>
-    PgResultPtr Await(const std::string &text, Send send, const std::string *copyIn = nullptr);
+    PgResultPtr Await(const std::string &text, Send send, CopySource *copyIn = nullptr);
     // The parts of Await: sending (with `rowByRow`, each row of a query
     // comes as a result of its own), reading the results, and the outcome.
     template <typename Send>
@@ -102,8 +119,7 @@ private:
     // read away when it still runs (see single_row_feed.h).
     void EndRows(PgRows &rows);
     // Sends `data` and the end of a COPY's data; Ready when all went.
-    WaitOutcome SendCopyData(const std::string &data, Deadline deadline,
-                             const std::atomic<bool> *stop);
+    WaitOutcome SendCopyData(CopySource &data, Deadline deadline, const std::atomic<bool> *stop);
     // The server's name of the statement `text` (placemarkers numbered) run
     // now with bound values: "" to run it unnamed; null having failed to
     // prepare it, with the error set.
@@ -170,6 +186,7 @@ private:
     std::atomic<bool> interrupted_{false};
     EngineIdentity identity_;
     PgRows *following_ = nullptr;  // the streamed query that has the connection
+    std::string copyPiece_;        // the piece of COPY text being sent
 };
 
 }  // namespace msql

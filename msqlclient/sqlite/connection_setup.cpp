@@ -90,7 +90,8 @@ std::optional<std::string> Refusal(int action, const char *first, const char *se
 // triggers and views it makes, changes or drops. Reading them does no harm
 // (`SELECT *` of SQLite reads the hidden columns too). A DROP TABLE drops
 // the front end's triggers and indexes of that table with it. The tables a
-// statement deletes from are noted in `state`.
+// statement deletes from, and those it writes when asked, are noted in
+// `state`.
 std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, const char *first,
                                            const char *second) {
     const char *names[2] = {nullptr, nullptr};
@@ -104,9 +105,12 @@ std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, c
             if (first) state.deleting.emplace_back(first);
             names[0] = first;
             break;
+        case SQLITE_INSERT:
+            if (first && state.notesWrites) state.writing.emplace_back(first);
+            names[0] = first;
+            break;
         case SQLITE_CREATE_TABLE:
         case SQLITE_CREATE_TEMP_TABLE:
-        case SQLITE_INSERT:
         case SQLITE_CREATE_VIEW:
         case SQLITE_CREATE_TEMP_VIEW:
         case SQLITE_DROP_VIEW:
@@ -122,6 +126,10 @@ std::optional<std::string> ReservedRefusal(AuthorizerState &state, int action, c
             names[1] = second;
             break;
         case SQLITE_UPDATE:
+            if (first && state.notesWrites) state.writing.emplace_back(first);
+            names[0] = first;
+            names[1] = second;
+            break;
         case SQLITE_CREATE_INDEX:
         case SQLITE_CREATE_TEMP_INDEX:
         case SQLITE_CREATE_TRIGGER:
@@ -149,9 +157,10 @@ int Authorize(void *context, int action, const char *first, const char *second, 
     auto *state = static_cast<AuthorizerState *>(context);
     try {
         std::optional<std::string> refusal = Refusal(action, first, second);
-        // The front end's own triggers and views may reach its tables.
-        if (!refusal && state->userText && !inner)
-            refusal = ReservedRefusal(*state, action, first, second);
+        // The front end's own triggers and views may reach its tables; a
+        // user's trigger, fired by any statement, may not.
+        bool users = inner ? !lang::IsReservedName(inner) : state->userText;
+        if (!refusal && users) refusal = ReservedRefusal(*state, action, first, second);
         if (!refusal) return SQLITE_OK;
         state->refusal = std::move(*refusal);
     } catch (const std::bad_alloc &) {

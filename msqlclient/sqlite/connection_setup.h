@@ -26,6 +26,8 @@ struct AuthorizerState {
     bool userText = false;              // that statement is a user's text as written
     std::string dropping;               // the table its DROP TABLE drops
     std::vector<std::string> deleting;  // the tables it deletes from itself
+    bool notesWrites = false;           // whether to note in `writing`
+    std::vector<std::string> writing;   // the tables it inserts into or updates
 };
 
 // Gives `db` the engine's settings (bounded waiting, WAL journaling with

@@ -132,7 +132,7 @@ bool DatabaseLock::Take(const std::string &databaseFile, std::string_view name, 
         return false;
     }
     Deadline deadline = DeadlineIn(waitMs);
-    unsigned interrupts = InterruptCount();  // a signal ends the wait
+    unsigned interrupts = InterruptBaseline();  // a signal ends the wait
     while (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         bool held = errno == EWOULDBLOCK;
         if (errno == EINTR) continue;

@@ -27,11 +27,13 @@ using Clock = std::chrono::steady_clock;
 
 // The word at `text` (letters and '_'), and `text` moved past it and the
 // filler after it.
-std::string_view NextWord(const char *&text) {
-    const char *start = text;
-    while (std::isalpha(static_cast<unsigned char>(*text)) || *text == '_') ++text;
-    std::string_view word(start, static_cast<std::size_t>(text - start));
-    text = SkipFiller(text);
+std::string_view NextWord(std::string_view &text) {
+    std::size_t length = 0;
+    while (length < text.size() &&
+           (std::isalpha(static_cast<unsigned char>(text[length])) || text[length] == '_'))
+        ++length;
+    std::string_view word = text.substr(0, length);
+    text = SkipFiller(text.substr(length));
     return word;
 }
 
@@ -43,7 +45,7 @@ bool Is(std::string_view word, std::string_view keyword) {
 // What a statement does to the transaction the script opens.
 enum class Control { kOther, kBegin, kEnd };
 
-Control ControlOf(const char *text, bool &mayWrite) {
+Control ControlOf(std::string_view text, bool &mayWrite) {
     std::string_view first = NextWord(text);
     std::string_view second = NextWord(text);
     std::string_view third = NextWord(text);
@@ -59,7 +61,6 @@ Control ControlOf(const char *text, bool &mayWrite) {
 }  // namespace
 
 void SqliteEngine::StartWaits() {
-    interrupted_.store(false);
     waitStart_ = {};
     waited_ = {};
 }
@@ -76,6 +77,11 @@ bool SqliteEngine::WaitForLock(int attempt) {
 
 int SqliteEngine::OnBusy(void *engine, int attempt) {
     return static_cast<SqliteEngine *>(engine)->WaitForLock(attempt) ? 1 : 0;
+}
+
+int SqliteEngine::OnProgress(void *engine) {
+    return static_cast<SqliteEngine *>(engine)->interrupted_.load(std::memory_order_relaxed) ? 1
+                                                                                             : 0;
 }
 
 std::string SqliteEngine::BusyMessage(std::string_view name) const {
@@ -110,7 +116,7 @@ bool SqliteEngine::OpenPendingTransaction(bool mayWrite) {
     return true;
 }
 
-bool SqliteEngine::TransactionControl(const char *text, long long &count) {
+bool SqliteEngine::TransactionControl(std::string_view text, long long &count) {
     count = 0;
     if (transactionOpen_ && !beginPending_) return false;
     bool mayWrite = true;

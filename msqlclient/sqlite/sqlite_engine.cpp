@@ -30,6 +30,7 @@
 #include "msqlclient/sqlite/handles.h"
 #include "msqlclient/sqlite/stepped_rows.h"
 #include "msqlclient/sql_filler.h"
+#include "support/ascii.h"
 
 namespace msql {
 namespace {
@@ -189,6 +190,7 @@ bool SqliteEngine::SelectDatabase(std::string_view name) {
     }
     db_ = std::move(db);
     sqlite3_commit_hook(db_.get(), OnCommit, this);
+    sqlite3_progress_handler(db_.get(), kProgressSteps, OnProgress, this);
     open_.store(db_.get());
     name_ = name;
     path_ = std::move(path);
@@ -318,10 +320,30 @@ long long SqliteEngine::Stream(std::string_view query, std::span<const BindValue
     return Run(query, values, result, &rows);
 }
 
+namespace {
+
+// Whether `text` holds the word REPLACE in any case (maybe in a string or
+// as a function's name: then a note is made that was not needed).
+bool MayReplace(std::string_view text) {
+    constexpr std::string_view kWord = "replace";
+    for (std::size_t at = text.find_first_of("rR"); at != std::string_view::npos;
+         at = text.find_first_of("rR", at + 1)) {
+        std::size_t i = 0;
+        while (i < kWord.size() && at + i < text.size() && ToAsciiLower(text[at + i]) == kWord[i])
+            ++i;
+        if (i == kWord.size()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> values,
                             ResultPtr &result, std::unique_ptr<RowFeed> *rows) {
     result.reset();
     if (!db_) return FailQuery("No database selected");
+    // Interrupted as it started (a signal just before it).
+    if (interrupted_.load()) return FailQuery("interrupted");
     StartWaits();
     sqlite3 *db = db_.get();
     transactionOpen_ = !sqlite3_get_autocommit(db);
@@ -338,11 +360,11 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // read before it holds.
     long long version = transactionOpen_ && versionHeld_ >= 0 ? versionHeld_ : SchemaVersion();
     versionHeld_ = -1;
-    const std::string owned(query);  // the parser wants a terminated text
-    const char *start = SkipFiller(owned.c_str());
+    // Read where it lies: a long text is not copied to be read.
+    std::string_view start = SkipFiller(query);
     // A statement is kept by its text as the front end reads it, and one
     // whose literals were lifted serves every text that differs only there.
-    std::string_view text(start);
+    std::string_view text = start;
     lang::TextLiterals &literals = literals_;
     // The same text again (a query run in a loop) is split as it was; a
     // text too long to be kept is not split at all.
@@ -377,7 +399,7 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     }
     numberedAfter_ = 0;
 
-    if (!*start) return FailQuery("Query is empty");
+    if (start.empty()) return FailQuery("Query is empty");
     if (long long count; TransactionControl(start, count)) return count;
 
     // mSQL's language, made ready for SQLite (a definition is made by then).
@@ -390,7 +412,7 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
         return 1;
     }
     bool translated = !mine.sql.empty();
-    if (translated) start = mine.sql.c_str();
+    if (translated) start = mine.sql;
 
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
@@ -398,16 +420,35 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // tables, columns and triggers; its translations do.
     authorizer_.userText = !translated;
     authorizer_.deleting.clear();
-    int code = sqlite3_prepare_v2(db, start, -1, &raw, &tail);
+    authorizer_.writing.clear();
+    // REPLACE deletes the rows in its way without firing their triggers, so
+    // a text that may name it (SQLite's own, passed on) notes what it writes.
+    const bool replaces = !translated && MayReplace(start);
+    authorizer_.notesWrites = replaces;
+    authorizer_.refusal.clear();  // one of the front end's own reads may have left one
+    // A translation is given with its terminator, which spares SQLite a copy
+    // of its own of a text it cannot tell is terminated.
+    std::size_t length = start.size() + (translated ? 1 : 0);
+    if (length > static_cast<std::size_t>(INT_MAX)) return FailQuery(sqlite3_errstr(SQLITE_TOOBIG));
+    int code = sqlite3_prepare_v2(db, start.data(), static_cast<int>(length), &raw, &tail);
     authorizer_.userText = false;
+    authorizer_.notesWrites = false;
     authorizer_.dropping.clear();
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
     liftedValues_ = std::move(mine.liftedValues);
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
-    if (tail && *SkipFiller(tail)) return FailQuery("Only one statement can be sent in a query");
+    std::size_t used = tail ? static_cast<std::size_t>(tail - start.data()) : start.size();
+    if (!SkipFiller(start.substr(std::min(used, start.size()))).empty())
+        return FailQuery("Only one statement can be sent in a query");
+    // The statement holds its own copy of what it runs: a long translation
+    // need not stay beside it.
+    std::string().swap(mine.sql);
     // WITH ... DELETE, DELETE ... RETURNING: mSQL's DELETE notes this itself.
+    if (replaces)
+        authorizer_.deleting.insert(authorizer_.deleting.end(), authorizer_.writing.begin(),
+                                    authorizer_.writing.end());
     for (const std::string &table : authorizer_.deleting)
         if (std::string refused; !lang::NoteDeletes(db, table, refused))
             return FailQuery(EngineText(std::move(refused)));

@@ -33,6 +33,7 @@ public:
     const EngineIdentity &Identity() const override { return identity_; }
     bool SequenceInfo(std::string_view table, int &step, int &value) override;
     bool SelectDatabase(std::string_view name) override;
+    void CallStarts() override { interrupted_.store(false); }
     void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
@@ -117,6 +118,9 @@ private:
     long long SchemaVersion();
     // Longer texts are compiled afresh each time: a long text is rarely run twice.
     static constexpr std::size_t kLongestKeptText = 8192;
+    // How many of SQLite's virtual machine steps pass between two looks of
+    // the progress handler: a small fraction of a millisecond.
+    static constexpr int kProgressSteps = 1000;
 
     // Closes the database, if one is open, once no interrupt can reach it.
     void CloseDatabase();
@@ -125,6 +129,10 @@ private:
     // one call shares one deadline, kBusyTimeoutMs after the call's first
     // wait, and ends at once when the call is interrupted.
     static int OnBusy(void *engine, int attempt);
+    // SQLite's progress handler: stops the statement once the call is
+    // interrupted. sqlite3_interrupt alone forgets an interrupt that comes
+    // while no statement of the connection is stepping (before the first).
+    static int OnProgress(void *engine);
     // Waits a little before the next attempt: false when the deadline has
     // passed or the call was interrupted.
     bool WaitForLock(int attempt);
@@ -140,10 +148,10 @@ private:
     // transaction's first statement, as BEGIN IMMEDIATE when that statement
     // may write: the write lock is then waited for as a single statement
     // waits, where upgrading a read transaction would fail at once. True
-    // when `text` (a terminated text, past its filler) was such a statement
-    // and was dealt with, or the pending transaction could not be opened;
-    // `count` then is the outcome.
-    bool TransactionControl(const char *text, long long &count);
+    // when `text` (past its filler) was such a statement and was dealt
+    // with, or the pending transaction could not be opened; `count` then is
+    // the outcome.
+    bool TransactionControl(std::string_view text, long long &count);
     // Opens the transaction a script's BEGIN left pending, for a statement
     // that may write or only reads; false, having failed, when it cannot.
     bool OpenPendingTransaction(bool mayWrite);

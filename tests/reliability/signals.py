@@ -180,6 +180,23 @@ def main():
                                               signal.SIGINT)
         tally.check("a script that traps the halt", check(work, code, out, err, took, 5,
                                                           halted="halted: -1 interrupted"))
+        # A signal while the script's own code runs is the interpreter's
+        # halt: the trap's statements run as usual.
+        looping = ("signal on halt\n"
+                   "call SQLCONNECT 'C', , , 'sig'\n"
+                   "call SQLCOMMAND 'INSERT INTO t VALUES (-1), (-2), (-3)'\n"
+                   "say 'started'\n"
+                   "do i = 1 to %d; end\n"
+                   "say 'ran to its end:' i\n"
+                   "exit 0\n"
+                   "halt: say 'halted:' SQLCOMMAND('N', 'SELECT count(*) AS c FROM t') n.c.1;"
+                   " exit 5\n" % (ROWS * 10))
+        script = work.write("case.rexx", looping)
+        fresh(work)
+        code, out, err, took = interrupted_run(work, work.launcher([script]), work.env(),
+                                              signal.SIGINT)
+        tally.check("a halt trap's statement after a signal in REXX code",
+                    check(work, code, out, err, took, 5, halted="halted: 0 3"))
         # A fill of rows read before the signal stops part way: STEM.0 is
         # never set, so the trap sees that the fill did not end.
         rows = 200000 if args.wrap else 3000000

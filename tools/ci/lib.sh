@@ -1,10 +1,10 @@
 # lib.sh - what the reliability scripts of tools/ci share; sourced, not run.
 # Puts the shell in the source tree's root and sets JOBS to the number of
-# processors.
+# processors, unless JOBS is set already (a shared machine).
 
 cd "$(dirname "$0")/../.."
 ROOT=$(pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Installs Debian packages for commands that are missing, when we may
 # (root with apt-get); otherwise says what is missing and stops.

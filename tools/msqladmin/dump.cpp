@@ -9,7 +9,6 @@
 #include "msqlclient/admin.h"
 #include "tools/msqladmin/commands.h"
 #include "tools/msqladmin/dump_format.h"
-#include "tools/msqladmin/pg_mapping.h"
 #include "tools/msqladmin/progress.h"
 #include "tools/msqladmin/worker.h"
 
@@ -47,10 +46,12 @@ struct Index {
     std::vector<std::string> keys;
 };
 
-// The fields and indexes of `table`; false having told why.
-bool ReadSchema(const Session &session, const std::string &table, std::vector<dump::Field> &fields,
-                std::vector<Index> &indexes) {
-    Result listed(msqlListFields(session.Sock(), table.c_str()));
+// The fields and indexes of `table`, each field's type as its definition
+// gave it, and a comment line for each field of a type of the engine's
+// own that mSQL has none for; false having told why.
+bool ReadSchema(const Session &session, const std::string &table, const char *engine,
+                std::vector<dump::Field> &fields, std::vector<Index> &indexes, std::string &notes) {
+    Result listed(msqlListDefinedFields(session.Sock(), table.c_str()));
     if (!listed) return session.FailFromClient() == kDone;
     while (m_field *field = msqlFetchField(listed.get())) {
         if (field->type == IDX_TYPE) {
@@ -59,6 +60,19 @@ bool ReadSchema(const Session &session, const std::string &table, std::vector<du
             fields.push_back(
                 {field->name, field->type, field->length, (field->flags & NOT_NULL_FLAG) != 0});
         }
+    }
+    // A value for each field: its type of the engine's own, or NULL.
+    const m_row natives = msqlFetchRow(listed.get());
+    msqlFieldSeek(listed.get(), 0);
+    for (int i = 0; natives && i < msqlNumFields(listed.get()); ++i) {
+        const m_field *field = msqlFetchField(listed.get());
+        if (field && natives[i])
+            notes.append("# Field '")
+                .append(field->name)
+                .append("' has the ")
+                .append(engine)
+                .append(" type ")
+                .append(natives[i]) += ", dumped as TEXT\n";
     }
     for (Index &index : indexes) {
         Result rows(msqlListIndex(session.Sock(), table.c_str(), index.name.c_str()));
@@ -206,32 +220,19 @@ bool DumpRows(const Session &session, const std::string &table,
     }
 }
 
-bool DumpTable(const Session &session, const std::string &table, Paging paging, bool postgres,
+bool DumpTable(const Session &session, const std::string &table, Paging paging, const char *engine,
                Output &out, Progress &progress) {
     std::vector<dump::Field> fields;
     std::vector<Index> indexes;
-    if (!ReadSchema(session, table, fields, indexes)) return false;
-    // PostgreSQL's catalogue tells the types a load made (and the types
-    // mSQL has no counterpart for) and the sequence.
     std::string notes;
-    bool sequenced = false;
+    if (!ReadSchema(session, table, engine, fields, indexes, notes)) return false;
     long long step = 0, value = 0;
-    if (postgres) {
-        std::vector<pg::Column> columns;
-        if (!pg::ReadColumns(session, table, columns) ||
-            !pg::ReadSequence(session, table, sequenced, step, value))
-            return false;
-        pg::RestoreTypes(fields, columns, notes);
-    } else if (m_seq *sequence = msqlGetSequenceInfo(session.Sock(), table.c_str())) {
-        sequenced = true;
-        step = sequence->step;
-        value = sequence->value;
-        std::free(sequence);
-    }
+    const int sequenced = msqlTableSequence(session.Sock(), table.c_str(), &step, &value);
+    if (sequenced < 0) return session.FailFromClient() == kDone;
     std::string &text = out.Text();
     text += "\n#\n# Table structure for table '" + table + "'\n" + notes + "#\n";
     dump::AppendCreateTable(text, table, fields);
-    if (sequenced) dump::AppendSequence(text, table, step, value);
+    if (sequenced > 0) dump::AppendSequence(text, table, step, value);
     for (const Index &index : indexes)
         dump::AppendIndex(text, index.name, table, index.unique, index.keys);
     text += "\n#\n# Dumping data for table '" + table + "'\n#\n\n";
@@ -261,8 +262,8 @@ int Dump(const Options &options, const std::vector<std::string> &args) {
                  "\n#--------------------------------------------------------\n\n";
     // An engine in this process reads a page of rows by _rowid at little
     // cost; a server with transactions pages through a cursor. Both keep
-    // one snapshot in a transaction. A server without transactions (mSQL)
-    // gives each table's rows in one result.
+    // one snapshot in a transaction. A server without transactions gives
+    // each table's rows in one result.
     m_engine_info engine{};
     if (msqlGetEngineInfo(session.Sock(), &engine) < 0) return session.FailFromClient();
     const Paging paging = !engine.transactions    ? Paging::kWhole
@@ -275,7 +276,7 @@ int Dump(const Options &options, const std::vector<std::string> &args) {
         msqlQuery(session.Sock(), "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY") < 0)
         return session.FailFromClient();
     for (const std::string &table : tables)
-        if (!DumpTable(session, table, paging, pg::IsPostgres(engine), out, progress))
+        if (!DumpTable(session, table, paging, engine.name ? engine.name : "", out, progress))
             return kFailed;
     if (paging != Paging::kWhole && msqlCommit(session.Sock()) < 0) return session.FailFromClient();
     if (!out.Done()) return Fail("cannot write the standard output");

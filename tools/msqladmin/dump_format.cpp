@@ -5,77 +5,10 @@
 #include <charconv>
 #include <string>
 
+#include "msqlclient/definitions.h"
+
 namespace dump {
 namespace {
-
-// mSQL's type codes (msql.h), kept here so that the format stands alone.
-enum : int {
-    kInt = 1,
-    kChar = 2,
-    kReal = 3,
-    kText = 6,
-    kDate = 7,
-    kUint = 8,
-    kMoney = 9,
-    kTime = 10,
-    kIpv4 = 11,
-    kInt64 = 12,
-    kUint64 = 13,
-    kInt8 = 14,
-    kInt16 = 15,
-    kUint8 = 16,
-    kUint16 = 17,
-    kByte = 18,
-    kCidr4 = 19,
-    kCidr6 = 20,
-    kMillitime = 21,
-    kDatetime = 22,
-    kMillidatetime = 23,
-    kIpv6 = 24,
-};
-
-// The names as the mSQL server's catalogue gives them (IPv4 as its
-// messages write it); the first of a code is the one written.
-struct TypeName {
-    const char *name;  // as written; read in any case
-    int code;
-    bool sized;   // written with its length
-    bool quoted;  // its values are texts
-};
-
-constexpr TypeName kTypes[] = {
-    {"INT", kInt, false, false},
-    {"UINT", kUint, false, false},
-    {"INT8", kInt8, false, false},
-    {"INT16", kInt16, false, false},
-    {"INT64", kInt64, false, false},
-    {"UINT8", kUint8, false, false},
-    {"UINT16", kUint16, false, false},
-    {"UINT64", kUint64, false, false},
-    {"REAL", kReal, false, false},
-    {"MONEY", kMoney, false, false},
-    {"DATE", kDate, false, true},
-    {"TIME", kTime, false, true},
-    {"DATETIME", kDatetime, false, true},
-    {"MILLITIME", kMillitime, false, true},
-    {"MILLIDATETIME", kMillidatetime, false, true},
-    {"CHAR", kChar, true, true},
-    {"TEXT", kText, true, true},
-    {"BYTE", kByte, true, true},
-    {"IPv4", kIpv4, false, true},
-    {"IPV6", kIpv6, false, true},
-    {"CIDR4", kCidr4, false, true},
-    {"CIDR6", kCidr6, false, true},
-    // Read only: names people write for the types above.
-    {"CIDR", kCidr4, false, true},
-    {"IPADDR", kIpv4, false, true},
-};
-
-const TypeName *FindCode(int code) {
-    for (const TypeName &type : kTypes)
-        if (type.code == code) return &type;
-    return nullptr;
-}
 
 // The character classes of the format, in ASCII whatever the locale (and
 // without the cost of the C library's calls, which a load makes per byte).
@@ -141,13 +74,16 @@ std::string_view MsqlDate(std::string_view value, std::string &scratch) {
     return scratch;
 }
 
+// The runs between the characters escaped are appended whole.
 void AppendQuoted(std::string &out, std::string_view text) {
     out += '\'';
-    for (char c : text) {
-        if (c == '\'' || c == '\\') out += '\\';
-        out += c;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\'' && text[i] != '\\') continue;
+        out.append(text, from, i - from) += '\\';
+        from = i;
     }
-    out += '\'';
+    out.append(text, from) += '\'';
 }
 
 // The tokens of one statement's text.
@@ -293,7 +229,8 @@ private:
         do {
             Field field;
             if (!Name(field.name, "a field name")) return false;
-            if (token_.kind != Token::kWord || !(field.type = TypeCode(token_.text)))
+            if (token_.kind != Token::kWord ||
+                !(field.type = msql::DefinitionTypeCode(token_.text)))
                 return Expected("a type (INT, CHAR(n), TEXT(n), REAL, DATE, ...)");
             Shift();
             if (IsPunct('(')) {
@@ -374,45 +311,23 @@ private:
 
 }  // namespace
 
-std::string TypeText(int type, int length) {
-    const TypeName *found = FindCode(type);
-    std::string text = found ? found->name : "TEXT";
-    if ((!found || found->sized) && length > 0)
-        text.append("(").append(std::to_string(length)) += ')';
-    return text;
-}
-
-int TypeCode(std::string_view name) {
-    for (const TypeName &type : kTypes)
-        if (SameNoCase(type.name, name)) return type.code;
-    return 0;
+std::vector<m_field_def> Definitions(std::span<const Field> fields) {
+    std::vector<m_field_def> definitions;
+    definitions.reserve(fields.size());
+    for (const Field &field : fields)
+        definitions.push_back(
+            {field.name.c_str(), field.type, field.length, field.notNull ? NOT_NULL_FLAG : 0});
+    return definitions;
 }
 
 void AppendCreateTable(std::string &out, std::string_view table, std::span<const Field> fields) {
-    out += CreateTableText(table, fields);
+    out += msql::CreateTableText(table, Definitions(fields));
     out += " \\g\n";
 }
 
-std::string CreateTableText(std::string_view table, std::span<const Field> fields) {
-    std::string out = "CREATE TABLE ";
-    out += table;
-    out += " (\n";
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        out += "  ";
-        out += fields[i].name;
-        out += ' ';
-        out += TypeText(fields[i].type, fields[i].length);
-        if (fields[i].notNull) out += " NOT NULL";
-        out += i + 1 < fields.size() ? ",\n" : "\n";
-    }
-    out += ')';
-    return out;
-}
-
 void AppendSequence(std::string &out, std::string_view table, long long step, long long value) {
-    out += "CREATE SEQUENCE ON ";
-    out += table;
-    out += " STEP " + std::to_string(step) + " VALUE " + std::to_string(value) + " \\g\n";
+    out += msql::CreateSequenceText(table, step, value);
+    out += " \\g\n";
 }
 
 void AppendIndex(std::string &out, std::string_view index, std::string_view table, bool unique,
@@ -443,10 +358,9 @@ void AppendInsert(std::string &out, std::string_view table, std::span<const char
             continue;
         }
         std::string_view value(values[i], lengths[i]);
-        const TypeName *type = FindCode(types[i]);
-        if (types[i] == kDate || types[i] == kDatetime || types[i] == kMillidatetime)
+        if (types[i] == DATE_TYPE || types[i] == DATETIME_TYPE || types[i] == MILLIDATETIME_TYPE)
             value = MsqlDate(value, scratch);
-        if (!type || type->quoted || !LooksNumeric(value))
+        if (msql::DefinitionTypeQuoted(types[i]) || !LooksNumeric(value))
             AppendQuoted(out, value);
         else
             out += value;

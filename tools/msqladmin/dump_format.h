@@ -8,7 +8,8 @@
 //
 // The reader also takes what people write by hand: statements over several
 // lines, blank lines, \g after any whitespace, a last statement without \g.
-// It depends on nothing but the standard library, so a fuzzer drives it.
+// It depends on nothing but the standard library and the client library's
+// type names (definitions.h), so a fuzzer drives it.
 #ifndef TOOLS_MSQLADMIN_DUMP_FORMAT_H
 #define TOOLS_MSQLADMIN_DUMP_FORMAT_H
 
@@ -20,9 +21,12 @@
 #include <string_view>
 #include <vector>
 
+#include "msqlclient/msql.h"
+
 namespace dump {
 
-// A field of CREATE TABLE: its mSQL type code (msql.h) and length.
+// A field of CREATE TABLE: its mSQL type code (msql.h) and length; the
+// type names are those of the client library's definitions.h.
 struct Field {
     std::string name;
     int type = 0;
@@ -30,15 +34,9 @@ struct Field {
     bool notNull = false;
 };
 
-// The type as the dump writes it: "CHAR(20)", "INT", "IPv4".
-std::string TypeText(int type, int length);
-// The type code of a type name as a dump or a person writes it, any case;
-// 0 for a name the format does not know.
-int TypeCode(std::string_view name);
-
-// CREATE TABLE as the dump writes it, without its \g: the type names as
-// TypeText gives them, whichever way the statement read spelled them.
-std::string CreateTableText(std::string_view table, std::span<const Field> fields);
+// The fields as the client library's definitions take them, naming the
+// fields' texts (valid while `fields` is).
+std::vector<m_field_def> Definitions(std::span<const Field> fields);
 
 // Appenders of the statements, each with its \g and line end.
 void AppendCreateTable(std::string &out, std::string_view table, std::span<const Field> fields);
@@ -47,7 +45,7 @@ void AppendIndex(std::string &out, std::string_view index, std::string_view tabl
                  std::span<const std::string> fields);
 // One row: a null value is NULL; `types[i]` is the type code of value i's
 // field. Numbers are written bare, the rest quoted; a date in ISO form
-// (1999-01-31, as PostgreSQL gives it) in mSQL's (31-Jan-1999).
+// (1999-01-31, as a server may give it) in mSQL's (31-Jan-1999).
 void AppendInsert(std::string &out, std::string_view table, std::span<const char *const> values,
                   std::span<const std::size_t> lengths, std::span<const int> types);
 

@@ -1,8 +1,9 @@
 // load.cpp - the load command: the statements of a dump (dump_format.h) on
 // standard input run on an existing database. An engine with transactions
-// takes them all or none; an mSQL server takes them one by one, and the
+// takes them all or none; one without takes them one by one, and the
 // first failure stops the load and is told with the count applied.
-// PostgreSQL gets the schema in its own types (PgCreateTable).
+// Tables and sequences go to the engine as definitions in mSQL's types
+// (msqlCreateTable, msqlCreateSequence), which it makes in its own.
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,7 +13,6 @@
 #include "msqlclient/msql.h"
 #include "tools/msqladmin/commands.h"
 #include "tools/msqladmin/dump_format.h"
-#include "tools/msqladmin/pg_mapping.h"
 #include "tools/msqladmin/progress.h"
 #include "tools/msqladmin/worker.h"
 
@@ -101,7 +101,6 @@ class Loader {
 public:
     Loader(const Session &session, const m_engine_info &engine)
         : session_(session),
-          postgres_(pg::IsPostgres(engine)),
           binds_(engine.placemarkers != 0),
           deferIndexes_(engine.transactions && engine.protoInfo > 0) {
         if (binds_ && engine.transactions) sender_ = std::make_unique<Sender>(session.Sock());
@@ -136,26 +135,24 @@ public:
 
 private:
     bool Run(const dump::Statement &statement) {
-        std::vector<std::string> texts{statement.text};
-        if (postgres_ && statement.kind == dump::Statement::kCreateTable) {
-            texts = pg::TypeComments(statement);
-            texts.insert(texts.begin(), pg::CreateTable(statement));
-        } else if (statement.kind == dump::Statement::kCreateTable) {
-            // In the names the engines know (CIDR4 for CIDR, ...).
-            texts[0] = dump::CreateTableText(statement.table, statement.fields);
-        } else if (postgres_ && statement.kind == dump::Statement::kSequence) {
-            texts[0] = pg::CreateSequence(statement);
-        }
-        for (const std::string &text : texts) {
+        const int sock = session_.Sock();
+        int outcome;
+        if (statement.kind == dump::Statement::kCreateTable) {
+            const std::vector<m_field_def> fields = dump::Definitions(statement.fields);
+            outcome = msqlCreateTable(sock, statement.table.c_str(),
+                                      static_cast<int>(fields.size()), fields.data());
+        } else if (statement.kind == dump::Statement::kSequence) {
+            outcome =
+                msqlCreateSequence(sock, statement.table.c_str(), statement.step, statement.value);
+        } else {
             // With its length: a NUL byte in the text is refused, not cut at.
-            if (msqlQueryParams(session_.Sock(), text.data(), text.size(), 0, nullptr, nullptr) <
-                0) {
-                failedLine_ = statement.line;
-                reason_ = msqlConnErrMsg(session_.Sock());
-                return false;
-            }
+            outcome = msqlQueryParams(sock, statement.text.data(), statement.text.size(), 0,
+                                      nullptr, nullptr);
         }
-        return true;
+        if (outcome >= 0) return true;
+        failedLine_ = statement.line;
+        reason_ = msqlConnErrMsg(sock);
+        return false;
     }
 
     bool RunDeferred() {
@@ -204,7 +201,6 @@ private:
     }
 
     const Session &session_;
-    bool postgres_;
     bool binds_;
     // A server with transactions builds a table's indexes once its rows
     // are in, which costs less than keeping them up row by row; a row

@@ -51,7 +51,7 @@ int Session::FailFromClient() const { return Fail(msqlGetErrMsg(nullptr)); }
 
 int PrintNames(const Session &session, Result names) {
     if (!names) return session.FailFromClient();
-    // Sorted by their bytes here: an mSQL server lists them in its own order.
+    // Sorted by their bytes here: a server lists them in its own order.
     std::vector<std::string> sorted;
     while (m_row row = msqlFetchRow(names.get()))
         if (row[0]) sorted.emplace_back(row[0]);

@@ -137,7 +137,7 @@ int Import(const Options &options, const std::vector<std::string> &args) {
         std::string reason = rows.Problem().empty() ? msqlGetErrMsg(nullptr) : rows.Problem();
         std::string where =
             failedRow > 0 ? " at line " + std::to_string(reader.RecordLine()) : std::string();
-        // A reason told in sentences (PostgreSQL's detail) ends in a full stop.
+        // A reason told in sentences (a server's detail) ends in a full stop.
         bool sentences = !reason.empty() && reason.back() == '.';
         return Fail(failed + where + ": " + reason +
                     (sentences ? " Nothing was imported" : nothing));

@@ -48,10 +48,22 @@ std::string DecimalsName(std::string_view field) {
     return name;
 }
 
-std::string ReservedNameRefusal(std::string_view name) {
+namespace {
+
+bool OwnName(std::string_view name) {
     constexpr std::string_view kOwn = "_msql_";
-    bool own = name.size() >= kOwn.size() && SameWord(name.substr(0, kOwn.size()), kOwn);
-    if (!own && name.find(':') == std::string_view::npos) return {};
+    return name.size() >= kOwn.size() && SameWord(name.substr(0, kOwn.size()), kOwn);
+}
+
+}  // namespace
+
+bool IsReservedName(std::string_view name) {
+    return OwnName(name) || name.find(':') != std::string_view::npos;
+}
+
+std::string ReservedNameRefusal(std::string_view name) {
+    if (!IsReservedName(name)) return {};
+    bool own = OwnName(name);
     std::string shown(name.substr(0, 80));
     return "Name \"" + shown +
            "\" is reserved: " + (own ? "names beginning with _msql_" : "names holding ':'") +

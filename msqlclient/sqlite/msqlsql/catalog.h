@@ -119,6 +119,10 @@ inline constexpr std::string_view kStampTrigger = "_msql_stamp_";
 // another case ("T:1") hold a ':'. Empty for a name free to use.
 std::string ReservedNameRefusal(std::string_view name);
 
+// Whether ReservedNameRefusal refuses `name`, without making its message:
+// for where nothing may be allocated.
+bool IsReservedName(std::string_view name);
+
 }  // namespace msql::lang
 
 #endif

@@ -14,7 +14,7 @@ namespace {
 // of a value bound when the statement runs, none of any other.
 std::string Decimals(const Operand &value) {
     if (value.placemarker) return "msql_decimals(" + value.sql + ")";
-    int decimals = value.literal ? LiteralDecimals(value.value) : -1;
+    int decimals = value.literal ? LiteralDecimals(value.Value()) : -1;
     return decimals < 0 ? std::string("NULL") : std::to_string(decimals);
 }
 
@@ -94,27 +94,31 @@ std::string Parser::InsertedRow(const std::vector<const FieldInfo *> &fields, bo
             sql += BoundValue(*fields[i], value);
             continue;
         }
-        sql += StoredValue(*fields[i], value);
+        AppendStoredValue(*fields[i], value, sql);
         if (fields[i]->decimals) sql += ", " + Decimals(value);
     }
     return sql;
 }
 
-// The SQL for `value` going into `field`.
-std::string Parser::StoredValue(const FieldInfo &field, const Operand &value) {
+// Appends to `sql` the SQL for `value` going into `field`. A text stored
+// as written is the literal's own SQL: a long one is not copied again.
+void Parser::AppendStoredValue(const FieldInfo &field, const Operand &value, std::string &sql) {
     if (value.null) {
         if (field.notNull) Fail("Field \"" + field.name + "\" cannot be null");
-        return "NULL";
-    }
-    if (value.literal) {
+        sql += "NULL";
+    } else if (value.literal && StoredAsGiven(field.type, value.kind, value.Value())) {
+        sql += value.sql;
+    } else if (value.literal) {
         Stored stored;
         std::string error;
-        if (!ToStored(field.type, value.kind, value.value, field.name, false, stored, error))
+        if (!ToStored(field.type, value.kind, value.Value(), field.name, false, stored, error))
             Fail(error);
-        return SqlLiteral(stored);
+        sql += SqlLiteral(stored);
+    } else if (field.type.code == 0) {
+        sql += value.sql;
+    } else {
+        sql += StoreCall(value, field.type, field.name);
     }
-    if (field.type.code == 0) return value.sql;
-    return StoreCall(value, field.type, field.name);
 }
 
 // The SQL for the placemarker `value` going into `field`, whose value is
@@ -148,10 +152,16 @@ std::string Parser::Update() {
         }
         if (!AcceptSymbol("=")) Syntax();
         Operand value = Expression();
-        std::string stored = StoredValue(*field, value);
-        // A REAL's decimals are counted from the literal as written.
-        if (value.literal && !field->decimals) Lift(value, field->type, field->name, false, stored);
-        sql += (first ? "" : ", ") + SqlIdentifier(field->Stored()) + " = " + stored;
+        sql += (first ? "" : ", ") + SqlIdentifier(field->Stored()) + " = ";
+        if (lift_ && value.literal && !field->decimals) {
+            // A REAL's decimals are counted from the literal as written.
+            std::string stored;
+            AppendStoredValue(*field, value, stored);
+            Lift(value, field->type, field->name, false, stored);
+            sql += stored;
+        } else {
+            AppendStoredValue(*field, value, sql);
+        }
         if (field->decimals)
             sql += ", " + SqlIdentifier(DecimalsName(field->Stored())) + " = " + Decimals(value);
         first = false;
@@ -168,7 +178,7 @@ std::string Parser::Delete() {
     const TableInfo &info = KnownTable(table);
     scope_ = {{&info, ""}};
     std::string sql = "DELETE FROM " + SqlIdentifier(info.Stored()) + Where();
-    NoteHighestRowid(info, table, before_);
+    NoteHighestRowid(info, table, catalog_.HasPlainTriggers(), before_);
     ExpectEnd();
     return sql;
 }

@@ -144,7 +144,7 @@ void Parser::ConvertForField(const Operand &field, Operand &other) {
     }
     Stored stored;
     std::string error;
-    if (!ToStored(field.type, other.kind, other.value, field.fieldName, true, stored, error)) {
+    if (!ToStored(field.type, other.kind, other.Value(), field.fieldName, true, stored, error)) {
         if (error.rfind("Literal value", 0) == 0)
             error = "Bad type for comparison of '" + field.fieldName + "'";
         Fail(error);
@@ -187,12 +187,12 @@ void Parser::Lift(const Operand &value, ColumnType type, const std::string &fiel
         return;
     LiftedLiteral lifted;
     lifted.kind = value.kind;
-    lifted.negative = value.kind == ValueKind::Integer && value.value.front() == '-';
+    lifted.negative = value.kind == ValueKind::Integer && value.number.front() == '-';
     lifted.type = type;
     lifted.field = field;
     lifted.loose = loose;
     Stored stored;
-    std::string_view written = value.value;
+    std::string_view written = value.Value();
     if (lifted.negative) written.remove_prefix(1);
     if (!LiftedValue(lifted, written, stored) || SqlLiteral(stored) != sql) return;
     if (literals_.empty()) {  // counted once, for the statements that lift some
@@ -277,7 +277,7 @@ bool Parser::PatternMatch(const Operand &left, std::string_view no, Operand &res
         Operand pattern = Additive();
         if (pattern.literal && pattern.kind == ValueKind::String)
             result.sql =
-                left.sql + " " + negation + "GLOB " + SqlTextLiteral(GlobFromLike(pattern.value));
+                left.sql + " " + negation + "GLOB " + SqlTextLiteral(GlobFromLike(pattern.Value()));
         else
             result.sql = negation + "msql_like(" + left.sql + ", " + pattern.sql + ")";
     } else if (Accept("clike")) {
@@ -349,8 +349,8 @@ Operand Parser::Unary() {
     Nesting nesting(*this);
     if (AcceptSymbol("-")) {
         Operand operand = Unary();
-        if (operand.literal && operand.kind != ValueKind::String && operand.value[0] != '-') {
-            operand.value = "-" + operand.value;
+        if (operand.literal && operand.kind != ValueKind::String && operand.number[0] != '-') {
+            operand.number = std::string("-").append(operand.number);
             operand.sql = "-" + operand.sql;
             return operand;
         }
@@ -406,14 +406,14 @@ Operand Parser::Literal(const Token &token) {
             operand.literal = true;
             operand.token = pos_ + 1;
             operand.kind = token.kind == Token::Integer ? ValueKind::Integer : ValueKind::Real;
-            operand.value = token.text;
+            operand.number = token.text;
             operand.sql = token.text;
             break;
         case Token::String:
             operand.literal = true;
             operand.token = pos_ + 1;
             operand.kind = ValueKind::String;
-            operand.value = token.value;
+            operand.text = token.value;
             operand.sql = SqlTextLiteral(token.value);
             break;
         case Token::Param:

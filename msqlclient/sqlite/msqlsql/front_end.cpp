@@ -61,6 +61,80 @@ bool NamesStoredApart(std::string_view text, Catalog &catalog) {
     return false;
 }
 
+// Why a statement SQLite reads as written would give a name of the front
+// end's own forms (ReservedNameRefusal) that SQLite's authorizer is not
+// told of: a column ALTER TABLE adds or renames, the name ALTER TABLE
+// renames a table to, the columns of CREATE TABLE or VIEW (those written,
+// and those its AS SELECT gives, SQLite naming a repeated one "name:N").
+// Empty when it gives none.
+std::string NewNamesRefusal(sqlite3 *db, std::string_view text) {
+    // Most texts are told by their first word, without splitting them all
+    // (one may be long); one that starts with a comment is split.
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos &&
+        std::string_view("#-/").find(text[first]) == std::string_view::npos &&
+        !SameWord(text.substr(first, 5), "alter") && !SameWord(text.substr(first, 6), "create"))
+        return {};
+    std::vector<Token> tokens = Tokenize(text);
+    auto isName = [](const Token &token) {
+        return token.kind == Token::Name || token.kind == Token::QuotedName;
+    };
+    auto nameOf = [](const Token &token) {
+        return token.kind == Token::QuotedName ? token.value : std::string(token.text);
+    };
+    auto refusalAt = [&](std::size_t at) {
+        return at < tokens.size() && isName(tokens[at]) ? ReservedNameRefusal(nameOf(tokens[at]))
+                                                        : std::string();
+    };
+    if (tokens[0].IsWord("alter")) {
+        for (std::size_t i = 1; i + 1 < tokens.size(); ++i) {
+            std::size_t at = i + 1;
+            if (tokens[i].IsWord("add") && tokens[at].IsWord("column")) ++at;
+            if (!tokens[i].IsWord("add") && !tokens[i].IsWord("to")) continue;
+            if (std::string refused = refusalAt(at); !refused.empty()) return refused;
+        }
+        return {};
+    }
+    if (!tokens[0].IsWord("create")) return {};
+    std::size_t at = 1;
+    if (tokens[at].IsWord("temp") || tokens[at].IsWord("temporary")) ++at;
+    if (!tokens[at].IsWord("table") && !tokens[at].IsWord("view")) return {};
+    // The names written up to the AS of AS SELECT (all of them: a column's,
+    // a constraint's, a table referred to), then the columns SELECT gives.
+    std::size_t select = tokens.size();
+    for (std::size_t i = at + 1; i < tokens.size() && select == tokens.size(); ++i) {
+        if (tokens[i].IsWord("as") && i + 1 < tokens.size() &&
+            (tokens[i + 1].IsWord("select") || tokens[i + 1].IsWord("with") ||
+             tokens[i + 1].IsWord("values")))
+            select = i + 1;
+        else if (std::string refused = refusalAt(i); !refused.empty())
+            return refused;
+    }
+    if (select == tokens.size()) return {};
+    std::string_view query =
+        text.substr(static_cast<std::size_t>(tokens[select].text.data() - text.data()));
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, query.data(), static_cast<int>(query.size()), &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return {};  // SQLite refuses the statement itself
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
+    std::vector<std::string> names;
+    for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+        const char *column = sqlite3_column_name(raw, i);
+        std::string name = column ? column : "";
+        for (const std::string &seen : names)
+            if (SameWord(seen, name)) {
+                name += ":1";
+                break;
+            }
+        if (std::string refused = ReservedNameRefusal(name); !refused.empty()) return refused;
+        names.push_back(std::move(name));
+    }
+    return {};
+}
+
 bool Exec(sqlite3 *db, const std::string &sql) {
     return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -117,6 +191,10 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
                 if (SqliteReads(db, read, translation.outcome == Translation::UnknownName)) {
                     if (literals.refused) {
                         error = std::move(literals.error);
+                        return false;
+                    }
+                    if (std::string refused = NewNamesRefusal(db, read); !refused.empty()) {
+                        error = std::move(refused);
                         return false;
                     }
                     prepared.sql = std::move(literals.sql);
@@ -236,7 +314,7 @@ bool NoteDeletes(sqlite3 *db, std::string_view stored, std::string &error) {
     const TableInfo *table = catalog.Table(ShownName(stored));
     if (!table || table->Stored() != stored) return true;
     std::vector<std::string> steps;
-    NoteHighestRowid(*table, table->name, steps);
+    NoteHighestRowid(*table, table->name, catalog.HasPlainTriggers(), steps);
     for (const std::string &step : steps) {
         char *message = nullptr;
         if (sqlite3_exec(db, step.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {

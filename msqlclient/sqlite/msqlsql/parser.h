@@ -46,10 +46,11 @@ struct Operand {
     ColumnType type;        // of a field or system variable; code 0 otherwise
     std::string fieldName;  // for messages
     bool field = false;     // a bare field, shown in its text form by the engine
-    bool literal = false;   // `value` written as `kind` (a number with its sign)
+    bool literal = false;   // Value() written as `kind` (a number with its sign)
     std::size_t token = 0;  // a literal's token, from 1, while the operand is that literal alone
     ValueKind kind = ValueKind::String;
-    std::string value;
+    std::string number;     // a number literal, with its sign
+    std::string_view text;  // a string literal, decoded: the token's, not a copy
     bool null = false;
     int placemarker = 0;    // a placemarker's number (bound when the statement runs), or 0
     bool function = false;  // a call of one of mSQL's functions: `name` heads its column
@@ -57,6 +58,8 @@ struct Operand {
     ResultColumn column;   // how mSQL reports it as a result column
     std::string decimals;  // a REAL field's kept decimals, as `sql` names the field
     bool renamed = false;  // a field stored under another name (CaseStoredName)
+
+    std::string_view Value() const { return kind == ValueKind::String ? text : number; }
 };
 
 // A table a statement reads, by the name it is called in the statement.
@@ -162,7 +165,7 @@ private:
     std::string Insert();
     std::vector<const FieldInfo *> InsertedFields(const TableInfo &info, const std::string &table);
     std::string InsertedRow(const std::vector<const FieldInfo *> &fields, bool leading);
-    std::string StoredValue(const FieldInfo &field, const Operand &value);
+    void AppendStoredValue(const FieldInfo &field, const Operand &value, std::string &sql);
     std::string BoundValue(const FieldInfo &field, const Operand &value);
     std::string Update();
     std::string Delete();

@@ -26,7 +26,13 @@ std::string RowidPastDeleted(std::string_view rowid, std::string_view table,
 // heading the values of its rows ("" for no such column).
 std::string InsertSql(const InsertRows &insert, std::string_view rowid, std::string_view first) {
     std::string_view comma = insert.columns.empty() ? "" : ", ";
-    std::string sql = "INSERT INTO " + insert.table + " (";
+    // Made at its size: a long row is not copied as the text grows.
+    std::size_t size =
+        insert.table.size() + insert.columns.size() + rowid.size() + first.size() + 32;
+    for (const std::string &row : insert.rows) size += row.size() + comma.size() + 8;
+    std::string sql;
+    sql.reserve(size);
+    sql += "INSERT INTO " + insert.table + " (";
     if (!rowid.empty()) (sql += rowid) += comma;
     sql += insert.columns;
     sql += ") VALUES ";
@@ -54,16 +60,29 @@ std::string RowNumberValue(std::string_view prefix) {
     return std::string("(").append(prefix).append("rowid - 1)");
 }
 
-void NoteHighestRowid(const TableInfo &info, std::string_view table,
+void NoteHighestRowid(const TableInfo &info, std::string_view table, bool triggered,
                       std::vector<std::string> &before) {
     if (info.keyed) return;
     std::string rowid = RowidName(info);
     if (rowid.empty()) return;
+    std::string stored = SqlIdentifier(info.Stored());
     before.push_back("CREATE TABLE IF NOT EXISTS " + std::string(kRowidTable) +
                      " (tbl TEXT PRIMARY KEY, last INTEGER NOT NULL)");
+    // A row deleted while the highest is noted, in whatever order the rows
+    // of a statement go (one with a higher number left is not the last).
+    if (triggered) {
+        std::string old = "old." + rowid;
+        before.push_back("CREATE TRIGGER IF NOT EXISTS " +
+                         SqlIdentifier(std::string(kStampTrigger) + "rowid_" + info.Stored()) +
+                         " AFTER DELETE ON " + stored + " BEGIN INSERT INTO " +
+                         std::string(kRowidTable) + " SELECT " + SqlTextLiteral(table) + ", " +
+                         old + " WHERE " + old + " > coalesce((SELECT max(" + rowid + ") FROM " +
+                         stored +
+                         "), 0) ON CONFLICT (tbl) DO UPDATE SET last = max(last, excluded.last);"
+                         " END");
+    }
     before.push_back("INSERT INTO " + std::string(kRowidTable) + " SELECT tbl, last FROM (SELECT " +
-                     SqlTextLiteral(table) + " AS tbl, max(" + rowid + ") AS last FROM " +
-                     SqlIdentifier(info.Stored()) +
+                     SqlTextLiteral(table) + " AS tbl, max(" + rowid + ") AS last FROM " + stored +
                      ") WHERE last IS NOT NULL ON CONFLICT (tbl) DO UPDATE SET last ="
                      " max(last, excluded.last)");
 }
@@ -77,7 +96,8 @@ void NumberInsert(const InsertRows &insert, const TableInfo &info, std::string_v
     }
     sql = InsertSql(insert, rowid, RowidPastDeleted(rowid, table, insert.table));
     // A trigger of plain SQL might delete the row numbered last.
-    if (!catalog.HasPlainTriggers()) numbered = InsertSql(insert, "", "");
+    if (!catalog.HasPlainTriggers() && sql.size() <= kLongestTwin)
+        numbered = InsertSql(insert, "", "");
 }
 
 void ForgetRowids(Catalog &catalog, std::string_view table, std::vector<std::string> &steps) {
@@ -96,8 +116,12 @@ void AddStamps(const std::string &table, std::vector<std::string> &steps) {
     steps.push_back(ForgetStamps(table));
     steps.push_back("CREATE TABLE " + stamps +
                     " (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)");
-    std::string write = "INSERT OR REPLACE INTO " + stamps +
-                        " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
+    // An upsert rather than INSERT OR REPLACE: the conflict rule of the
+    // statement that fired the trigger overrides a trigger's own (an
+    // outer upsert's made a stamp already there fail as a duplicate).
+    std::string write = "INSERT INTO " + stamps +
+                        " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER))"
+                        " ON CONFLICT (row) DO UPDATE SET stamp = excluded.stamp; END";
     for (std::string_view when : {"INSERT", "UPDATE"})
         steps.push_back("CREATE TRIGGER " +
                         SqlIdentifier(std::string(kStampTrigger) + LowerWord(when) + "_" + table) +

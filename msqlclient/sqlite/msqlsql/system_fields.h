@@ -4,15 +4,20 @@
 // is written here, as the SQL that goes with the statement.
 //
 // Row numbers: mSQL never gives a row's number again, SQLite gives the
-// highest one again once it is deleted. A DELETE first notes the table's
-// highest number in kRowidTable; the first row an INSERT writes after
-// that is numbered past it, and the rows after it follow by themselves.
+// highest one again once it is deleted. A DELETE, a statement that deletes
+// as written or by REPLACE, and one that fires a user's trigger that
+// deletes, first note the table's highest number in kRowidTable; while the
+// database has triggers of plain SQL, a trigger of the table's own also
+// notes there the number of a row deleted while it was the highest (one
+// the same statement made, say). The first row an INSERT writes after that
+// is numbered past it, and the rows after it follow by themselves.
 // Row times: a table made by CREATE TABLE has a table of stamps by row
 // number beside it, kept by triggers. Sequences: one row per table in
 // kSequenceTable, advanced by msql_next_sequence.
 #ifndef MSQLCLIENT_MSQLSQL_SYSTEM_FIELDS_H
 #define MSQLCLIENT_MSQLSQL_SYSTEM_FIELDS_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +36,11 @@ std::string RowNumberValue(std::string_view prefix);
 
 // ---- row numbers past those deleted
 
+// The longest INSERT given a twin: the twin serves a statement kept to run
+// again, and a longer one is never kept; its copy would only double the
+// memory a long literal takes.
+inline constexpr std::size_t kLongestTwin = 64 * 1024;
+
 // An INSERT as the parser wrote it, before its rows are numbered.
 struct InsertRows {
     std::string table;              // SQLite's name, quoted
@@ -40,14 +50,18 @@ struct InsertRows {
 
 // The statements a DELETE from `info` (mSQL's name `table`) runs first, so
 // that no row takes a number it had: none for a table keyed otherwise.
-void NoteHighestRowid(const TableInfo &info, std::string_view table,
+// `triggered`: the database has triggers of plain SQL, which may delete
+// rows the statement itself makes; the table then gets its trigger that
+// notes them.
+void NoteHighestRowid(const TableInfo &info, std::string_view table, bool triggered,
                       std::vector<std::string> &before);
 
 // The SQL of `insert` into `info` (mSQL's name `table`), as `sql` and
 // `numbered` of Translation: `sql` numbers the first row past every row
 // ever deleted from the table when the database has kept such a number;
 // `numbered` is then its twin that leaves the number to SQLite, unless a
-// trigger of plain SQL might delete the row numbered last ("").
+// trigger of plain SQL might delete the row numbered last, or `sql` is
+// longer than kLongestTwin ("").
 void NumberInsert(const InsertRows &insert, const TableInfo &info, std::string_view table,
                   Catalog &catalog, std::string &sql, std::string &numbered);
 

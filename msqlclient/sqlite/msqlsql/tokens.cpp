@@ -150,24 +150,40 @@ private:
     }
 
     // A '...' string: backslash escapes the next character, and (as in
-    // standard SQL) a doubled quote stands for one.
+    // standard SQL) a doubled quote stands for one. Read twice, first for
+    // the decoded length, so a long one is held once, at its size.
     bool Quoted(std::string &value) {
+        std::size_t length = 0;
+        if (!Decode(nullptr, length)) return false;
+        value.reserve(length);
+        return Decode(&value, length);
+    }
+
+    // Counts the characters of the string at at_ into `length`, appending
+    // them to `value` when given, and moves at_ past it; false (at_ left)
+    // when it has no closing quote.
+    bool Decode(std::string *value, std::size_t &length) {
+        length = 0;
         std::size_t i = at_ + 1;
+        auto take = [&](char c) {
+            ++length;
+            if (value) *value += c;
+        };
         while (i < text_.size()) {
             char c = text_[i];
             if (c == '\\' && i + 1 < text_.size()) {
-                value += Unescape(text_[i + 1]);
+                take(Unescape(text_[i + 1]));
                 i += 2;
             } else if (c == '\'') {
                 if (i + 1 < text_.size() && text_[i + 1] == '\'') {
-                    value += '\'';
+                    take('\'');
                     i += 2;
                 } else {
-                    at_ = i + 1;
+                    if (value) at_ = i + 1;
                     return true;
                 }
             } else {
-                value += c;
+                take(c);
                 ++i;
             }
         }

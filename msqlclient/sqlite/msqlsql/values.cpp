@@ -521,6 +521,13 @@ bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::stri
     return false;
 }
 
+bool StoredAsGiven(ColumnType type, ValueKind kind, std::string_view value) {
+    if (kind != ValueKind::String) return false;
+    if (type.code == 0) return true;
+    if (Numeric(type.code) || StoredDiffers(type.code)) return false;
+    return type.code != CHAR_TYPE || value.size() <= static_cast<std::size_t>(type.length);
+}
+
 std::string SqlTextLiteral(std::string_view text) {
     std::string literal;
     literal.reserve(text.size() + 2);

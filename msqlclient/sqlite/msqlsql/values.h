@@ -57,6 +57,10 @@ struct LiftedLiteral {
 // past 64 bits) or the field refuses it.
 bool LiftedValue(const LiftedLiteral &lifted, std::string_view value, Stored &out);
 
+// Whether ToStored stores `value`, written as `kind`, for a field of
+// `type` as the very text given (a string into a text field it fits).
+bool StoredAsGiven(ColumnType type, ValueKind kind, std::string_view value);
+
 // Whether mSQL type `code` is one of the integer types. A decimal number
 // goes into such a field truncated toward zero (1.5 as 1, -2.7 as -2).
 bool IsIntegerType(int code);

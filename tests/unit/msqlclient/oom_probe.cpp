@@ -78,6 +78,11 @@ int main(int argc, char **argv) {
     while (msqlFetchField(result)) ++fields;
     msqlFreeResult(result);
     if (rows != 3 || fields != 4) return 5;
+    m_result *defined = msqlListDefinedFields(sock, "t");
+    if (!defined) return Failed("defined fields");
+    fields = msqlNumFields(defined);
+    msqlFreeResult(defined);
+    if (fields != 4) return 5;  // k, v, m and k's unique index
     if (msqlQuery(sock, "SELECT missing FROM t") >= 0) return 5;
     if (std::strcmp(msqlGetErrMsg(nullptr), "Unknown field \"t.missing\"") != 0)
         return Failed("expected error");

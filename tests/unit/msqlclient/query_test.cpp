@@ -281,6 +281,47 @@ TEST_F(QueryTest, InterruptStopsTheRunningStatement) {
     EXPECT_EQ(Exec(sock, "INSERT INTO t VALUES (2)"), 1);
 }
 
+// msqlInterruptNext while no call runs (a signal just before a call starts)
+// stops the next call at once, whatever it is; the call after it runs.
+TEST_F(QueryTest, InterruptNextStopsTheCallAboutToStart) {
+    int sock = Open();
+    Exec(sock, "CREATE TABLE t (k INT)");
+    const std::string condition = "k = 1" + [] {
+        std::string terms;
+        for (int i = 0; i < 2000000; ++i) terms += " AND k = 1";
+        return terms;
+    }();
+    const std::vector<std::string> calls = {
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+        "WHERE x < 300000000) INSERT INTO t SELECT x FROM c",
+        "SELECT k FROM t WHERE " + condition,  // stopped in its translation
+        "INSERT INTO t VALUES (7)",            // short: refused as it starts
+    };
+    for (const std::string &call : calls) {
+        SCOPED_TRACE(call.substr(0, 60));
+        msqlInterruptNext();
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(msqlQuery(sock, call.c_str()), -1);
+        EXPECT_EQ(ErrorText(), "interrupted");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(Scalar(sock, "SELECT count(*) FROM t"), "0");
+    }
+    EXPECT_EQ(Exec(sock, "INSERT INTO t VALUES (2)"), 1);
+    // One that reached a running call is not kept for the next. (Should the
+    // call not have started yet, it takes the interrupt as it starts.)
+    int rc = 0;
+    std::thread runner([&] { rc = msqlQuery(sock, calls[0].c_str()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    msqlInterruptNext();
+    runner.join();
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(Exec(sock, "INSERT INTO t VALUES (3)"), 1);
+    // One forgotten before the call stops nothing.
+    msqlInterruptNext();
+    msqlInterruptForget();
+    EXPECT_EQ(Exec(sock, "INSERT INTO t VALUES (4)"), 1);
+}
+
 TEST_F(QueryTest, ConnectionsShareTheDatabase) {
     int writer = Open("shared");
     int reader = Open("shared");

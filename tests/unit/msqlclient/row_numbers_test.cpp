@@ -65,7 +65,7 @@ TEST_F(RowNumbersTest, NoNumberGivenAgain) {
           {0, "+0"},
           {0, "+7"},
           {0, "COMMIT"}},
-         {{"7", "3"}}},
+         {{"7", "5"}}},  // past the row the same statement made and its trigger deleted
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,7 +91,7 @@ protected:
     }
     void Delete(const std::string &where) {
         std::vector<std::string> before;
-        msql::lang::NoteHighestRowid(kTable, "t", before);
+        msql::lang::NoteHighestRowid(kTable, "t", false, before);
         Run(before);
         Run("DELETE FROM t WHERE " + where);
     }
@@ -154,10 +154,10 @@ TEST_F(SystemFields, ATableKeyedOtherwiseKeepsSqlitesNumbers) {
     TableInfo keyed = kTable;
     keyed.keyed = true;
     std::vector<std::string> before;
-    msql::lang::NoteHighestRowid(keyed, "t", before);
+    msql::lang::NoteHighestRowid(keyed, "t", true, before);
     EXPECT_TRUE(before.empty());
     TableInfo full{"t", {{"rowid", {}}, {"_rowid_", {}}, {"oid", {}}}};
-    msql::lang::NoteHighestRowid(full, "t", before);
+    msql::lang::NoteHighestRowid(full, "t", true, before);
     EXPECT_TRUE(before.empty());
 }
 

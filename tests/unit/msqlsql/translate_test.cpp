@@ -290,7 +290,9 @@ std::vector<std::string> StampSteps(const std::string &t) {
         return joined;
     };
     std::string stamps = text({"\"_msql_stamps_", t, "\""});
-    std::string_view row = " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER)); END";
+    std::string_view row =
+        " VALUES (new.rowid, CAST(strftime('%s', 'now') AS INTEGER))"
+        " ON CONFLICT (row) DO UPDATE SET stamp = excluded.stamp; END";
     auto trigger = [&](std::string_view name, std::string_view when, std::string_view body) {
         return text({"CREATE TRIGGER \"_msql_stamp_", name, "_", t, "\" AFTER ", when, " ON \"", t,
                      "\" BEGIN ", body});
@@ -298,8 +300,8 @@ std::vector<std::string> StampSteps(const std::string &t) {
     return {
         text({"DROP TABLE IF EXISTS ", stamps}),
         text({"CREATE TABLE ", stamps, " (row INTEGER PRIMARY KEY, stamp INTEGER NOT NULL)"}),
-        trigger("insert", "INSERT", text({"INSERT OR REPLACE INTO ", stamps, row})),
-        trigger("update", "UPDATE", text({"INSERT OR REPLACE INTO ", stamps, row})),
+        trigger("insert", "INSERT", text({"INSERT INTO ", stamps, row})),
+        trigger("update", "UPDATE", text({"INSERT INTO ", stamps, row})),
         trigger("delete", "DELETE", text({"DELETE FROM ", stamps, " WHERE row = old.rowid; END"}))};
 }
 
