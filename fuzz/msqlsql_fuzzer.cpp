@@ -4,14 +4,18 @@
 // bytes go through each type's check: a value accepted in a stored form
 // shows a text form that, read back in, gives the same stored form. A text
 // the translator passes on gets its literals put in stored forms or a
-// refusal with a message.
+// refusal with a message. A translation with its literals lifted is the
+// same translation but for them, and the engine finds their values in the
+// text.
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "msqlclient/msql.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
 #include "msqlclient/sqlite/msqlsql/pass_through.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
 #include "msqlclient/sqlite/msqlsql/types.h"
@@ -60,12 +64,65 @@ private:
     std::map<std::string, msql::lang::TableInfo> tables_;
 };
 
+// `sql` with each placemarker "?N" of a lifted literal (N above `written`)
+// replaced by the SQL literal of its value.
+std::string Unlifted(const std::string &sql, int written,
+                     const std::vector<msql::lang::Stored> &values) {
+    std::string out;
+    for (std::size_t i = 0; i < sql.size();) {
+        if (sql[i] == '\'' || sql[i] == '"') {  // a text or a name, as it is
+            std::size_t close = sql.find(sql[i], i + 1);
+            close = close == std::string::npos ? sql.size() : close + 1;
+            out.append(sql, i, close - i);
+            i = close;
+            continue;
+        }
+        std::size_t digits = i + 1;
+        while (sql[i] == '?' && digits < sql.size() && sql[digits] >= '0' && sql[digits] <= '9')
+            ++digits;
+        long number = digits > i + 1 ? std::atol(sql.substr(i + 1, digits - i - 1).c_str()) : 0;
+        if (number > written && number - written <= static_cast<long>(values.size())) {
+            out += msql::lang::SqlLiteral(values[static_cast<std::size_t>(number - written - 1)]);
+            i = digits;
+        } else {
+            out += sql[i++];
+        }
+    }
+    return out;
+}
+
+// Lifted, the translation is the same but for the literals lifted, and the
+// text's literals split apart give the values lifted.
+void CheckLifted(std::string_view text, const msql::lang::Translation &translation) {
+    FuzzCatalog catalog;
+    msql::lang::Translation lifted = msql::lang::Translate(text, catalog, true);
+    Check(lifted.outcome == translation.outcome);
+    Check(lifted.lifted.size() == lifted.liftedValues.size());
+    if (lifted.lifted.empty()) {
+        Check(lifted.sql == translation.sql);
+        return;
+    }
+    int written = lifted.lifted.front().placemarker - 1;
+    for (std::size_t i = 0; i < lifted.lifted.size(); ++i)
+        Check(lifted.lifted[i].placemarker == written + 1 + static_cast<int>(i));
+    Check(Unlifted(lifted.sql, written, lifted.liftedValues) == translation.sql);
+    msql::lang::TextLiterals literals;
+    std::vector<msql::lang::Stored> values;
+    Check(msql::lang::SplitLiterals(text, literals));
+    Check(msql::lang::LiftedValues(lifted.lifted, literals, values));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        Check(values[i].kind == lifted.liftedValues[i].kind);
+        Check(msql::lang::SqlLiteral(values[i]) == msql::lang::SqlLiteral(lifted.liftedValues[i]));
+    }
+}
+
 void CheckTranslation(std::string_view text) {
     FuzzCatalog catalog;
     msql::lang::Translation translation = msql::lang::Translate(text, catalog);
     switch (translation.outcome) {
         case msql::lang::Translation::Run:
             Check(!translation.sql.empty());
+            CheckLifted(text, translation);
             break;
         case msql::lang::Translation::Define:
             Check(!translation.steps.empty());

@@ -2,7 +2,9 @@
 #include "msqldriver/result_vars.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "msqldriver/column_tails.h"
 #include "msqldriver/interrupts.h"
@@ -44,9 +46,19 @@ int ReadColumnNamesOrReport(Statement *statement) {
     if (count < 0) return count;
     for (int i = 0; i < count; ++i) UpperCaseInPlace(statement->columns[i]->name);
     // Numbered, so that names made from another result set, even one at the
-    // same address, are never taken for this one's.
+    // same address, are never taken for this one's; the tails depend on the
+    // names alone, so a result with the names of the last one (the same
+    // query run again) takes its number, and the fill its tails.
     static std::uint64_t generations = 0;
-    statement->columnNamesGeneration = ++generations;
+    static std::vector<std::string> lastNames;
+    bool same = lastNames.size() == static_cast<std::size_t>(count);
+    for (int i = 0; same && i < count; ++i) same = lastNames[i] == statement->columns[i]->name;
+    if (!same || generations == 0) {
+        lastNames.assign(static_cast<std::size_t>(count), std::string());
+        for (int i = 0; i < count; ++i) lastNames[i] = statement->columns[i]->name;
+        ++generations;
+    }
+    statement->columnNamesGeneration = generations;
     return count;
 }
 

@@ -140,6 +140,7 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &fa
         const char *origin = sqlite3_column_origin_name(statement, i);
         const char *schema = sqlite3_column_database_name(statement, i);
         if (!table || !origin || !schema) continue;  // an expression
+        if (std::strcmp(schema, "main") != 0) reusable_ = false;
         // A field stored beside another case of its name, read by SQL that
         // did not name it.
         if (column.field.name == origin) column.field.name = lang::ShownName(origin);
@@ -149,6 +150,10 @@ ColumnReader::ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &fa
 
         column.field.flags |= facts.Flags(db, schema, table, origin);
     }
+}
+
+void ColumnReader::Restart() {
+    for (Column &column : columns_) column.values = ValueSummary{};
 }
 
 bool ColumnReader::StoreRow(ResultBuilder &builder) {

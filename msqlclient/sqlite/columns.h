@@ -66,6 +66,13 @@ public:
     ColumnReader(sqlite3 *db, sqlite3_stmt *statement, ColumnFacts &facts,
                  const std::vector<lang::ResultColumn> &reported);
 
+    // Whether the reader may serve every run of its statement while the
+    // schema's version stays: its columns come from the main database's
+    // tables or from none (the facts of other schemas are read per run).
+    bool Reusable() const { return reusable_; }
+    // Ready for the statement's next run: what the values told is forgotten.
+    void Restart();
+
     // Adds the current row of the statement to `builder`; false when out of
     // memory.
     bool StoreRow(ResultBuilder &builder);
@@ -92,6 +99,7 @@ private:
     bool StoreValue(int index, Column &column, ResultBuilder &builder);
 
     sqlite3_stmt *statement_;
+    bool reusable_ = true;
     std::vector<Column> columns_;
     std::string formed_;  // the text form of the value at hand
 };

@@ -48,6 +48,28 @@ std::string CannotOpen(std::string_view name, std::string_view reason) {
     return "Cannot open database \"" + std::string(name) + "\": " + std::string(reason);
 }
 
+// Per literal of a text, whether `lifted` lifts it.
+std::vector<char> LiftedAt(const std::vector<lang::LiftedLiteral> &lifted, std::size_t literals) {
+    std::vector<char> at(literals, 0);
+    for (const lang::LiftedLiteral &literal : lifted) at[literal.literal] = 1;
+    return at;
+}
+
+// Whether the literals `lifted` from the text split as `literals` give the
+// values the translation bound, as every later text of its key must.
+bool LiftedAlike(const std::vector<lang::LiftedLiteral> &lifted, const lang::TextLiterals &literals,
+                 std::span<const lang::Stored> bound) {
+    std::vector<lang::Stored> values;
+    if (!lang::LiftedValues(lifted, literals, values) || values.size() != bound.size())
+        return false;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i].kind != bound[i].kind ||
+            (values[i].kind == lang::Stored::Integer ? values[i].integer != bound[i].integer
+                                                     : values[i].text != bound[i].text))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 SqliteEngine::SqliteEngine() {
@@ -213,9 +235,10 @@ void SqliteEngine::RollBackOpen() {
 // own after those written.
 long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue> values,
                              bool numbered, std::span<const lang::BoundField> bound,
-                             bool namesChecked) {
+                             bool namesChecked, std::span<const lang::Stored> lifted) {
     int count = sqlite3_bind_parameter_count(statement);
     for (const lang::BoundField &field : bound) count -= field.decimalsAt != 0;
+    count -= static_cast<int>(lifted.size());
     if (static_cast<std::size_t>(count) != values.size())
         return FailQuery("Placemarkers in the statement: " + std::to_string(count) +
                          ", values given: " + std::to_string(values.size()));
@@ -233,6 +256,14 @@ long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue>
                                 : sqlite3_bind_text64(
                                       statement, i, value.text.data() ? value.text.data() : "",
                                       value.text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (code != SQLITE_OK) return FailFromEngine(code);
+    }
+    // The lifted literals' placemarkers follow those written.
+    for (const lang::Stored &value : lifted) {
+        int code = value.kind == lang::Stored::Integer
+                       ? sqlite3_bind_int64(statement, ++count, value.integer)
+                       : sqlite3_bind_text64(statement, ++count, value.text.data(),
+                                             value.text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         if (code != SQLITE_OK) return FailFromEngine(code);
     }
     for (const lang::BoundField &field : bound) {
@@ -329,10 +360,32 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     // read before it holds.
     long long version = transactionOpen_ && versionHeld_ >= 0 ? versionHeld_ : SchemaVersion();
     versionHeld_ = -1;
+    // Read where it lies: a long text is not copied to be read.
+    std::string_view start = SkipFiller(query);
+    // A statement is kept by its text as the front end reads it, and one
+    // whose literals were lifted serves every text that differs only there.
+    std::string_view text = start;
+    lang::TextLiterals &literals = literals_;
+    // The same text again (a query run in a loop) is split as it was; a
+    // text too long to be kept is not split at all.
+    if (text.size() > kLongestKeptText) {
+        split_ = splitRead_ = false;
+        splitText_.clear();
+    } else if (text != splitText_ || !splitRead_) {
+        splitText_.assign(text);
+        split_ = lang::SplitLiterals(splitText_, literals);
+        splitRead_ = true;
+    }
+    bool split = split_;
+    std::string_view key = split ? std::string_view(literals.key) : text;
+    std::span<const std::string_view> written;
+    if (split) written = literals.written;
     // A streamed query gets a statement of its own: one kept is reset by
     // its next run, which may come while the stream still reads it.
-    SqliteStatementCache::Kept *kept = version >= 0 ? statements_.Find(query, version) : nullptr;
+    SqliteStatementCache::Kept *kept =
+        version >= 0 ? statements_.Find(key, written, version) : nullptr;
     if (kept && rows && sqlite3_column_count(kept->statement.get()) > 0) kept = nullptr;
+    if (kept && !lang::LiftedValues(kept->lifted, literals, liftedValues_)) kept = nullptr;
     if (kept) {
         // A kept statement that may write takes the write lock at a
         // pending BEGIN; the version read before the transaction began
@@ -346,14 +399,13 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     }
     numberedAfter_ = 0;
 
-    // Read where it lies: a long text is not copied to be read.
-    std::string_view start = SkipFiller(query);
     if (start.empty()) return FailQuery("Query is empty");
     if (long long count; TransactionControl(start, count)) return count;
 
     // mSQL's language, made ready for SQLite (a definition is made by then).
     lang::Prepared mine;
-    if (std::string refused; !lang::Prepare(db, start, mine, refused, version, &interrupted_))
+    if (std::string refused;
+        !lang::Prepare(db, start, mine, refused, version, &interrupted_, split))
         return FailQuery(std::move(refused));
     if (mine.done) {
         statements_.Clear();  // a sequence is no part of the schema's version
@@ -384,6 +436,7 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
     authorizer_.dropping.clear();
     SqliteStatement statement(raw);
     if (code != SQLITE_OK) return FailFromEngine(code);
+    liftedValues_ = std::move(mine.liftedValues);
     if (!statement) return FailQuery("Query is empty");
     // Checked before anything runs, so a refused text has no effect at all.
     std::size_t used = tail ? static_cast<std::size_t>(tail - start.data()) : start.size();
@@ -402,23 +455,30 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
 
     bool reads = sqlite3_column_count(statement.get()) > 0;
     if (reads && rows) {
-        if (Bind(statement.get(), values, translated, mine.bound) < 0) return -1;
+        if (Bind(statement.get(), values, translated, mine.bound, false, liftedValues_) < 0)
+            return -1;
         columnFacts_.Begin(version);
         *rows = std::make_unique<SqliteRows>(*this, db, std::move(statement), columnFacts_,
                                              mine.columns);
         return 0;
     }
-    long long count = reads ? RunQuery(statement.get(), values, translated, mine.bound,
-                                       mine.columns, version, result)
-                            : RunChanges(statement.get(), values, translated, mine.bound);
+    long long count =
+        reads ? RunQuery(statement.get(), values, translated, mine.bound, mine.columns, version,
+                         result, false, liftedValues_)
+              : RunChanges(statement.get(), values, translated, mine.bound, false, liftedValues_);
     // Kept only when it ran, and only a text that changes rows or one that
     // only reads them (whose columns are described afresh for every run),
     // the latter when it runs again. Nor one whose deletes are noted first
     // (a kept statement runs alone).
     if (count >= 0 && mine.repeatable && version >= 0 && query.size() <= kLongestKeptText &&
         reads == static_cast<bool>(sqlite3_stmt_readonly(statement.get())) &&
-        (!reads || statements_.SeenBefore(query)) && authorizer_.deleting.empty())
-        statements_.Keep(version, {std::string(query),
+        (!reads || statements_.SeenBefore(key)) && authorizer_.deleting.empty() &&
+        (mine.lifted.empty() || LiftedAlike(mine.lifted, literals, liftedValues_)))
+        statements_.Keep(version, {std::string(key),
+                                   split ? std::vector<std::string>(written.begin(), written.end())
+                                         : std::vector<std::string>{},
+                                   LiftedAt(mine.lifted, written.size()),
+                                   std::move(mine.lifted),
                                    std::move(statement),
                                    translated,
                                    std::move(mine.bound),
@@ -431,9 +491,11 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
 long long SqliteEngine::RunQuery(sqlite3_stmt *statement, std::span<const BindValue> values,
                                  bool translated, std::span<const lang::BoundField> bound,
                                  const std::vector<lang::ResultColumn> &reported,
-                                 long long schemaVersion, ResultPtr &result, bool namesChecked) {
-    long long rows = Bind(statement, values, translated, bound, namesChecked);
-    if (rows == 0) rows = StoreRows(statement, reported, schemaVersion, result);
+                                 long long schemaVersion, ResultPtr &result, bool namesChecked,
+                                 std::span<const lang::Stored> lifted,
+                                 std::unique_ptr<ColumnReader> *reader) {
+    long long rows = Bind(statement, values, translated, bound, namesChecked, lifted);
+    if (rows == 0) rows = StoreRows(statement, reported, schemaVersion, result, reader);
     // Ready to run again, and holding no pointer into the caller's values.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -442,8 +504,8 @@ long long SqliteEngine::RunQuery(sqlite3_stmt *statement, std::span<const BindVa
 
 long long SqliteEngine::RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
                                    bool translated, std::span<const lang::BoundField> bound,
-                                   bool namesChecked) {
-    long long count = Bind(statement, values, translated, bound, namesChecked);
+                                   bool namesChecked, std::span<const lang::Stored> lifted) {
+    long long count = Bind(statement, values, translated, bound, namesChecked, lifted);
     if (count == 0) {
         sqlite3 *db = db_.get();
         // Counted by total changes: sqlite3_changes keeps the figure of the
@@ -473,7 +535,7 @@ long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept, std::span<cons
     if (sqlite3_column_count(statement) > 0) {
         numberedAfter_ = 0;
         return RunQuery(statement, values, kept.translated, kept.bound, kept.columns, schemaVersion,
-                        result, true);
+                        result, true, liftedValues_, &kept.reader);
     }
     if (transactionOpen_ && numberedAfter_ == kept.serial) {
         if (!kept.numberedStatement) {
@@ -487,7 +549,8 @@ long long SqliteEngine::RunKept(SqliteStatementCache::Kept &kept, std::span<cons
         if (kept.numberedStatement) statement = kept.numberedStatement.get();
     }
     // Its placemarkers' names passed Bind's check when it was kept.
-    long long count = RunChanges(statement, values, kept.translated, kept.bound, true);
+    long long count =
+        RunChanges(statement, values, kept.translated, kept.bound, true, liftedValues_);
     // Past the highest number SQLite would pick one at random.
     sqlite3 *db = db_.get();
     numberedAfter_ = count > 0 && !kept.numbered.empty() && !sqlite3_get_autocommit(db) &&
@@ -534,15 +597,24 @@ bool SqliteEngine::EndTransaction(bool commit) {
 
 long long SqliteEngine::StoreRows(sqlite3_stmt *statement,
                                   const std::vector<lang::ResultColumn> &reported,
-                                  long long schemaVersion, ResultPtr &result) {
+                                  long long schemaVersion, ResultPtr &result,
+                                  std::unique_ptr<ColumnReader> *kept) {
     columnFacts_.Begin(schemaVersion);
-    ColumnReader columns(db_.get(), statement, columnFacts_, reported);
+    std::unique_ptr<ColumnReader> fresh;
+    ColumnReader *columns = kept ? kept->get() : nullptr;
+    if (columns) {
+        columns->Restart();
+    } else {
+        fresh = std::make_unique<ColumnReader>(db_.get(), statement, columnFacts_, reported);
+        columns = fresh.get();
+    }
     ResultBuilder builder;
     int code = StepWaiting(statement);  // DELETE ... RETURNING, say, may wait for the lock
     for (; code == SQLITE_ROW; code = sqlite3_step(statement))
-        if (!columns.StoreRow(builder)) return FailQuery("out of memory");
+        if (!columns->StoreRow(builder)) return FailQuery("out of memory");
     if (code != SQLITE_DONE) return FailFromEngine(code);
-    result.reset(builder.Finish(columns.Fields()));
+    result.reset(builder.Finish(columns->Fields()));
+    if (kept && fresh && fresh->Reusable()) *kept = std::move(fresh);
     if (!result) return FailQuery("out of memory");
     std::size_t rows = result->rowCount;
     return rows > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<long long>(rows);

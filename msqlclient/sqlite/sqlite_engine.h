@@ -18,6 +18,7 @@
 #include "msqlclient/sqlite/connection_setup.h"
 #include "msqlclient/sqlite/data_dir.h"
 #include "msqlclient/sqlite/handles.h"
+#include "msqlclient/sqlite/msqlsql/front_end.h"
 #include "msqlclient/sqlite/statement_cache.h"
 
 namespace msql {
@@ -73,23 +74,31 @@ private:
     static std::string EngineText(std::string message);
     // The rows of the query `statement` into `result`, the schema at
     // `schemaVersion` (-1 when unknown): the row count, or -1 having failed.
+    // `kept`: the reader of a statement kept, made by its first run when it
+    // may serve the next ones (ColumnReader::Reusable).
     long long StoreRows(sqlite3_stmt *statement, const std::vector<lang::ResultColumn> &reported,
-                        long long schemaVersion, ResultPtr &result);
+                        long long schemaVersion, ResultPtr &result,
+                        std::unique_ptr<ColumnReader> *kept = nullptr);
     // Binds the values (as RunChanges does) and stores the rows of a query
     // (as StoreRows does, `reported` its translation's columns), leaving it
     // reset: the row count, or -1 having failed.
     long long RunQuery(sqlite3_stmt *statement, std::span<const BindValue> values, bool translated,
                        std::span<const lang::BoundField> bound,
                        const std::vector<lang::ResultColumn> &reported, long long schemaVersion,
-                       ResultPtr &result, bool namesChecked = false);
+                       ResultPtr &result, bool namesChecked = false,
+                       std::span<const lang::Stored> lifted = {},
+                       std::unique_ptr<ColumnReader> *reader = nullptr);
     // The selected database, or null having failed with "No database selected".
     sqlite3 *Selected();
     // Fails with the engine's message for `code`; false.
     bool FailWith(int code);
     // `namesChecked`: the statement's placemarkers passed the check of their
     // names before.
+    // `lifted`: the values of the literals the translation lifted, bound to
+    // the placemarkers after those written (lang::LiftedLiteral).
     long long Bind(sqlite3_stmt *statement, std::span<const BindValue> values, bool numbered,
-                   std::span<const lang::BoundField> bound = {}, bool namesChecked = false);
+                   std::span<const lang::BoundField> bound = {}, bool namesChecked = false,
+                   std::span<const lang::Stored> lifted = {});
     // False, having failed, once the database's file was found dropped (or
     // dropped and made again) since it was opened; from then on every
     // statement fails so, and a transaction open is rolled back.
@@ -103,7 +112,7 @@ private:
     // reset: the rows it changed, or -1 having failed.
     long long RunChanges(sqlite3_stmt *statement, std::span<const BindValue> values,
                          bool translated, std::span<const lang::BoundField> bound,
-                         bool namesChecked = false);
+                         bool namesChecked = false, std::span<const lang::Stored> lifted = {});
     // Runs a statement kept, as RunChanges or RunQuery does, or its twin
     // (RunKept), the schema at `schemaVersion`.
     long long RunKept(SqliteStatementCache::Kept &kept, std::span<const BindValue> values,
@@ -177,6 +186,14 @@ private:
     long long versionHeld_ = -1;
     AuthorizerState authorizer_;
     std::vector<SqliteRows *> feeds_;
+    // The last text split into its literals (lang::SplitLiterals), which
+    // they point into, whether it split, and the values of those lifted,
+    // kept from call to call.
+    std::string splitText_;
+    bool splitRead_ = false;
+    bool split_ = false;
+    lang::TextLiterals literals_;
+    std::vector<lang::Stored> liftedValues_;
 };
 
 }  // namespace msql

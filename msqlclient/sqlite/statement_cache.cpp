@@ -14,14 +14,20 @@ void SqliteStatementCache::Forget(long long schemaVersion) {
 }
 
 SqliteStatementCache::Kept *SqliteStatementCache::Find(std::string_view text,
+                                                       std::span<const std::string_view> written,
                                                        long long schemaVersion) {
     Forget(schemaVersion);
-    auto found = std::find_if(entries_.rbegin(), entries_.rend(),
-                              [&](const Kept &entry) { return entry.text == text; });
+    auto matches = [&](const std::unique_ptr<Kept> &entry) {
+        if (entry->text != text || entry->literals.size() != written.size()) return false;
+        for (std::size_t i = 0; i < written.size(); ++i)
+            if (!entry->liftedAt[i] && entry->literals[i] != written[i]) return false;
+        return true;
+    };
+    auto found = std::find_if(entries_.rbegin(), entries_.rend(), matches);
     if (found == entries_.rend()) return nullptr;
     // Moved to the end, as the one used last.
     std::rotate(found.base() - 1, found.base(), entries_.end());
-    return &entries_.back();
+    return entries_.back().get();
 }
 
 bool SqliteStatementCache::SeenBefore(std::string_view text) {
@@ -37,7 +43,7 @@ void SqliteStatementCache::Keep(long long schemaVersion, Kept kept) {
     Forget(schemaVersion);
     if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
     kept.serial = ++serials_;
-    entries_.push_back(std::move(kept));
+    entries_.push_back(std::make_unique<Kept>(std::move(kept)));
 }
 
 }  // namespace msql

@@ -2,11 +2,14 @@
 //
 // A batch job runs one INSERT or UPDATE text again and again with other
 // bound values, a script one query again and again (SQLOPEN of one
-// prepared statement, a count read in a loop). Translating it and compiling
-// it (with the triggers of its table) costs several times what running it
-// does, so the embedded engine keeps the last few compiled statements that
-// change rows or read them and runs them again while the schema stays as it
-// was when they were compiled.
+// prepared statement, a count read in a loop), or texts that differ only
+// in the values written in them (a point SELECT by key in a loop).
+// Translating it and compiling it (with the triggers of its table) costs
+// several times what running it does, so the embedded engine keeps the
+// last few compiled statements that change rows or read them and runs them
+// again while the schema stays as it was when they were compiled: for the
+// same text, or for a text whose literals differ only where the
+// translation lifted them to placemarkers (lang::LiftedLiteral).
 #ifndef MSQLCLIENT_SQLITE_STATEMENT_CACHE_H
 #define MSQLCLIENT_SQLITE_STATEMENT_CACHE_H
 
@@ -14,11 +17,15 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "msqlclient/sqlite/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
+#include "msqlclient/sqlite/columns.h"
 #include "msqlclient/sqlite/handles.h"
 
 namespace msql {
@@ -28,21 +35,29 @@ public:
     static constexpr std::size_t kCapacity = 16;
 
     struct Kept {
-        std::string text;
+        std::string text;  // the text, or its key (lang::TextLiterals) when it has literals
+        // Its literals as written (lang::TextLiterals::written), and for each
+        // whether it is lifted (a text with other values there is served too).
+        std::vector<std::string> literals = {};
+        std::vector<char> liftedAt = {};
+        std::vector<lang::LiftedLiteral> lifted = {};  // the translation's (Prepared::lifted)
         SqliteStatement statement;
         bool translated = false;  // compiled from the front end's translation of the text
         std::vector<lang::BoundField> bound = {};      // the translation's (Prepared::bound)
         std::string numbered = {};                     // its twin's text (Prepared::numbered)
         SqliteStatement numberedStatement = {};        // compiled when first run
         std::vector<lang::ResultColumn> columns = {};  // a query's (Prepared::columns)
+        std::unique_ptr<ColumnReader> reader = {};     // a query's, once it ran (StoreRows)
         unsigned long long serial = 0;                 // no two kept have the same
     };
 
-    // What is kept for `text`, the statement reset and without bindings,
-    // when the schema is still at `schemaVersion` (every statement kept
-    // under an older version is dropped); null otherwise. It stays owned
-    // here, valid until the next call.
-    Kept *Find(std::string_view text, long long schemaVersion);
+    // What is kept for `text` (a text's key) with the literals `written`,
+    // the statement reset and without bindings, when the schema is still at
+    // `schemaVersion` (every statement kept under an older version is
+    // dropped); null otherwise. It stays owned here, valid until the next
+    // call.
+    Kept *Find(std::string_view text, std::span<const std::string_view> written,
+               long long schemaVersion);
 
     // Keeps `kept` (its statement reset and without bindings), compiled at
     // `schemaVersion`, in place of the one used least recently when full.
@@ -59,7 +74,9 @@ public:
 
 private:
     void Forget(long long schemaVersion);
-    std::vector<Kept> entries_;                  // the most recently used last
+    // The most recently used last; each on its own, so that a statement
+    // kept or used moves a pointer, not its texts.
+    std::vector<std::unique_ptr<Kept>> entries_;
     std::array<std::size_t, kCapacity> seen_{};  // hashes of the texts SeenBefore was asked about
     std::size_t nextSeen_ = 0;
     long long version_ = -1;

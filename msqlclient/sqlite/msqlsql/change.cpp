@@ -153,7 +153,15 @@ std::string Parser::Update() {
         if (!AcceptSymbol("=")) Syntax();
         Operand value = Expression();
         sql += (first ? "" : ", ") + SqlIdentifier(field->Stored()) + " = ";
-        AppendStoredValue(*field, value, sql);
+        if (lift_ && value.literal && !field->decimals) {
+            // A REAL's decimals are counted from the literal as written.
+            std::string stored;
+            AppendStoredValue(*field, value, stored);
+            Lift(value, field->type, field->name, false, stored);
+            sql += stored;
+        } else {
+            AppendStoredValue(*field, value, sql);
+        }
         if (field->decimals)
             sql += ", " + SqlIdentifier(DecimalsName(field->Stored())) + " = " + Decimals(value);
         first = false;

@@ -157,6 +157,59 @@ void Parser::ConvertForEachOther(Operand &left, Operand &right) {
     ConvertForField(right, left);
 }
 
+void Parser::LiftEachOther(Operand &left, Operand &right) {
+    Lift(left, right);
+    Lift(right, left);
+}
+
+int Parser::WrittenPlacemarkers() {
+    if (placemarkers_.empty()) PlacemarkerNumber();
+    return static_cast<int>(placemarkers_.back());
+}
+
+void Parser::Lift(const Operand &field, Operand &other) {
+    if (!field.field && field.type.code == 0) return;  // not met by a field
+    // As ConvertForField converts it.
+    int code = field.type.code;
+    Lift(other, code != CHAR_TYPE && code != TEXT_TYPE ? field.type : ColumnType{}, field.fieldName,
+         true, other.sql);
+}
+
+// Bound, a literal means what it meant written: an integer or a text has
+// no affinity either way, and it is bound only when its SQL is the literal
+// SQLite would have read. A few per statement are enough for the texts
+// that run again and again with other values; the rest stay written.
+void Parser::Lift(const Operand &value, ColumnType type, const std::string &field, bool loose,
+                  std::string &sql) {
+    constexpr std::size_t kMostLifted = 16;
+    if (!lift_ || failed_ || !into_.empty() || value.token == 0 || value.kind == ValueKind::Real ||
+        lifted_.size() == kMostLifted)
+        return;
+    LiftedLiteral lifted;
+    lifted.kind = value.kind;
+    lifted.negative = value.kind == ValueKind::Integer && value.number.front() == '-';
+    lifted.type = type;
+    lifted.field = field;
+    lifted.loose = loose;
+    Stored stored;
+    std::string_view written = value.Value();
+    if (lifted.negative) written.remove_prefix(1);
+    if (!LiftedValue(lifted, written, stored) || SqlLiteral(stored) != sql) return;
+    if (literals_.empty()) {  // counted once, for the statements that lift some
+        std::size_t count = 0;
+        for (const Token &token : tokens_) {
+            literals_.push_back(count);
+            count += token.kind == Token::Integer || token.kind == Token::Real ||
+                     token.kind == Token::String;
+        }
+    }
+    lifted.literal = literals_[value.token - 1];
+    lifted.placemarker = WrittenPlacemarkers() + static_cast<int>(lifted_.size()) + 1;
+    sql = Placemarker(lifted.placemarker);
+    lifted_.push_back(std::move(lifted));
+    liftedValues_.push_back(std::move(stored));
+}
+
 Operand Parser::Predicate() {
     Operand left = Additive();
     Operand result;
@@ -201,6 +254,7 @@ bool Parser::Comparison(Operand &left, Operand &result) {
             return true;
         }
         ConvertForEachOther(left, right);
+        LiftEachOther(left, right);
         if (!equal && !unequal && (IsCidr(left) || IsCidr(right))) {
             result.sql = NetworkComparison(left.sql, op, right.sql);
             return true;
@@ -248,6 +302,8 @@ bool Parser::RangeOrList(Operand &left, std::string_view no, Operand &result) {
         Operand high = Additive();
         ConvertForEachOther(left, low);
         ConvertForEachOther(left, high);
+        LiftEachOther(left, low);
+        LiftEachOther(left, high);
         result.sql = left.sql + " " + negation + "BETWEEN " + low.sql + " AND " + high.sql;
     } else if (Accept("in")) {
         ExpectSymbol("(");
@@ -255,6 +311,7 @@ bool Parser::RangeOrList(Operand &left, std::string_view no, Operand &result) {
         do {
             Operand item = Additive();
             ConvertForEachOther(left, item);
+            LiftEachOther(left, item);
             list += (list.empty() ? "" : ", ") + item.sql;
         } while (AcceptSymbol(","));
         ExpectSymbol(")");
@@ -347,12 +404,14 @@ Operand Parser::Literal(const Token &token) {
         case Token::Integer:
         case Token::Real:
             operand.literal = true;
+            operand.token = pos_ + 1;
             operand.kind = token.kind == Token::Integer ? ValueKind::Integer : ValueKind::Real;
             operand.number = token.text;
             operand.sql = token.text;
             break;
         case Token::String:
             operand.literal = true;
+            operand.token = pos_ + 1;
             operand.kind = ValueKind::String;
             operand.text = token.value;
             operand.sql = SqlTextLiteral(token.value);

@@ -168,7 +168,7 @@ std::string After(std::string_view text, std::string_view start) {
 }  // namespace
 
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
-             long long schemaVersion, const std::atomic<bool> *stop) {
+             long long schemaVersion, const std::atomic<bool> *stop, bool lift) {
     prepared = Prepared{};
     CatalogCache *cache = RegisterFunctions(db);
     if (!cache) {
@@ -177,7 +177,7 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
     }
     SqliteCatalog catalog(db, *cache, schemaVersion);
     catalog.StopOn(stop);
-    Translation translation = Translate(text, catalog);
+    Translation translation = Translate(text, catalog, lift);
     switch (translation.outcome) {
         case Translation::PassOn:
         case Translation::SyntaxError:
@@ -215,6 +215,8 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             prepared.bound = std::move(translation.bound);
             prepared.numbered = std::move(translation.numbered);
             prepared.repeatable = translation.repeatable && translation.before.empty();
+            prepared.lifted = std::move(translation.lifted);
+            prepared.liftedValues = std::move(translation.liftedValues);
             return true;
         case Translation::Define:
             if (!Define(db, translation.steps, error)) return false;
@@ -224,6 +226,49 @@ bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string
             error = translation.error;
             return false;
     }
+    return true;
+}
+
+bool SplitLiterals(std::string_view text, TextLiterals &literals) {
+    literals.key.clear();
+    literals.written.clear();
+    std::size_t done = 0;  // of the text, in the key
+    bool usable = true, first = true;
+    EachToken(text, [&](Token &token) {
+        // Only these statements lift literals: the others are kept by their text.
+        if (first && !(token.IsWord("select") || token.IsWord("update") || token.IsWord("delete")))
+            return usable = false;
+        first = false;
+        if (token.kind == Token::Bad) return usable = false;
+        char marker = token.kind == Token::Integer  ? 'i'
+                      : token.kind == Token::Real   ? 'r'
+                      : token.kind == Token::String ? 's'
+                                                    : 0;
+        if (!marker) return true;
+        auto at = static_cast<std::size_t>(token.text.data() - text.data());
+        literals.key.append(text.substr(done, at - done)).append(1, '\0').append(1, marker);
+        done = at + token.text.size();
+        std::size_t n = literals.written.size();
+        literals.written.push_back(token.text);
+        if (literals.values.size() <= n) literals.values.resize(n + 1);
+        if (marker == 's')
+            literals.values[n].swap(token.value);
+        else
+            literals.values[n].assign(token.text);
+        return true;
+    });
+    if (!usable || literals.written.empty()) return false;
+    literals.key.append(text.substr(done));
+    return true;
+}
+
+bool LiftedValues(const std::vector<LiftedLiteral> &lifted, const TextLiterals &literals,
+                  std::vector<Stored> &values) {
+    values.resize(lifted.size());
+    for (std::size_t i = 0; i < lifted.size(); ++i)
+        if (lifted[i].literal >= literals.written.size() ||
+            !LiftedValue(lifted[i], literals.values[lifted[i].literal], values[i]))
+            return false;
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "msqlclient/sqlite/msqlsql/catalog.h"
 #include "msqlclient/sqlite/msqlsql/types.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 namespace msql::lang {
 
@@ -38,6 +39,10 @@ struct Prepared {
     // of its result (hidden ones included), where SQLite cannot tell;
     // empty when SQLite's own description holds for every column.
     std::vector<ResultColumn> columns;
+    // The literals `sql` leaves to placemarkers of their own (asked for with
+    // `lift`), and the values they bind for this text.
+    std::vector<LiftedLiteral> lifted;
+    std::vector<Stored> liftedValues;
 };
 
 // Prepares the statement `text` for `db`. False, with mSQL's message in
@@ -45,9 +50,30 @@ struct Prepared {
 // `schemaVersion`: the schema's version as the caller has just read it, if
 // it has (see SqliteCatalog). Once `stop` (when given) is set, the
 // translation ends failing with "interrupted".
+// With `lift`, literals compared with fields or stored by an UPDATE may be
+// lifted (Prepared::lifted).
 bool Prepare(sqlite3 *db, std::string_view text, Prepared &prepared, std::string &error,
              long long schemaVersion = kSchemaVersionUnread,
-             const std::atomic<bool> *stop = nullptr);
+             const std::atomic<bool> *stop = nullptr, bool lift = false);
+
+// A text's number and string literals apart from the rest of it, so that a
+// statement compiled for one text, its literals lifted, can be found for
+// another that differs only in their values.
+struct TextLiterals {
+    std::string key;  // the text with each literal replaced by a marker of its kind (a NUL first)
+    std::vector<std::string_view> written;  // each literal as written, in order
+    std::vector<std::string> values;        // each as LiftedValue reads it (and maybe more)
+};
+
+// False, leaving `literals` unusable, for a text without literals, one the
+// front end cannot split into tokens, and one whose literals are never
+// lifted (not a SELECT, UPDATE or DELETE): its key is then the text itself.
+bool SplitLiterals(std::string_view text, TextLiterals &literals);
+
+// The values the literals `lifted` of another text bind for `literals`;
+// false when one of them would not be bound (LiftedValue).
+bool LiftedValues(const std::vector<LiftedLiteral> &lifted, const TextLiterals &literals,
+                  std::vector<Stored> &values);
 
 // The step and next value of the sequence on `table`. False with mSQL's
 // message when the table has none.

@@ -37,10 +37,11 @@ ResultColumn ReportedColumn(int code, int length, bool notNull) {
     return column;
 }
 
-Parser::Parser(std::string_view text, Catalog &catalog)
+Parser::Parser(std::string_view text, Catalog &catalog, bool lift)
     : tokens_(Tokenize(text, catalog.StopFlag())),
       catalog_(catalog),
-      endLine_(2 + static_cast<int>(std::count(text.begin(), text.end(), '\n'))) {}
+      endLine_(2 + static_cast<int>(std::count(text.begin(), text.end(), '\n'))),
+      lift_(lift) {}
 
 Translation Parser::Statement() {
     Translation translation;
@@ -49,6 +50,9 @@ Translation Parser::Statement() {
         return Finished(std::move(translation));
     }
     const Token &first = Peek();
+    // An INSERT's values are no comparisons, and its bound fields number
+    // placemarkers of their own after those written.
+    lift_ = lift_ && !first.IsWord("insert");
     if (first.IsWord("select")) {
         translation.sql = Select();
         if (!into_.empty()) {  // SELECT ... INTO makes a table
@@ -84,8 +88,14 @@ Translation Parser::Statement() {
 }
 
 // The translation, or the refusal when there was one.
-Translation Parser::Finished(Translation translation) const {
+Translation Parser::Finished(Translation translation) {
     translation.repeatable = !timeBound_;
+    // Only a statement run binds them (no SELECT ... INTO lifts any), and
+    // the select list of a sequence's read is all that is left of it.
+    if (translation.outcome == Translation::Run && !sequenceOnly_) {
+        translation.lifted = std::move(lifted_);
+        translation.liftedValues = std::move(liftedValues_);
+    }
     if (!failed_) return translation;
     Translation refused;
     refused.outcome = refusal_;

@@ -47,6 +47,7 @@ struct Operand {
     std::string fieldName;  // for messages
     bool field = false;     // a bare field, shown in its text form by the engine
     bool literal = false;   // Value() written as `kind` (a number with its sign)
+    std::size_t token = 0;  // a literal's token, from 1, while the operand is that literal alone
     ValueKind kind = ValueKind::String;
     std::string number;     // a number literal, with its sign
     std::string_view text;  // a string literal, decoded: the token's, not a copy
@@ -84,7 +85,9 @@ enum class Context { Selected, Condition, Order, Changed };
 
 class Parser {
 public:
-    Parser(std::string_view text, Catalog &catalog);
+    // `lift`: literals compared with fields or stored by an UPDATE may be
+    // lifted (Translation::lifted).
+    Parser(std::string_view text, Catalog &catalog, bool lift = false);
 
     // The translation of the one statement of the text.
     Translation Statement();
@@ -92,7 +95,7 @@ public:
 private:
     class Nesting;
 
-    Translation Finished(Translation translation) const;
+    Translation Finished(Translation translation);
 
     // ---- tokens (parser.cpp)
     const Token &Peek(std::size_t ahead = 0) const {
@@ -124,8 +127,9 @@ private:
         if (!AcceptSymbol(symbol)) Syntax();
     }
     void ExpectEnd();
-    std::string Placemarker() {
-        return std::string("?").append(std::to_string(PlacemarkerNumber()));
+    std::string Placemarker() { return Placemarker(PlacemarkerNumber()); }
+    static std::string Placemarker(int number) {
+        return std::string("?").append(std::to_string(number));
     }
     int PlacemarkerNumber();
 
@@ -202,6 +206,16 @@ private:
     bool RangeOrList(Operand &left, std::string_view no, Operand &result);
     void ConvertForField(const Operand &field, Operand &other);
     void ConvertForEachOther(Operand &left, Operand &right);
+    // After ConvertForEachOther(left, right) of a comparison, BETWEEN or
+    // IN: a literal met by a field goes to a placemarker of its own
+    // (LiftedLiteral), when lifting and it binds as the translation wrote it.
+    void LiftEachOther(Operand &left, Operand &right);
+    void Lift(const Operand &field, Operand &other);
+    // The literal `value`, written as `sql` for `field` of `type`
+    // (converted `loose` or not), to a placemarker in `sql` when it may.
+    void Lift(const Operand &value, ColumnType type, const std::string &field, bool loose,
+              std::string &sql);
+    int WrittenPlacemarkers();
     Operand Additive();
     Operand Term();
     Operand Unary();
@@ -236,9 +250,13 @@ private:
     std::vector<ResultColumn> columns_;  // of the select list, as read
     std::vector<std::string> before_;    // made before the statement
     std::vector<std::size_t> placemarkers_;  // per token: the placemarkers up to it
-    bool distinct_ = false;                  // a SELECT DISTINCT
-    bool aggregate_ = false;                 // a call of one of SQLite's aggregates
-    std::string into_;                       // the table a SELECT ... INTO makes, or ""
+    bool lift_ = false;                      // literals may be lifted (Translation::lifted)
+    std::vector<LiftedLiteral> lifted_;
+    std::vector<Stored> liftedValues_;
+    std::vector<std::size_t> literals_;  // per token: the number and string literals before it
+    bool distinct_ = false;              // a SELECT DISTINCT
+    bool aggregate_ = false;             // a call of one of SQLite's aggregates
+    std::string into_;                   // the table a SELECT ... INTO makes, or ""
     // Of a SELECT ... INTO: per result column, its name and type.
     std::vector<std::pair<std::string, ColumnType>> selected_;
     std::vector<BoundField> bound_;  // of an INSERT, checked as they are bound

@@ -33,70 +33,76 @@ char Unescape(char c) {
     }
 }
 
+// A statement of a script seldom has more tokens.
+constexpr std::size_t kUsualTokens = 64;
+
 class Lexer {
 public:
     explicit Lexer(std::string_view text) : text_(text) {}
 
     std::vector<Token> Run(const std::atomic<bool> *stop) {
         std::vector<Token> tokens;
+        tokens.reserve(kUsualTokens);  // grown from there for a longer statement
         for (;;) {
-            SkipFiller();
-            Token token;
-            token.line = line_;
             bool stopped = stop && (tokens.size() & 4095) == 4095 && stop->load();
-            if (at_ >= text_.size() || stopped) {
-                token.text = "";
-                tokens.push_back(token);
-                return tokens;
-            }
-            std::size_t start = at_;
-            char c = text_[at_];
-            if ((c == 'x' || c == 'X') && text_.substr(at_ + 1, 1) == "'") {
-                // SQLite's blob literal, x'4142': passed on as written.
-                std::size_t close = text_.find('\'', at_ + 2);
-                at_ = close == std::string_view::npos ? text_.size() : close + 1;
-                token.kind = close == std::string_view::npos ? Token::Bad : Token::Blob;
-            } else if (NameStart(c)) {
-                while (at_ < text_.size() && NamePart(text_[at_])) ++at_;
-                token.kind = Token::Name;
-            } else if (Digit(c) || (c == '.' && at_ + 1 < text_.size() && Digit(text_[at_ + 1]))) {
-                token.kind = Number();
-            } else if (c == '\'') {
-                if (!Quoted(token.value)) {
-                    token.kind = Token::Bad;
-                    token.text = text_.substr(start, 1);
-                    tokens.push_back(token);
-                    token = Token{};
-                    token.line = line_;
-                    tokens.push_back(token);
-                    return tokens;
-                }
-                token.kind = Token::String;
-            } else if (c == '"' || c == '`') {
-                std::size_t close = text_.find(c, at_ + 1);
-                if (close == std::string_view::npos) {
-                    at_ = start + 1;
-                    token.kind = Token::Bad;
-                } else {
-                    token.kind = Token::QuotedName;
-                    token.value = text_.substr(at_ + 1, close - at_ - 1);
-                    at_ = close + 1;
-                }
-            } else if (c == '?') {
-                ++at_;
-                token.kind = Token::Param;
-            } else {
-                token.kind = Token::Symbol;
-                static constexpr std::string_view kPairs[] = {"<=", ">=", "<>", "!=", "==", "||"};
-                at_ += 1;
-                for (std::string_view pair : kPairs)
-                    if (text_.substr(start, 2) == pair) at_ = start + 2;
-            }
-            token.text = text_.substr(start, at_ - start);
-            for (char ch : token.text)
-                if (ch == '\n') ++line_;
-            tokens.push_back(std::move(token));
+            Token &token = tokens.emplace_back();
+            if (!Next(token, stopped)) return tokens;
         }
+    }
+
+    // The next token into `token` (a fresh one); false once it is the End.
+    bool Next(Token &token, bool stopped = false) {
+        SkipFiller();
+        token.line = line_;
+        if (ended_ || at_ >= text_.size() || stopped) {
+            token.text = "";
+            return false;
+        }
+        std::size_t start = at_;
+        char c = text_[at_];
+        if ((c == 'x' || c == 'X') && text_.substr(at_ + 1, 1) == "'") {
+            // SQLite's blob literal, x'4142': passed on as written.
+            std::size_t close = text_.find('\'', at_ + 2);
+            at_ = close == std::string_view::npos ? text_.size() : close + 1;
+            token.kind = close == std::string_view::npos ? Token::Bad : Token::Blob;
+        } else if (NameStart(c)) {
+            while (at_ < text_.size() && NamePart(text_[at_])) ++at_;
+            token.kind = Token::Name;
+        } else if (Digit(c) || (c == '.' && at_ + 1 < text_.size() && Digit(text_[at_ + 1]))) {
+            token.kind = Number();
+        } else if (c == '\'') {
+            if (!Quoted(token.value)) {
+                // The rest is the End.
+                token.kind = Token::Bad;
+                token.text = text_.substr(start, 1);
+                ended_ = true;
+                return true;
+            }
+            token.kind = Token::String;
+        } else if (c == '"' || c == '`') {
+            std::size_t close = text_.find(c, at_ + 1);
+            if (close == std::string_view::npos) {
+                at_ = start + 1;
+                token.kind = Token::Bad;
+            } else {
+                token.kind = Token::QuotedName;
+                token.value = text_.substr(at_ + 1, close - at_ - 1);
+                at_ = close + 1;
+            }
+        } else if (c == '?') {
+            ++at_;
+            token.kind = Token::Param;
+        } else {
+            token.kind = Token::Symbol;
+            static constexpr std::string_view kPairs[] = {"<=", ">=", "<>", "!=", "==", "||"};
+            at_ += 1;
+            for (std::string_view pair : kPairs)
+                if (text_.substr(start, 2) == pair) at_ = start + 2;
+        }
+        token.text = text_.substr(start, at_ - start);
+        for (char ch : token.text)
+            if (ch == '\n') ++line_;
+        return true;
     }
 
 private:
@@ -185,6 +191,7 @@ private:
     }
 
     std::string_view text_;
+    bool ended_ = false;  // by a string without its closing quote
     std::size_t at_ = 0;
     int line_ = 1;
 };
@@ -208,6 +215,15 @@ bool Token::IsWord(std::string_view word) const { return kind == Name && SameWor
 
 std::vector<Token> Tokenize(std::string_view text, const std::atomic<bool> *stop) {
     return Lexer(text).Run(stop);
+}
+
+void EachToken(std::string_view text, const std::function<bool(Token &)> &each) {
+    Lexer lexer(text);
+    for (;;) {
+        Token token;
+        bool more = lexer.Next(token);
+        if (!each(token) || !more) return;
+    }
 }
 
 std::string SqlIdentifier(std::string_view name) {

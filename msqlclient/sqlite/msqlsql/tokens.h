@@ -4,6 +4,7 @@
 #define MSQLCLIENT_MSQLSQL_TOKENS_H
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ struct Token {
 // (when given) is set, the list ends early: the caller, seeing the flag,
 // must not take it for the whole text.
 std::vector<Token> Tokenize(std::string_view text, const std::atomic<bool> *stop = nullptr);
+
+// Calls `each` with the tokens of `text` as Tokenize gives them, the End
+// last, one at a time, until it returns false.
+void EachToken(std::string_view text, const std::function<bool(Token &)> &each);
 
 // True when `a` and `b` are equal ignoring ASCII case.
 bool SameWord(std::string_view a, std::string_view b);

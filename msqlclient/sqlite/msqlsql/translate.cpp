@@ -28,8 +28,8 @@ std::string GlobFromLike(std::string_view like) {
     return glob;
 }
 
-Translation Translate(std::string_view text, Catalog &catalog) {
-    return parse::Parser(text, catalog).Statement();
+Translation Translate(std::string_view text, Catalog &catalog, bool lift) {
+    return parse::Parser(text, catalog, lift).Statement();
 }
 
 }  // namespace msql::lang

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "msqlclient/sqlite/msqlsql/catalog.h"
+#include "msqlclient/sqlite/msqlsql/values.h"
 
 namespace msql::lang {
 
@@ -49,14 +50,21 @@ struct Translation {
     // long as the schema stays as it is. A read of the clock or of a
     // sequence is made at translation time, so such a text is not.
     bool repeatable = true;
+    // Run: the literals of a SELECT, UPDATE or DELETE left to placemarkers
+    // of their own (only when asked for), with the values they bind for
+    // this text.
+    std::vector<LiftedLiteral> lifted;
+    std::vector<Stored> liftedValues;
 };
 
 // mSQL's LIKE pattern ('%', '_', '\\' escaping the next character) as a
 // GLOB pattern, which SQLite matches case-sensitively.
 std::string GlobFromLike(std::string_view like);
 
-// Translates the one statement in `text`.
-Translation Translate(std::string_view text, Catalog &catalog);
+// Translates the one statement in `text`; with `lift`, its literals
+// compared with fields or stored by an UPDATE may be lifted
+// (Translation::lifted).
+Translation Translate(std::string_view text, Catalog &catalog, bool lift = false);
 
 }  // namespace msql::lang
 

@@ -540,6 +540,16 @@ std::string SqlTextLiteral(std::string_view text) {
     return literal;
 }
 
+bool LiftedValue(const LiftedLiteral &lifted, std::string_view value, Stored &out) {
+    std::string signed_;
+    if (lifted.negative) value = signed_.append("-").append(value);
+    // As the translation converts it; type code 0 reads a number as SQLite
+    // reads it.
+    std::string error;
+    return ToStored(lifted.type, lifted.kind, value, lifted.field, lifted.loose, out, error) &&
+           out.kind != Stored::Real;
+}
+
 std::string SqlLiteral(const Stored &value) {
     switch (value.kind) {
         case Stored::Integer:

@@ -10,6 +10,7 @@
 #ifndef MSQLCLIENT_MSQLSQL_VALUES_H
 #define MSQLCLIENT_MSQLSQL_VALUES_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,26 @@ struct Stored {
 // form. False with mSQL's message in `error`.
 bool ToStored(ColumnType type, ValueKind kind, std::string_view value, std::string_view field,
               bool loose, Stored &out, std::string &error, bool computed = false);
+
+// A literal compared with a field or stored into one by an UPDATE that
+// the translation leaves to a placemarker of its own: the statement compiled then serves every text
+// that differs from it only in such literals, each bound as the integer or
+// text the translation would have written in its place.
+struct LiftedLiteral {
+    std::size_t literal = 0;  // which of the text's number and string literals, from 0
+    int placemarker = 0;      // the "?N" it is bound to, after those written
+    ValueKind kind = ValueKind::String;
+    bool negative = false;  // a number with a '-' before it
+    ColumnType type;        // the field's when it converts the value; code 0: taken as written
+    std::string field;      // the field's name, for the conversion
+    bool loose = true;      // converted as a comparison does; false: as a value stored
+};
+
+// The value `lifted` binds for the literal written as `value` (a string's
+// decoded text, a number's digits without their sign). False when the
+// translation would not write it as an integer or a text (a REAL, a number
+// past 64 bits) or the field refuses it.
+bool LiftedValue(const LiftedLiteral &lifted, std::string_view value, Stored &out);
 
 // Whether ToStored stores `value`, written as `kind`, for a field of
 // `type` as the very text given (a string into a text field it fits).

@@ -207,6 +207,78 @@ TEST(Translate, BoundValuesOfTheFirstRow) {
     }
 }
 
+// Asked to, the translation leaves literals compared with fields, and
+// those an UPDATE stores, to placemarkers after those written, with the values they bind: an
+// integer or a text, as the translation would have written them. A literal it would write otherwise
+// (a REAL, a number past 64 bits, one not written as SQLite reads it), an INSERT's and a SELECT ...
+// INTO's stay written.
+TEST(Translate, LiftedLiterals) {
+    struct Lifted {
+        std::size_t literal;
+        int placemarker;
+        bool integer;
+        std::string value;  // an integer's in decimal
+    };
+    struct Case {
+        const char *text, *sql;
+        std::vector<Lifted> lifted;
+    };
+    const Case cases[] = {
+        {"select id from emp where id = 17",
+         "SELECT \"id\" FROM \"emp\" WHERE \"id\" = ?1",
+         {{0, 1, true, "17"}}},
+        {"select id from emp where -5 < id and name = 'it''s' and id <> ?",
+         "SELECT \"id\" FROM \"emp\" WHERE ?2 < \"id\" AND \"name\" = ?3 AND \"id\" <> ?1",
+         {{0, 2, true, "-5"}, {1, 3, false, "it's"}}},
+        {"update emp set name = 'x', hired = '1-Jan-2000' where hired = '29-Feb-2000' and id in "
+         "(1, 2)",
+         "UPDATE \"emp\" SET \"name\" = ?1, \"hired\" = ?2 WHERE \"hired\" = ?3 AND "
+         "\"id\" IN (?4, ?5)",
+         {{0, 1, false, "x"},
+          {1, 2, false, "2000-01-01"},
+          {2, 3, false, "2000-02-29"},
+          {3, 4, true, "1"},
+          {4, 5, true, "2"}}},
+        {"update meas set v = 2.5, id = 7 where id = 1",
+         "UPDATE \"meas\" SET \"v\" = 2.5, \"v:decimals\" = 1, \"id\" = ?1 WHERE \"id\" = ?2",
+         {{1, 1, true, "7"}, {2, 2, true, "1"}}},
+        {"delete from emp where ip = '1.2.3.4' or id between 3 and 4",
+         "DELETE FROM \"emp\" WHERE \"ip\" = ?1 OR \"id\" BETWEEN ?2 AND ?3",
+         {{0, 1, false, "001.002.003.004"}, {1, 2, true, "3"}, {2, 3, true, "4"}}},
+        {"select id from emp where plain = 99999999999999999999 or plain = 007 or plain = 1.5 or "
+         "id = (2)",
+         "SELECT \"id\" FROM \"emp\" WHERE \"plain\" = 99999999999999999999 OR \"plain\" = 007 OR "
+         "\"plain\" = 1.5 OR \"id\" = (2)",
+         {}},
+        {"select id from emp where id + 1 = 2 or 1 = 1",
+         "SELECT \"id\" FROM \"emp\" WHERE \"id\" + 1 = 2 OR 1 = 1",
+         {}},
+        {"select v from meas where v = 2", nullptr, {}},
+        {"insert into emp (id) values (1)", "INSERT INTO \"emp\" (\"id\") VALUES (1)", {}},
+        {"select id into copy from emp where id = 1", nullptr, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        MemoryCatalog catalog;
+        Translation translation = msql::lang::Translate(c.text, catalog, true);
+        if (c.sql) {
+            EXPECT_EQ(translation.sql, c.sql);
+        }
+        ASSERT_EQ(translation.lifted.size(), c.lifted.size());
+        ASSERT_EQ(translation.liftedValues.size(), c.lifted.size());
+        for (std::size_t i = 0; i < c.lifted.size(); ++i) {
+            const msql::lang::Stored &value = translation.liftedValues[i];
+            EXPECT_EQ(translation.lifted[i].literal, c.lifted[i].literal);
+            EXPECT_EQ(translation.lifted[i].placemarker, c.lifted[i].placemarker);
+            EXPECT_EQ(value.kind == msql::lang::Stored::Integer, c.lifted[i].integer);
+            EXPECT_EQ(c.lifted[i].integer ? std::to_string(value.integer) : value.text,
+                      c.lifted[i].value);
+        }
+        // Not asked to, it lifts none.
+        EXPECT_TRUE(msql::lang::Translate(c.text, catalog).lifted.empty());
+    }
+}
+
 // The steps that keep row times for table `t`, which every CREATE TABLE is
 // followed by.
 std::vector<std::string> StampSteps(const std::string &t) {
