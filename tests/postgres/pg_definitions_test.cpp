@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/postgres/pg_test_support.h"
+#include "tests/unit/msqlclient/defined_fields.h"
 
 namespace {
 
@@ -13,15 +14,8 @@ using pgtest::Error;
 
 class PgDefinitions : public pgtest::PgTest {};
 
-struct Defined {
-    std::string name;
-    int type, length, flags;
-    bool operator==(const Defined &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Defined &field) {
-    return out << field.name << ' ' << field.type << '/' << field.length << '/' << field.flags;
-}
+using definedfields::Defined;
+using definedfields::FieldsOf;
 
 // Each mSQL type, the PostgreSQL type it is made with, and a value out of
 // its range (null when the column type itself holds its range).
@@ -55,22 +49,6 @@ const TypeCase kTypes[] = {
     {{"u", CIDR4_TYPE, 0, 0}, "cidr", nullptr},
     {{"v", CIDR6_TYPE, 0, 0}, "cidr", nullptr},
 };
-
-// The fields of a result and its one row of native types ("" for NULL);
-// the result is freed.
-std::vector<Defined> FieldsOf(m_result *result, std::vector<std::string> &natives) {
-    std::vector<Defined> fields;
-    natives.clear();
-    EXPECT_NE(result, nullptr) << Error();
-    if (!result) return fields;
-    while (m_field *field = msqlFetchField(result))
-        fields.push_back({field->name, field->type, field->length, field->flags});
-    EXPECT_EQ(msqlNumRows(result), 1);
-    if (m_row row = msqlFetchRow(result))
-        for (std::size_t i = 0; i < fields.size(); ++i) natives.push_back(row[i] ? row[i] : "");
-    msqlFreeResult(result);
-    return fields;
-}
 
 TEST_F(PgDefinitions, EveryTypeKeepsItsRangeAndComesBackAsDefined) {
     std::vector<m_field_def> defined;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "defined_fields.h"
 #include "msqlclient/definitions.h"
 #include "replay.h"
 #include "test_support.h"
@@ -14,15 +15,8 @@ namespace {
 
 using DefinitionsTest = ClientTest;
 
-struct Defined {
-    std::string name;
-    int type, length, flags;
-    bool operator==(const Defined &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &out, const Defined &field) {
-    return out << field.name << ' ' << field.type << '/' << field.length << '/' << field.flags;
-}
+using definedfields::Defined;
+using definedfields::FieldsOf;
 
 // Each field as it is defined, and as the embedded engine gives it back.
 struct FieldCase {
@@ -53,22 +47,6 @@ const FieldCase kFields[] = {
     {{"u", CIDR4_TYPE, 0, 0}, CIDR4_TYPE, 5},
     {{"v", CIDR6_TYPE, 0, 0}, CIDR6_TYPE, 17},
 };
-
-// The fields of a result and its one row of native types ("" for NULL);
-// the result is freed.
-std::vector<Defined> FieldsOf(m_result *result, std::vector<std::string> &natives) {
-    std::vector<Defined> fields;
-    natives.clear();
-    EXPECT_NE(result, nullptr) << ErrorText();
-    if (!result) return fields;
-    while (m_field *field = msqlFetchField(result))
-        fields.push_back({field->name, field->type, field->length, field->flags});
-    EXPECT_EQ(msqlNumRows(result), 1);
-    if (m_row row = msqlFetchRow(result))
-        for (std::size_t i = 0; i < fields.size(); ++i) natives.push_back(row[i] ? row[i] : "");
-    msqlFreeResult(result);
-    return fields;
-}
 
 TEST_F(DefinitionsTest, EveryTypeIsDefinedAndGivenBack) {
     int sock = Open();
