@@ -10,6 +10,7 @@
 #ifndef MSQLCLIENT_ENGINE_H
 #define MSQLCLIENT_ENGINE_H
 
+#include <atomic>
 #include <memory>
 #include <span>
 #include <string>
@@ -93,13 +94,18 @@ public:
     // A call on this connection starts: an interrupt of an earlier call is
     // forgotten. Called before the call is marked as running, so that no
     // interrupt of its own is lost.
-    virtual void CallStarts() {}
+    void CallStarts() { interrupted_.store(false); }
 
     // Asks the call running on this connection, if any, to stop as soon as
     // it can and fail, leaving nothing of an unfinished statement
-    // committed. Called from a signal handler (while a call runs), so it may
-    // do only what is async-signal-safe. By default nothing stops.
-    virtual void Interrupt() {}
+    // committed. Called from a signal handler (while a call runs), so it
+    // does only what is async-signal-safe: it notes the interrupt, which the
+    // call's waits and steps look at, and lets the engine cut short what
+    // it is blocked in.
+    void Interrupt() {
+        interrupted_.store(true);
+        StopRunning();
+    }
 
     // Begins a transaction for reading in which every statement sees the
     // tables as they all were when its first statement began; EndTransaction
@@ -212,6 +218,14 @@ public:
     const std::string &LastSqlState() const { return sqlState_; }
 
 protected:
+    // What an engine does beyond noting an interrupt to stop a running call
+    // at once (async-signal-safe); by default nothing, the call stopping
+    // where it next looks at `interrupted_`.
+    virtual void StopRunning() {}
+
+    // Set by Interrupt, cleared as a call starts.
+    std::atomic<bool> interrupted_{false};
+
     // Records a failure (with no SQLSTATE); returns false for `return
     // Fail(...)`.
     bool Fail(std::string message);

@@ -101,10 +101,7 @@ bool WireEngine::CheckName(std::string_view name) {
     return Fail("A name sent to the mSQL server may not hold a colon or a newline");
 }
 
-void WireEngine::Interrupt() {
-    interrupted_.store(true);
-    socket_.Abort();
-}
+void WireEngine::StopRunning() { socket_.Abort(); }
 
 bool WireEngine::FailClosed(std::string error) {
     socket_.Close();

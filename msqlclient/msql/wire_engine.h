@@ -37,8 +37,6 @@ public:
 
     const EngineIdentity &Identity() const override { return identity_; }
     bool SelectDatabase(std::string_view name) override;
-    void CallStarts() override { interrupted_.store(false); }
-    void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
     // The reply's rows go to a spool as they arrive (see wire_spool.h), and
@@ -61,6 +59,8 @@ public:
     bool Shutdown() override;
 
 private:
+    // Aborts the socket's wait, so a blocked read or write ends at once.
+    void StopRunning() override;
     WireEngine() = default;
 
     // Sends `code:args\n` after checking the names that go into it; false
@@ -81,7 +81,6 @@ private:
 
     wire::WireSocket socket_;
     wire::Timeouts timeouts_;
-    std::atomic<bool> interrupted_{false};
     EngineIdentity identity_;
 };
 

@@ -271,8 +271,6 @@ WaitOutcome PgEngine::DropCopyData(Deadline deadline, const std::atomic<bool> *s
     }
 }
 
-void PgEngine::Interrupt() { interrupted_.store(true); }
-
 PgEngine::~PgEngine() {
     if (following_) following_->Abandon();
 }

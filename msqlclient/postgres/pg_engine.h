@@ -56,8 +56,6 @@ public:
                       ResultPtr &result) override;
     long long Stream(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
                      std::unique_ptr<RowFeed> &rows) override;
-    void CallStarts() override { interrupted_.store(false); }
-    void Interrupt() override;
     int BeginSnapshot() override;
     bool EndTransaction(bool commit) override;
     int ReadOnly() override;
@@ -181,9 +179,6 @@ private:
     // Behind a transaction pooler: statements that keep state in the
     // server session are refused.
     bool pooled_ = false;
-    // Set by Interrupt (from a signal handler) while a call runs; cleared
-    // when the call ends.
-    std::atomic<bool> interrupted_{false};
     EngineIdentity identity_;
     PgRows *following_ = nullptr;  // the streamed query that has the connection
     std::string copyPiece_;        // the piece of COPY text being sent

@@ -284,8 +284,7 @@ long long SqliteEngine::Bind(sqlite3_stmt *statement, std::span<const BindValue>
 
 // sqlite3_interrupt only sets a flag the running statement checks, which a
 // signal handler may do.
-void SqliteEngine::Interrupt() {
-    interrupted_.store(true);
+void SqliteEngine::StopRunning() {
     if (sqlite3 *db = open_.load()) sqlite3_interrupt(db);
 }
 

@@ -33,8 +33,6 @@ public:
     const EngineIdentity &Identity() const override { return identity_; }
     bool SequenceInfo(std::string_view table, int &step, int &value) override;
     bool SelectDatabase(std::string_view name) override;
-    void CallStarts() override { interrupted_.store(false); }
-    void Interrupt() override;
     long long Execute(std::string_view text, std::span<const BindValue> values,
                       ResultPtr &result) override;
     // Other statements run beside a streamed query (SQLite keeps each
@@ -62,6 +60,8 @@ public:
                          RowSource &rows, long long &failedRow) override;
 
 private:
+    // sqlite3_interrupt: the running statement stops at its next step.
+    void StopRunning() override;
     friend class SqliteRows;
     // Execute, or with `rows` Stream.
     long long Run(std::string_view text, std::span<const BindValue> values, ResultPtr &result,
@@ -170,7 +170,6 @@ private:
     ino_t inode_ = 0;
     bool transactionOpen_ = false;  // when the statement now running began
     bool beginPending_ = false;     // the script's BEGIN, not run yet
-    std::atomic<bool> interrupted_{false};
     // When the call now running first waited for a lock; the epoch when not.
     std::chrono::steady_clock::time_point waitStart_{};
     std::chrono::steady_clock::duration waited_{};
