@@ -50,13 +50,6 @@ const TypeName *FindCode(int code) {
     return nullptr;
 }
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ToAsciiLower(a[i]) != ToAsciiLower(b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 std::string DefinitionTypeText(int type, int length) {
@@ -69,7 +62,7 @@ std::string DefinitionTypeText(int type, int length) {
 
 int DefinitionTypeCode(std::string_view name) {
     for (const TypeName &type : kTypes)
-        if (SameNoCase(type.name, name)) return type.code;
+        if (SameAsciiNoCase(type.name, name)) return type.code;
     return 0;
 }
 

@@ -11,16 +11,6 @@
 #include "support/ascii.h"
 
 namespace msql {
-namespace {
-
-// Names compared as SQL engines fold them (ASCII letters only).
-std::string LowerAscii(std::string_view name) {
-    std::string lower(name);
-    for (char &c : lower) c = ToAsciiLower(c);
-    return lower;
-}
-
-}  // namespace
 
 bool Engine::CheckImportNames(std::string_view table, std::span<const std::string> columns) {
     std::optional<std::string> refused = CheckPlainName(table, "table");
@@ -41,9 +31,9 @@ bool Engine::CheckImportNames(std::string_view table, std::span<const std::strin
     if (!ListFields(table, fields)) return true;
     std::unordered_set<std::string> known;
     for (int i = 0; fields && i < fields->fieldCount; ++i)
-        if (const char *name = fields->fields[i].name) known.insert(LowerAscii(name));
+        if (const char *name = fields->fields[i].name) known.insert(AsciiLower(name));
     for (const std::string &column : columns)
-        if (!known.contains(LowerAscii(column)))
+        if (!known.contains(AsciiLower(column)))
             return Fail("Unknown field \"" + std::string(table) + "." + column + "\"");
     return true;
 }

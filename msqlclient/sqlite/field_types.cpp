@@ -12,12 +12,6 @@
 namespace msql {
 namespace {
 
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char &c : upper) c = ToAsciiUpper(c);
-    return upper;
-}
-
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -39,7 +33,7 @@ DeclaredType MapDeclaredType(const char *declared) {
     std::string_view text(declared);
     lang::DeclaredParts parts = lang::SplitDeclared(text);
     long size = parts.number && parts.size >= 0 ? parts.size : -1;
-    std::string name = Upper(Trim(parts.base));
+    std::string name = AsciiUpper(Trim(parts.base));
     if (name.empty()) return {CHAR_TYPE, 0, true, true};
 
     if (name == "INT" || name == "INTEGER" || name == "SMALLINT" || name == "BIGINT" ||

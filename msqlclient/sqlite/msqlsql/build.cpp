@@ -5,6 +5,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/parser.h"
 #include "msqlclient/sqlite/msqlsql/system_fields.h"
+#include "support/ascii.h"
 
 namespace msql::lang::parse {
 
@@ -69,7 +70,7 @@ std::string Parser::NewFieldName(std::vector<std::string> &names, const std::str
     bool otherCase = false;
     for (const std::string &name : names) {
         if (name == field) Fail("Duplicate field name '" + field + "'");
-        otherCase = otherCase || SameWord(name, field);
+        otherCase = otherCase || SameAsciiNoCase(name, field);
     }
     names.push_back(field);
     return otherCase ? CaseStoredName(field) : field;

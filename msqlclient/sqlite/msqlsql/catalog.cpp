@@ -3,6 +3,7 @@
 #include "msqlclient/sqlite/msqlsql/catalog.h"
 
 #include "msqlclient/sqlite/msqlsql/tokens.h"
+#include "support/ascii.h"
 
 namespace msql::lang {
 
@@ -52,7 +53,7 @@ namespace {
 
 bool OwnName(std::string_view name) {
     constexpr std::string_view kOwn = "_msql_";
-    return name.size() >= kOwn.size() && SameWord(name.substr(0, kOwn.size()), kOwn);
+    return name.size() >= kOwn.size() && SameAsciiNoCase(name.substr(0, kOwn.size()), kOwn);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ std::string ReservedNameRefusal(std::string_view name) {
 }
 
 bool IsDecimalsColumn(const char *declared) {
-    return declared && SameWord(declared, kDecimalsDeclared);
+    return declared && SameAsciiNoCase(declared, kDecimalsDeclared);
 }
 
 }  // namespace msql::lang

@@ -6,6 +6,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/parser.h"
 #include "msqlclient/sqlite/msqlsql/system_fields.h"
+#include "support/ascii.h"
 
 namespace msql::lang::parse {
 namespace {
@@ -63,7 +64,8 @@ std::vector<const FieldInfo *> Parser::InsertedFields(const TableInfo &info,
             const FieldInfo *field = info.Field(name);
             if (field)
                 fields.push_back(field);
-            else if (SameWord(name, "rowid") || SameWord(name, "oid") || SameWord(name, "_rowid_"))
+            else if (SameAsciiNoCase(name, "rowid") || SameAsciiNoCase(name, "oid") ||
+                     SameAsciiNoCase(name, "_rowid_"))
                 Unknown("Unknown field \"" + table + "." + name + "\"");  // SQLite's own
             else
                 Fail("Unknown field \"" + table + "." + name + "\"");

@@ -7,6 +7,7 @@
 
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/parser.h"
+#include "support/ascii.h"
 
 namespace msql::lang::parse {
 namespace {
@@ -449,7 +450,7 @@ Operand Parser::Call() {
     }
     ExpectSymbol(")");
     Operand operand;
-    std::string lower = LowerWord(name);
+    std::string lower = AsciiLower(name);
     for (std::string_view aggregate :
          {"count", "sum", "avg", "min", "max", "total", "group_concat"})
         if (lower == aggregate) aggregate_ = true;

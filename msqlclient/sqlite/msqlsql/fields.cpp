@@ -3,6 +3,7 @@
 #include "msqlclient/msql.h"
 #include "msqlclient/sqlite/msqlsql/parser.h"
 #include "msqlclient/sqlite/msqlsql/system_fields.h"
+#include "support/ascii.h"
 
 namespace msql::lang::parse {
 
@@ -26,7 +27,8 @@ Operand Parser::Field(const std::string &qualifier, const std::string &name) {
         // that has it is taken, but not one of several.
         if (holding > 1) Fail("Reference to un-selected table \"\"");
     }
-    if (!field && !scope_.empty() && (SameWord(name, "rowid") || SameWord(name, "oid"))) {
+    if (!field && !scope_.empty() &&
+        (SameAsciiNoCase(name, "rowid") || SameAsciiNoCase(name, "oid"))) {
         // SQLite's own row number, which plain SQL statements may use.
         const ScopeTable &table = found ? *found : scope_[0];
         operand.sql = FieldPrefix(table, qualifier) + "rowid";
@@ -61,7 +63,7 @@ void Parser::UnknownField(const std::string &qualifier, const std::string &name)
     Translation::Outcome outcome = Translation::UnknownName;
     for (const ScopeTable &table : scope_)
         for (const FieldInfo &field : table.info->fields)
-            if (SameWord(field.name, name)) outcome = Translation::Failed;
+            if (SameAsciiNoCase(field.name, name)) outcome = Translation::Failed;
     std::string message;
     switch (context_) {
         case Context::Order:

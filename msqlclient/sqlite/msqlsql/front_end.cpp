@@ -14,6 +14,7 @@
 #include "msqlclient/sqlite/msqlsql/tokens.h"
 #include "msqlclient/sqlite/msqlsql/translate.h"
 #include "msqlclient/sqlite/msqlsql/values.h"
+#include "support/ascii.h"
 
 namespace msql::lang {
 namespace {
@@ -55,7 +56,7 @@ bool NamesStoredApart(std::string_view text, Catalog &catalog) {
             if (field.stored.empty()) continue;
             for (const Token &token : tokens)
                 if ((token.kind == Token::Name || token.kind == Token::QuotedName) &&
-                    SameWord(nameOf(token), field.name))
+                    SameAsciiNoCase(nameOf(token), field.name))
                     return true;
         }
     return false;
@@ -73,7 +74,8 @@ std::string NewNamesRefusal(sqlite3 *db, std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string_view::npos &&
         std::string_view("#-/").find(text[first]) == std::string_view::npos &&
-        !SameWord(text.substr(first, 5), "alter") && !SameWord(text.substr(first, 6), "create"))
+        !SameAsciiNoCase(text.substr(first, 5), "alter") &&
+        !SameAsciiNoCase(text.substr(first, 6), "create"))
         return {};
     std::vector<Token> tokens = Tokenize(text);
     auto isName = [](const Token &token) {
@@ -125,7 +127,7 @@ std::string NewNamesRefusal(sqlite3 *db, std::string_view text) {
         const char *column = sqlite3_column_name(raw, i);
         std::string name = column ? column : "";
         for (const std::string &seen : names)
-            if (SameWord(seen, name)) {
+            if (SameAsciiNoCase(seen, name)) {
                 name += ":1";
                 break;
             }

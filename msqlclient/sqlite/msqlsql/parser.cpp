@@ -25,7 +25,7 @@ bool Reserved(const Token &token) {
     if (token.kind != Token::Name || token.text.empty()) return false;
     char first = ToAsciiLower(token.text.front());
     for (std::string_view word : kReserved)
-        if (word.front() == first && SameWord(token.text, word)) return true;
+        if (word.front() == first && SameAsciiNoCase(token.text, word)) return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "msqlclient/sqlite/msqlsql/tokens.h"
 #include "msqlclient/sqlite/msqlsql/values.h"
+#include "support/ascii.h"
 
 namespace msql::lang {
 namespace {
@@ -50,7 +51,8 @@ std::string InsertSql(const InsertRows &insert, std::string_view rowid, std::str
 std::string RowidName(const TableInfo &table) {
     for (std::string_view name : {"rowid", "_rowid_", "oid"}) {
         bool taken = false;
-        for (const FieldInfo &field : table.fields) taken = taken || SameWord(field.name, name);
+        for (const FieldInfo &field : table.fields)
+            taken = taken || SameAsciiNoCase(field.name, name);
         if (!taken) return std::string(name);
     }
     return "";
@@ -124,7 +126,7 @@ void AddStamps(const std::string &table, std::vector<std::string> &steps) {
                         " ON CONFLICT (row) DO UPDATE SET stamp = excluded.stamp; END";
     for (std::string_view when : {"INSERT", "UPDATE"})
         steps.push_back("CREATE TRIGGER " +
-                        SqlIdentifier(std::string(kStampTrigger) + LowerWord(when) + "_" + table) +
+                        SqlIdentifier(std::string(kStampTrigger) + AsciiLower(when) + "_" + table) +
                         " AFTER " + std::string(when) + " ON " + SqlIdentifier(table) + " BEGIN " +
                         write);
     steps.push_back("CREATE TRIGGER " +

@@ -198,20 +198,9 @@ private:
 
 }  // namespace
 
-bool SameWord(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ToAsciiLower(a[i]) != ToAsciiLower(b[i])) return false;
-    return true;
+bool Token::IsWord(std::string_view word) const {
+    return kind == Name && SameAsciiNoCase(text, word);
 }
-
-std::string LowerWord(std::string_view word) {
-    std::string lower(word);
-    for (char &c : lower) c = ToAsciiLower(c);
-    return lower;
-}
-
-bool Token::IsWord(std::string_view word) const { return kind == Name && SameWord(text, word); }
 
 std::vector<Token> Tokenize(std::string_view text, const std::atomic<bool> *stop) {
     return Lexer(text).Run(stop);

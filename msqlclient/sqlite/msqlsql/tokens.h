@@ -32,12 +32,6 @@ std::vector<Token> Tokenize(std::string_view text, const std::atomic<bool> *stop
 // last, one at a time, until it returns false.
 void EachToken(std::string_view text, const std::function<bool(Token &)> &each);
 
-// True when `a` and `b` are equal ignoring ASCII case.
-bool SameWord(std::string_view a, std::string_view b);
-
-// `word` with A..Z folded to a..z (in any locale).
-std::string LowerWord(std::string_view word);
-
 // `name` as SQLite text quotes a name: between double quotes, each one
 // inside doubled.
 std::string SqlIdentifier(std::string_view name);

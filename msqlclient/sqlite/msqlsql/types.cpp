@@ -73,7 +73,7 @@ const Named *Find(std::string_view lower) {
 }  // namespace
 
 std::optional<ColumnType> TypeFromName(std::string_view name, long size) {
-    const Named *named = Find(LowerWord(name));
+    const Named *named = Find(AsciiLower(name));
     if (!named) return std::nullopt;
     if (named->code == CHAR_TYPE) {
         if (size <= 0 || size > INT_MAX) return std::nullopt;
@@ -100,9 +100,7 @@ std::string DeclaredText(ColumnType type) {
     }
     for (const Named &named : kNames) {
         if (named.code != type.code) continue;
-        std::string upper(named.name);
-        for (char &c : upper) c = ToAsciiUpper(c);
-        return upper;
+        return AsciiUpper(named.name);
     }
     return "";
 }
@@ -124,12 +122,12 @@ DeclaredParts SplitDeclared(std::string_view declared) {
 
 ColumnType TypeFromDeclared(std::string_view declared) {
     while (!declared.empty() && declared.back() == ' ') declared.remove_suffix(1);
-    if (LowerWord(declared) == LowerWord(kUint64Declared)) return {UINT64_TYPE, 8};
+    if (AsciiLower(declared) == AsciiLower(kUint64Declared)) return {UINT64_TYPE, 8};
     DeclaredParts parts = SplitDeclared(declared);
     long size = !parts.sized ? -1 : parts.closed ? parts.size : 0;
     std::string_view base = parts.base;
     while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    std::string lower = LowerWord(base);
+    std::string lower = AsciiLower(base);
     // A TEXT column of plain SQLite SQL holds texts of any length.
     if (lower == "text" && size < 0) return {TEXT_TYPE, 0};
     std::optional<ColumnType> type = TypeFromName(lower, size);
