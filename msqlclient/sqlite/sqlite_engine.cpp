@@ -48,13 +48,6 @@ std::string CannotOpen(std::string_view name, std::string_view reason) {
     return "Cannot open database \"" + std::string(name) + "\": " + std::string(reason);
 }
 
-// Per literal of a text, whether `lifted` lifts it.
-std::vector<char> LiftedAt(const std::vector<lang::LiftedLiteral> &lifted, std::size_t literals) {
-    std::vector<char> at(literals, 0);
-    for (const lang::LiftedLiteral &literal : lifted) at[literal.literal] = 1;
-    return at;
-}
-
 // Whether the literals `lifted` from the text split as `literals` give the
 // values the translation bound, as every later text of its key must.
 bool LiftedAlike(const std::vector<lang::LiftedLiteral> &lifted, const lang::TextLiterals &literals,
@@ -474,9 +467,7 @@ long long SqliteEngine::Run(std::string_view query, std::span<const BindValue> v
         (!reads || statements_.SeenBefore(key)) && authorizer_.deleting.empty() &&
         (mine.lifted.empty() || LiftedAlike(mine.lifted, literals, liftedValues_)))
         statements_.Keep(version, {std::string(key),
-                                   split ? std::vector<std::string>(written.begin(), written.end())
-                                         : std::vector<std::string>{},
-                                   LiftedAt(mine.lifted, written.size()),
+                                   std::vector<std::string>(written.begin(), written.end()),
                                    std::move(mine.lifted),
                                    std::move(statement),
                                    translated,

@@ -43,6 +43,8 @@ void SqliteStatementCache::Keep(long long schemaVersion, Kept kept) {
     Forget(schemaVersion);
     if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
     kept.serial = ++serials_;
+    kept.liftedAt.assign(kept.literals.size(), 0);
+    for (const lang::LiftedLiteral &literal : kept.lifted) kept.liftedAt[literal.literal] = 1;
     entries_.push_back(std::make_unique<Kept>(std::move(kept)));
 }
 

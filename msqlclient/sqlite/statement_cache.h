@@ -36,10 +36,9 @@ public:
 
     struct Kept {
         std::string text;  // the text, or its key (lang::TextLiterals) when it has literals
-        // Its literals as written (lang::TextLiterals::written), and for each
-        // whether it is lifted (a text with other values there is served too).
+        // Its literals as written (lang::TextLiterals::written); a text with
+        // other values where they are lifted is served too.
         std::vector<std::string> literals = {};
-        std::vector<char> liftedAt = {};
         std::vector<lang::LiftedLiteral> lifted = {};  // the translation's (Prepared::lifted)
         SqliteStatement statement;
         bool translated = false;  // compiled from the front end's translation of the text
@@ -49,6 +48,7 @@ public:
         std::vector<lang::ResultColumn> columns = {};  // a query's (Prepared::columns)
         std::unique_ptr<ColumnReader> reader = {};     // a query's, once it ran (StoreRows)
         unsigned long long serial = 0;                 // no two kept have the same
+        std::vector<char> liftedAt = {};               // per literal, whether lifted: made by Keep
     };
 
     // What is kept for `text` (a text's key) with the literals `written`,
